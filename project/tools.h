@@ -1,0 +1,41 @@
+// User tool records and the list behind the Tools menu. Portable.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+struct CToolSpec {
+    enum : unsigned { TOOL_MINIMIZED = 0x1, TOOL_PROMPT = 0x2, TOOL_CAPTURE = 0x4 };
+    std::string m_strCommand;
+    std::string m_strMenuText;
+    std::string m_strArguments;
+    std::string m_strInitDir;
+    unsigned m_nFlags = 0;
+    void Reset() { *this = CToolSpec{}; }
+};
+
+class CToolList {
+public:
+    static constexpr int MAX_TOOLS = 10;
+
+    int Count() const { return m_nCount; }
+    const CToolSpec& Tool(int i) const { return *m_tools.at(static_cast<std::size_t>(i)); }
+    const std::string& AccelText(int i) const { return m_accelTexts.at(static_cast<std::size_t>(i)); }
+
+    int Add(const CToolSpec& tool); // the new position, or -1 when the list is full
+    void Replace(int i, const CToolSpec& tool);
+    void Delete(int i); // later tools move up; accelerator texts stay with their positions
+    void MoveUp(int i);
+    void MoveDown(int i);
+    void SetAccelText(int i, std::string strText) { m_accelTexts.at(static_cast<std::size_t>(i)) = std::move(strText); }
+    void Clear();
+    void CopyFrom(const CToolList& other);
+
+    int m_nSelection = -1; // position being edited in the Tools dialog
+
+private:
+    std::array<std::unique_ptr<CToolSpec>, MAX_TOOLS> m_tools;
+    std::array<std::string, MAX_TOOLS> m_accelTexts;
+    int m_nCount = 0;
+};

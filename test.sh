@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the native unit tests, then the Win32 and end-to-end
+# tests under Wine and Xvfb. Installs what is missing first. Exits non-zero on any failure.
+set -euo pipefail
+ORBELD_ROOT="$(cd "$(dirname "$0")" && pwd)"
+source "$ORBELD_ROOT/cmake/setup.sh"
+orbeld_install_packages
+
+echo "== native build and unit tests"
+cmake -S "$ORBELD_ROOT" -B "$ORBELD_ROOT/build-native" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$ORBELD_ROOT/build-native" -j2
+native_rc=0
+(cd "$ORBELD_ROOT/build-native" && ctest --output-on-failure) || native_rc=$?
+
+echo "== Windows build, Win32 and end-to-end tests under Wine"
+orbeld_build_windows
+orbeld_wine_env
+win_rc=0
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    wineboot -i >/dev/null 2>&1 || true
+    cd "$1" && ctest --output-on-failure
+    rc=$?
+    wineserver -k >/dev/null 2>&1 || true
+    exit $rc' _ "$ORBELD_ROOT/build" || win_rc=$?
+
+if [ "$native_rc" -ne 0 ] || [ "$win_rc" -ne 0 ]; then
+    echo "FAILED: native tests exit $native_rc, Windows tests exit $win_rc"
+    exit 1
+fi
+echo "All tests passed."

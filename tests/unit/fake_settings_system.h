@@ -1,0 +1,111 @@
+// In-memory INI files and file system for settings tests.
+#pragma once
+
+#include "app/settings.h"
+#include "resources/resource.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+class CFakeProfileFiles : public CProfileFiles {
+public:
+    using Section = std::vector<std::pair<std::string, std::string>>;
+    std::map<std::string, std::map<std::string, Section>> m_files; // path -> section -> keys in order
+
+    std::vector<std::string> ReadKeyNames(const std::string& section, const std::string& path) override {
+        std::vector<std::string> names;
+        for (auto& [k, v] : m_files[path][section]) names.push_back(k);
+        return names;
+    }
+    std::string ReadValue(const std::string& section, const std::string& key, const std::string& path) override {
+        for (auto& [k, v] : m_files[path][section])
+            if (k == key) return v;
+        return {};
+    }
+    void WriteValue(const std::string& section, const std::string& key, const std::string& value,
+                    const std::string& path) override {
+        Section& s = m_files[path][section];
+        for (auto& [k, v] : s)
+            if (k == key) {
+                v = value;
+                return;
+            }
+        s.emplace_back(key, value);
+    }
+    void DeleteKey(const std::string& section, const std::string& key, const std::string& path) override {
+        Section& s = m_files[path][section];
+        s.erase(std::remove_if(s.begin(), s.end(), [&](auto& e) { return e.first == key; }), s.end());
+    }
+    void DeleteSection(const std::string& section, const std::string& path) override {
+        m_files[path].erase(section);
+    }
+    void Flush(const std::string&) override {}
+
+    std::string Get(const std::string& path, const std::string& section, const std::string& key) {
+        return ReadValue(section, key, path);
+    }
+    bool Has(const std::string& path, const std::string& section, const std::string& key) {
+        for (auto& [k, v] : m_files[path][section])
+            if (k == key) return true;
+        return false;
+    }
+};
+
+// Paths are Windows-style; everything not listed does not exist.
+class CFakeSettingsSystem : public CSettingsSystem {
+public:
+    std::map<unsigned, std::string> m_strings{
+        {IDS_SECTIONS, std::string("Settings|Tools|Session|Project|Key Bindings|")},
+        {IDS_ENVIRONMENTS, std::string("Microsoft C|Microsoft C++|Zortech C|Zortech C++|Other|")},
+        {IDS_BUILTIN_TOOLS + 0, "apstudio.exe"}, {IDS_BUILTIN_TOOLS + 1, "&AppStudio"},
+        {IDS_BUILTIN_TOOLS + 2, "$RC"}, {IDS_BUILTIN_TOOLS + 3, "$ProjDir"}, {IDS_BUILTIN_TOOLS + 4, "00"},
+        {IDS_BUILTIN_TOOLS + 5, "dbwin.exe"}, {IDS_BUILTIN_TOOLS + 6, "&Debug Window"},
+        {IDS_BUILTIN_TOOLS + 7, " "}, {IDS_BUILTIN_TOOLS + 8, " "}, {IDS_BUILTIN_TOOLS + 9, "00"},
+        {IDS_BUILTIN_TOOLS + 10, "calc.exe"}, {IDS_BUILTIN_TOOLS + 11, "&Calculator"},
+        {IDS_BUILTIN_TOOLS + 12, " "}, {IDS_BUILTIN_TOOLS + 13, " "}, {IDS_BUILTIN_TOOLS + 14, "00"},
+    };
+    std::set<std::string> m_files;       // lower-case full paths of plain files
+    std::set<std::string> m_otherFiles;  // files with attributes besides archive
+    std::set<std::string> m_dirs;        // lower-case full paths, no trailing backslash
+    std::map<char, DriveKind> m_drives{{'c', DriveKind::fixed}};
+    std::set<std::string> m_readOnly;    // INI paths that cannot be written
+    std::string m_cwd = "c:\\work";
+    std::string m_windowsDir = "c:\\windows";
+    std::string m_userIni;
+
+    std::string ResString(unsigned id) override {
+        auto it = m_strings.find(id);
+        return it != m_strings.end() ? it->second : "*" + std::to_string(id) + "*";
+    }
+    std::string LowerCase(const std::string& s) override {
+        std::string r = s;
+        std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return r;
+    }
+    std::string FullPath(const std::string& p) override {
+        if (p.size() >= 2 && p[1] == ':') return p.size() == 2 ? p + "\\" : p;
+        if (!p.empty() && p[0] == '\\') return m_cwd.substr(0, 2) + p;
+        return (m_cwd.back() == '\\' ? m_cwd : m_cwd + "\\") + p;
+    }
+    PathKind Probe(const std::string& p, bool* pbPlain) override {
+        std::string l = LowerCase(p);
+        if (pbPlain) *pbPlain = m_files.count(l) != 0;
+        if (m_files.count(l) || m_otherFiles.count(l)) return PathKind::file;
+        if (m_dirs.count(l)) return PathKind::directory;
+        return PathKind::none;
+    }
+    DriveKind DriveType(char c) override {
+        auto it = m_drives.find(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        return it != m_drives.end() ? it->second : DriveKind::noRoot;
+    }
+    std::string CurrentDirectory() override { return m_cwd; }
+    std::string WindowsDirectory() override { return m_windowsDir; }
+    bool ChangeDirectory(const std::string& d) override {
+        if (!m_dirs.count(LowerCase(d))) return false;
+        m_cwd = d;
+        return true;
+    }
+    bool CanWrite(const std::string& p) override { return !m_readOnly.count(p); }
+    std::string UserIniPath() override { return m_userIni; }
+};

@@ -1,0 +1,98 @@
+// The settings store: sections, composite keys, radix encodings and walks.
+#include "app/inifile.h"
+#include "fake_settings_system.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char SECTIONS[] = "Settings|Tools|Session|Project|Key Bindings|Microsoft C|Microsoft C++|Zortech C|"
+                        "Zortech C++|Other|";
+
+TEST(IniFile, SectionBlockAcceptsBarsOrZeros) {
+    CFakeProfileFiles profile;
+    CIniFile bars(SECTIONS, profile);
+    ASSERT_EQ(bars.SectionNames().size(), 10u);
+    EXPECT_EQ(bars.SectionNames()[4], "Key Bindings");
+    EXPECT_EQ(bars.SectionNames()[9], "Other");
+    const char zeros[] = "A\0B\0\0C\0";
+    CIniFile z(std::string_view(zeros, sizeof zeros - 1), profile);
+    EXPECT_EQ(z.SectionNames(), (std::vector<std::string>{"A", "B"})); // an empty name ends the list
+}
+
+TEST(IniFile, RadixEncodingsRoundTrip) {
+    CFakeProfileFiles profile;
+    CIniFile ini(SECTIONS, profile);
+    ini.SetInt(0, "Flags", 0x1408, 2);
+    std::string text;
+    ASSERT_TRUE(ini.GetString(0, "Flags", text));
+    EXPECT_EQ(text, "1010000001000");
+    ini.SetInt(0, "All", 0xFFFFFFFFu, 2); // bit 31 survives
+    long v = 0;
+    ASSERT_TRUE(ini.GetInt(0, "All", v, 2));
+    EXPECT_EQ(static_cast<unsigned long>(v) & 0xFFFFFFFFu, 0xFFFFFFFFu);
+    ini.SetInt(0, "Hex", 0xBEEF, 16);
+    ASSERT_TRUE(ini.GetString(0, "Hex", text));
+    EXPECT_EQ(text, "beef");
+
+    struct Case {
+        const char* text;
+        int radix;
+        long expected;
+    } cases[] = {{"  12xyz", 10, 12}, {"-3", 10, -3}, {"102", 2, 2}, {"", 10, 0}, {"+7", 10, 7}};
+    for (const Case& c : cases) {
+        ini.SetString(0, "K", c.text);
+        long out = 99;
+        ASSERT_TRUE(ini.GetInt(0, "K", out, c.radix)) << c.text;
+        EXPECT_EQ(out, c.expected) << c.text;
+    }
+    long untouched = 42;
+    EXPECT_FALSE(ini.GetInt(0, "Missing", untouched, 10));
+    EXPECT_EQ(untouched, 42);
+}
+
+TEST(IniFile, LoadOverlaysAndSaveWritesEveryEntry) {
+    CFakeProfileFiles profile;
+    profile.WriteValue("Settings", "TabSize", "4", "g.ini");
+    profile.WriteValue("Settings", "Arrange", "1", "g.ini");
+    profile.WriteValue("Unknown", "X", "1", "g.ini");
+    profile.WriteValue("Settings", "TabSize", "6", "p.ini");
+    CIniFile ini(SECTIONS, profile);
+    ini.Load("g.ini");
+    ini.Load("p.ini");
+    std::string v;
+    EXPECT_TRUE(ini.GetString(0, "TabSize", v));
+    EXPECT_EQ(v, "6");
+    EXPECT_TRUE(ini.GetString(0, "Arrange", v));
+    EXPECT_EQ(v, "1");
+    EXPECT_EQ(ini.EntryCount(), 2u); // unknown sections are not read
+    ini.SetString(3, "Project", "c:\\proj");
+    ini.Save("out.ini");
+    EXPECT_EQ(profile.Get("out.ini", "Project", "Project"), "c:\\proj");
+    EXPECT_EQ(profile.Get("out.ini", "Settings", "TabSize"), "6");
+}
+
+TEST(IniFile, RemoveSectionAndWalkStayWithinTheSection) {
+    CFakeProfileFiles profile;
+    CIniFile ini(SECTIONS, profile);
+    ini.SetString(2, "File 1", "a");
+    ini.SetString(2, "File 2", "b");
+    ini.SetString(3, "Project 1", "p");
+    ini.SetString(5, "Compiler", "cl"); // "Microsoft C" must not be taken for "Microsoft C++"
+    ini.SetString(6, "Compiler", "cl++");
+    std::map<std::string, std::string> seen;
+    ini.BeginSection(2);
+    for (std::string k, v; ini.GetNextEntry(k, v);) seen[k] = v;
+    EXPECT_EQ(seen, (std::map<std::string, std::string>{{"File 1", "a"}, {"File 2", "b"}}));
+    ini.RemoveSection(5);
+    std::string v;
+    EXPECT_FALSE(ini.GetString(5, "Compiler", v));
+    EXPECT_TRUE(ini.GetString(6, "Compiler", v));
+    ini.RemoveSection(2);
+    EXPECT_EQ(ini.EntryCount(), 2u);
+    ini.BeginSection(2);
+    std::string k;
+    EXPECT_FALSE(ini.GetNextEntry(k, v));
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// The framework in real windows: dispatch, command routing and greying, subclassing, dialogs.
+#include "framework/dialog.h"
+#include "framework/mdi.h"
+#include "framework/winapp.h"
+#include "resources/resource.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const UINT IDD_TEST_DIALOG = 9001;
+enum : UINT { CMD_BOTH = 100, CMD_CHILD = 101, CMD_DISABLED = 102, CMD_NOBODY = 103, CMD_FRAME = 104 };
+
+std::vector<std::string> g_log;
+
+CWinApp& TestApp() {
+    static CWinApp app("Orbeld tests");
+    return app;
+}
+
+class CTestFrame : public CMdiFrame {
+public:
+    bool Create() {
+        RegisterWindowClass("OrbeldTestFrame", 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+        return CreateEx(0, "OrbeldTestFrame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr);
+    }
+    bool OnCmdMsg(UINT nID, CCmdUI* pUI) override {
+        static const CCommandEntry<CTestFrame> map[] = {
+            {CMD_BOTH, CMD_BOTH, &CTestFrame::OnBoth, nullptr},
+            {CMD_DISABLED, CMD_DISABLED, &CTestFrame::OnBoth, &CTestFrame::OnUpdateDisabled},
+            {CMD_FRAME, CMD_FRAME, &CTestFrame::OnBoth, &CTestFrame::OnUpdateChecked},
+        };
+        return DispatchCommand(this, map, nID, pUI);
+    }
+    void OnBoth(UINT id) { g_log.push_back("frame " + std::to_string(id)); }
+    void OnUpdateDisabled(CCmdUI* pUI) { pUI->Enable(false); }
+    void OnUpdateChecked(CCmdUI* pUI) { pUI->SetCheck(1); }
+
+protected:
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+        if (nMsg == WM_CREATE) return CreateClient(nullptr) ? 0 : -1;
+        if (nMsg == WM_USER + 5) return static_cast<LRESULT>(wParam + lParam);
+        return CMdiFrame::WindowProc(nMsg, wParam, lParam);
+    }
+};
+
+class CTestChild : public CMdiChild {
+public:
+    static int s_nDeleted;
+    ~CTestChild() override { ++s_nDeleted; }
+    bool OnCmdMsg(UINT nID, CCmdUI* pUI) override {
+        static const CCommandEntry<CTestChild> map[] = {
+            {CMD_BOTH, CMD_CHILD, &CTestChild::OnCommand, nullptr},
+        };
+        return DispatchCommand(this, map, nID, pUI);
+    }
+    void OnCommand(UINT id) { g_log.push_back("child " + std::to_string(id)); }
+};
+int CTestChild::s_nDeleted = 0;
+
+struct FrameworkTest : ::testing::Test {
+    CTestFrame* frame = nullptr;
+    void SetUp() override {
+        TestApp();
+        g_log.clear();
+        frame = new CTestFrame;
+        ASSERT_TRUE(frame->Create());
+    }
+    void TearDown() override { delete frame; }
+    CTestChild* NewChild() {
+        CMdiChild::RegisterWindowClass("OrbeldTestChild", 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+        auto* child = new CTestChild;
+        return child->Create(frame, "OrbeldTestChild", "child") ? child : nullptr;
+    }
+};
+
+TEST_F(FrameworkTest, MessagesReachTheObjectAndItsDefault) {
+    EXPECT_EQ(CWindow::FromHandle(frame->m_hWnd), frame);
+    EXPECT_EQ(frame->SendMessage(WM_USER + 5, 2, 3), 5);
+    char title[16] = {};
+    ::GetWindowTextA(frame->m_hWnd, title, sizeof title); // WM_GETTEXT falls through to the default
+    EXPECT_STREQ(title, "frame");
+}
+
+TEST_F(FrameworkTest, CommandsGoToTheActiveChildFirst) {
+    EXPECT_TRUE(frame->RouteCommand(CMD_BOTH));
+    EXPECT_FALSE(frame->RouteCommand(CMD_CHILD)); // nobody handles it without a child
+    CTestChild* child = NewChild();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(frame->GetActiveChild(), child);
+    EXPECT_TRUE(frame->RouteCommand(CMD_BOTH));
+    EXPECT_TRUE(frame->RouteCommand(CMD_CHILD));
+    EXPECT_FALSE(frame->RouteCommand(CMD_DISABLED)); // disabled: not run
+    EXPECT_FALSE(frame->RouteCommand(CMD_NOBODY));
+    // Menus and accelerators arrive as WM_COMMAND.
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(CMD_FRAME, 1), 0);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"frame 100", "child 100", "child 101", "frame 104"}));
+
+    int nDeleted = CTestChild::s_nDeleted;
+    child->MDIDestroy();
+    EXPECT_EQ(CTestChild::s_nDeleted, nDeleted + 1); // children own themselves
+    EXPECT_EQ(frame->GetActiveChild(), nullptr);
+}
+
+TEST_F(FrameworkTest, PopupItemsNobodyHandlesAreGreyed) {
+    NewChild();
+    HMENU hPopup = ::CreatePopupMenu();
+    for (UINT id : {CMD_BOTH, CMD_CHILD, CMD_DISABLED, CMD_NOBODY, CMD_FRAME})
+        ::AppendMenuA(hPopup, MF_STRING, id, "item");
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hPopup), 0);
+    auto state = [&](UINT id) { return ::GetMenuState(hPopup, id, MF_BYCOMMAND); };
+    EXPECT_FALSE(state(CMD_BOTH) & MF_GRAYED);
+    EXPECT_FALSE(state(CMD_CHILD) & MF_GRAYED);
+    EXPECT_TRUE(state(CMD_DISABLED) & MF_GRAYED);
+    EXPECT_TRUE(state(CMD_NOBODY) & MF_GRAYED);
+    EXPECT_TRUE(state(CMD_FRAME) & MF_CHECKED);
+    ::DestroyMenu(hPopup);
+}
+
+class CUpperEdit : public CWindow {
+protected:
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+        if (nMsg == WM_CHAR && wParam >= 'a' && wParam <= 'z') wParam -= 32;
+        return DefWindowProc(nMsg, wParam, lParam);
+    }
+};
+
+TEST_F(FrameworkTest, SubclassedControlKeepsItsClassBehaviour) {
+    HWND hEdit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, frame->m_hWnd, nullptr,
+                                   ::GetModuleHandleA(nullptr), nullptr);
+    CUpperEdit edit;
+    ASSERT_TRUE(edit.SubclassWindow(hEdit));
+    EXPECT_FALSE(edit.SubclassWindow(hEdit)); // one object per window
+    for (char c : std::string("ab1")) ::SendMessageA(hEdit, WM_CHAR, static_cast<WPARAM>(c), 0);
+    char text[16] = {};
+    ::GetWindowTextA(hEdit, text, sizeof text);
+    EXPECT_STREQ(text, "AB1");
+}
+
+class CTestDialog : public CDialog {
+public:
+    CTestDialog() : CDialog(IDD_TEST_DIALOG) {}
+    std::string m_strText;
+    bool m_bAutoClose = false;
+
+protected:
+    BOOL OnInitDialog() override {
+        ::SetDlgItemTextA(m_hWnd, 201, "hello");
+        if (m_bAutoClose) PostMessage(WM_COMMAND, IDOK, 0);
+        return TRUE;
+    }
+    void OnOK() override {
+        char buf[32] = {};
+        ::GetDlgItemTextA(m_hWnd, 201, buf, sizeof buf);
+        m_strText = buf;
+        CDialog::OnOK();
+    }
+};
+
+TEST_F(FrameworkTest, ModalAndModelessDialogs) {
+    CTestDialog modal;
+    modal.m_bAutoClose = true;
+    EXPECT_EQ(modal.DoModal(), IDOK);
+    EXPECT_EQ(modal.m_strText, "hello");
+    EXPECT_EQ(modal.m_hWnd, nullptr);
+
+    CTestDialog modeless;
+    ASSERT_TRUE(modeless.CreateModeless());
+    EXPECT_EQ(modeless.GetItemTextLength(201), 5u);
+    modeless.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(modeless.m_hWnd, nullptr);
+}
+
+TEST(StringTable, MissingStringsShowTheirNumber) {
+    EXPECT_EQ(LoadResString(IDS_FE_NOT_FOUND), "The file could not be located");
+    EXPECT_EQ(LoadResString(IDS_SECTIONS), "Settings|Tools|Session|Project|Key Bindings|");
+    EXPECT_EQ(LoadResString(54321), "*54321*");
+}
+
+} // namespace

@@ -1,14 +1,36 @@
 // Application start-up and shutdown.
 #include "app/qxapp.h"
+#include "app/fileref.h"
 #include "app/qxframe.h"
+#include "app/services.h"
+#include "edit/fileio.h"
+#include "edit/qxchild.h"
 #include "resources/resource.h"
 
 #include <commctrl.h>
 #include <cstdio>
+#include <shellapi.h>
 
 CQxApp& App() { return *static_cast<CQxApp*>(CWinApp::GetApp()); }
 
 CQxApp::CQxApp() : CWinApp("Orbeld"), CQxSettings(m_winSystem, m_winProfile) {}
+
+bool CMapiLibrary::Load() {
+    UINT nOld = ::SetErrorMode(SEM_NOOPENFILEERRORBOX | SEM_FAILCRITICALERRORS);
+    m_lib.Reset(::LoadLibraryA("MAPI32.DLL"));
+    ::SetErrorMode(nOld);
+    if (m_lib)
+        m_pfnSendDocuments =
+            reinterpret_cast<PFN_SENDDOCUMENTS>(reinterpret_cast<void*>(::GetProcAddress(m_lib, "MAPISendDocuments")));
+    if (!m_pfnSendDocuments) m_lib.Reset();
+    return Loaded();
+}
+
+unsigned long CMapiLibrary::SendDocuments(HWND hOwner, const std::string& strPaths, const std::string& strTitles) {
+    if (!m_pfnSendDocuments) return 2;
+    std::string delim = ";", paths = strPaths, titles = strTitles;
+    return m_pfnSendDocuments(reinterpret_cast<ULONG_PTR>(hOwner), delim.data(), paths.data(), titles.data(), 0);
+}
 
 bool CQxApp::InitInstance() {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
@@ -47,7 +69,48 @@ bool CQxApp::InitInstance() {
     if (bPlaced && place.bMaximized && nShow != SW_SHOWMINNOACTIVE) nShow = SW_SHOWMAXIMIZED;
     ::ShowWindow(m_pFrame->m_hWnd, nShow);
     ::UpdateWindow(m_pFrame->m_hWnd);
+
+    m_pIniFile->RemoveSection(SECTION_KEY_BINDINGS); // bindings are applied once the key binding editor exists
+    OpenCommandLineFiles();
+    if (m_cmdLine.m_bPrint) return false; // printing ends the program once the files went out
+
+    if (!m_cmdLine.m_bNoSession && !m_cmdLine.m_files.empty()) m_pFrame->ArrangeWindows(m_nArrange);
+    ::DragAcceptFiles(m_pFrame->m_hWnd, TRUE);
+    m_bNetwork = (::GetSystemMetrics(SM_NETWORK) & 1) != 0;
+    if (m_bNetwork) m_mapi.Load();
+    RegisterLauncherCommand();
     return true;
+}
+
+void CQxApp::OpenCommandLineFiles() {
+    for (const std::string& name : m_cmdLine.m_files) {
+        if (m_cmdLine.m_bPrint) {
+            if (CQxChild* pChild = OpenDocument(m_winSystem.LowerCase(m_winSystem.FullPath(name)), false, false)) {
+                ::SendMessageA(pChild->m_hWnd, WM_COMMAND, ID_FILE_PRINT, 0);
+                pChild->MDIDestroy();
+            }
+            continue;
+        }
+        if (!m_pFrame->SendOpenRequest(ParseFileName(name))) break;
+    }
+}
+
+void CQxApp::RegisterLauncherCommand() {
+    // The launcher starts Orbeld with the command registered here; keep it pointing at us.
+    char module[MAX_PATH];
+    DWORD n = ::GetModuleFileNameA(nullptr, module, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return;
+    std::string command = "\"" + std::string(module, n) + "\"";
+    const char key[] = "Orbeld\\shell\\open\\command";
+    char current[1024];
+    LONG cb = sizeof current;
+    if (::RegQueryValueA(HKEY_CLASSES_ROOT, key, current, &cb) == ERROR_SUCCESS && command == current) return;
+    if (::RegSetValueA(HKEY_CLASSES_ROOT, key, REG_SZ, command.c_str(), static_cast<DWORD>(command.size())) ==
+        ERROR_SUCCESS)
+        return;
+    // Without the right to write HKEY_CLASSES_ROOT: the per-user classes, which Windows merges in.
+    std::string userKey = std::string("Software\\Classes\\") + key;
+    ::RegSetValueA(HKEY_CURRENT_USER, userKey.c_str(), REG_SZ, command.c_str(), static_cast<DWORD>(command.size()));
 }
 
 void CQxApp::CreateScreenFont() {

@@ -9,6 +9,20 @@
 
 class CQxFrame;
 
+// The mail library, loaded only when a network is present.
+class CMapiLibrary {
+public:
+    bool Load();
+    bool Loaded() const { return m_pfnSendDocuments != nullptr; }
+    // MAPISendDocuments' result; 2 (failure) without the library.
+    unsigned long SendDocuments(HWND hOwner, const std::string& strPaths, const std::string& strTitles);
+
+private:
+    using PFN_SENDDOCUMENTS = unsigned long(WINAPI*)(ULONG_PTR, LPSTR, LPSTR, LPSTR, ULONG);
+    CLibraryHandle m_lib;
+    PFN_SENDDOCUMENTS m_pfnSendDocuments = nullptr;
+};
+
 class CQxApp : public CWinApp, public CQxSettings {
 public:
     CQxApp();
@@ -20,15 +34,18 @@ public:
 
     CQxFrame* Frame() const { return m_pFrame; }
 
-    CCommandLine m_cmdLine;    // what start-up was asked to do
+    CCommandLine m_cmdLine;       // what start-up was asked to do
     HFONT m_fontScreen = nullptr; // font of the edit windows
     bool m_bNetwork = false;
+    CMapiLibrary m_mapi;
+    CWinSettingsSystem m_winSystem; // file system and string access of the settings
 
 private:
     void CreateScreenFont();
+    void OpenCommandLineFiles();
+    void RegisterLauncherCommand();
 
     CWinProfileFiles m_winProfile;
-    CWinSettingsSystem m_winSystem;
     CFontHandle m_ownedScreenFont; // null while the stock font is in use
     CQxFrame* m_pFrame = nullptr;
 };

@@ -1,19 +1,33 @@
-// Main frame window.
+// Main frame window: creation, layout, menus and the program-wide commands.
 #include "app/qxframe.h"
+#include "app/menutext.h"
+#include "app/messages.h"
 #include "app/qxapp.h"
+#include "app/services.h"
+#include "edit/fileio.h"
+#include "edit/qxchild.h"
 #include "resources/resource.h"
+
+#include <cstdio>
+#include <dde.h>
+#include <iterator>
+#include <shellapi.h>
 
 namespace {
 const char FRAME_CLASS[] = "OrbeldFrame";
 const int WINDOW_POPUP_NOCHILD = 3; // "&Tools" of menu 3 carries the window list
-}
+const int WINDOW_POPUP_CHILD = 6;   // "&Window" of menu 4
+const int PROJECT_POPUP_NOCHILD = 2;
+const int PROJECT_POPUP_CHILD = 4;
+const int NOCHILD_TO_CHILD_POPUP[] = {0, 2, 4, 5, 7}; // popup positions of menu 3 in menu 4 terms
+} // namespace
 
 bool CQxFrame::Create(const std::string& strTitle, DWORD dwStyle, const CWindowPlacement* pPlace) {
     HINSTANCE hInst = ::GetModuleHandleA(nullptr);
     if (!RegisterWindowClass(FRAME_CLASS, CS_BYTEALIGNCLIENT, ::LoadIconA(hInst, MAKEINTRESOURCEA(IDI_ORBELD)),
                              nullptr))
         return false;
-    HMENU hMenu = ::LoadMenuA(hInst, MAKEINTRESOURCEA(IDR_MENU_NOCHILD));
+    m_hMenuNoChild = ::LoadMenuA(hInst, MAKEINTRESOURCEA(IDR_MENU_NOCHILD));
     int x = CW_USEDEFAULT, y = CW_USEDEFAULT, cx = CW_USEDEFAULT, cy = CW_USEDEFAULT;
     if (pPlace) {
         x = pPlace->nLeft;
@@ -21,11 +35,21 @@ bool CQxFrame::Create(const std::string& strTitle, DWORD dwStyle, const CWindowP
         cx = pPlace->nRight - pPlace->nLeft;
         cy = pPlace->nBottom - pPlace->nTop;
     }
-    if (!CreateEx(0, FRAME_CLASS, strTitle.c_str(), dwStyle, x, y, cx, cy, nullptr, hMenu)) {
-        if (hMenu) ::DestroyMenu(hMenu);
+    if (!CreateEx(0, FRAME_CLASS, strTitle.c_str(), dwStyle, x, y, cx, cy, nullptr, m_hMenuNoChild)) {
+        if (m_hMenuNoChild) ::DestroyMenu(m_hMenuNoChild);
         return false;
     }
+    m_accel.Reset(::LoadAcceleratorsA(hInst, MAKEINTRESOURCEA(IDR_ACCEL_MAIN)));
+    m_hAccelTable = m_accel.Get();
     return true;
+}
+
+bool CQxFrame::PreTranslateMessage(MSG* pMsg) {
+    // Our keys come before the MDI system keys: Ctrl+Tab is Shift Right here, not "next window".
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable &&
+        ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg))
+        return true;
+    return CMdiFrame::PreTranslateMessage(pMsg);
 }
 
 bool CQxFrame::QueryCloseChildren() {
@@ -49,38 +73,284 @@ CFramePlacement CQxFrame::Placement() const {
     return p;
 }
 
+void CQxFrame::ArrangeWindows(int nArrange) {
+    switch (nArrange) {
+    case 0: ::SendMessageA(m_hWndMDIClient, WM_MDITILE, MDITILE_VERTICAL, 0); break;
+    case 1: ::SendMessageA(m_hWndMDIClient, WM_MDICASCADE, 0, 0); break;
+    case 3: ::SendMessageA(m_hWndMDIClient, WM_MDITILE, MDITILE_HORIZONTAL, 0); break;
+    default: break; // 2: the active window stays as it is
+    }
+}
+
+void CQxFrame::LayoutClient() {
+    RECT rc;
+    ::GetClientRect(m_hWnd, &rc);
+    int nBottom = rc.bottom;
+    ::MoveWindow(m_hWndMDIClient, 0, 0, rc.right, nBottom, TRUE);
+}
+
+void CQxFrame::HideClient(bool bHide) {
+    ::ShowWindow(m_hWndMDIClient, bHide ? SW_HIDE : SW_SHOW);
+    if (!bHide) ::UpdateWindow(m_hWndMDIClient);
+}
+
+// ---- status bar ----
+
+void CQxFrame::ShowStatusMessage(UINT, int) {}
+void CQxFrame::SetStatusSwitch(Switch, bool) {}
+void CQxFrame::SetIndentSelection(int) {}
+void CQxFrame::SetCaretPosition(long, int) {}
+
+// ---- menus ----
+
+void CQxFrame::SetMenuBar(int nMenu) {
+    BOOL bMax = FALSE;
+    GetActiveChildHandle(&bMax);
+    if (nMenu != m_nCurrentMenu) {
+        if (nMenu == 4 && !m_hMenuChild)
+            m_hMenuChild = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_CHILD));
+        HMENU hMenu = nMenu == 4 ? m_hMenuChild : m_hMenuNoChild;
+        HMENU hWindowPopup = ::GetSubMenu(hMenu, nMenu == 4 ? WINDOW_POPUP_CHILD : WINDOW_POPUP_NOCHILD);
+        ::SendMessageA(m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(hMenu),
+                       reinterpret_cast<LPARAM>(hWindowPopup));
+        m_nCurrentMenu = nMenu;
+        App().m_bToolsChanged = true;
+    }
+    int nProject = (m_nCurrentMenu == 4 ? PROJECT_POPUP_CHILD : PROJECT_POPUP_NOCHILD) + (bMax ? 1 : 0);
+    ::EnableMenuItem(::GetMenu(m_hWnd), static_cast<UINT>(nProject),
+                     MF_BYPOSITION | ((App().m_lFlags & FLAG_NO_PROJECT) ? MF_GRAYED : MF_ENABLED));
+    ::DrawMenuBar(m_hWnd);
+    if (m_nCurrentMenu == 3 && !App().m_strProjectDir.empty())
+        ::SetCurrentDirectoryA(App().m_strProjectDir.c_str());
+}
+
+void CQxFrame::RebuildRecentFiles(HMENU hPopup) {
+    CQxApp& app = App();
+    if (!app.m_bMruChanged || app.m_mruFiles[0].empty()) return;
+    for (UINT id = ID_FILE_MRU_SEPARATOR; id <= ID_FILE_MRU_LAST; ++id) ::DeleteMenu(hPopup, id, MF_BYCOMMAND);
+    std::string cur = app.m_winSystem.LowerCase(app.m_winSystem.CurrentDirectory());
+    for (int i = 0; i < CQxSettings::MRU_SIZE && !app.m_mruFiles[static_cast<std::size_t>(i)].empty(); ++i) {
+        std::string text = RecentFileMenuText(i, app.m_mruFiles[static_cast<std::size_t>(i)], cur);
+        ::InsertMenuA(hPopup, ID_APP_EXIT, MF_BYCOMMAND | MF_STRING, static_cast<UINT_PTR>(ID_FILE_MRU_FIRST + i),
+                      text.c_str());
+    }
+    ::InsertMenuA(hPopup, ID_APP_EXIT, MF_BYCOMMAND | MF_SEPARATOR, ID_FILE_MRU_SEPARATOR, nullptr);
+    app.m_bMruChanged = false;
+}
+
+void CQxFrame::RebuildTools(HMENU hPopup) {
+    CQxApp& app = App();
+    if (!app.m_bToolsChanged) return;
+    for (UINT id = ID_TOOLS_USER_FIRST; id <= ID_TOOLS_USER_LAST; ++id) ::DeleteMenu(hPopup, id, MF_BYCOMMAND);
+    for (int i = 0; i < app.m_tools.Count(); ++i) {
+        std::string text = app.m_tools.Tool(i).m_strMenuText + app.m_tools.AccelText(i);
+        ::AppendMenuA(hPopup, MF_STRING, static_cast<UINT_PTR>(ID_TOOLS_USER_FIRST + i), text.c_str());
+    }
+    app.m_bToolsChanged = false;
+}
+
+void CQxFrame::OnInitMenuPopup(HMENU hPopup, int nIndex, bool bSystem) {
+    if (bSystem || ::IsIconic(m_hWnd)) return;
+    BOOL bMax = FALSE;
+    CQxChild* pChild = ChildFromHandle(GetActiveChildHandle(&bMax));
+    if (nIndex == 0 && m_menuPopup && hPopup == ::GetSubMenu(m_menuPopup, 0)) {
+        UpdateMenuItems(hPopup);
+        if (pChild) pChild->UpdateEditMenu(hPopup, true);
+        return;
+    }
+    // Only the popups of the menu bar itself are prepared by position.
+    HMENU hBar = ::GetMenu(m_hWnd);
+    int nPos = -1;
+    for (int i = 0, n = ::GetMenuItemCount(hBar); i < n; ++i)
+        if (::GetSubMenu(hBar, i) == hPopup) nPos = i;
+    UpdateMenuItems(hPopup);
+    if (nPos < 0) return;
+    nIndex = nPos;
+    if (pChild && bMax) {
+        if (nIndex == 0) return; // the child's system menu
+        --nIndex;
+    }
+    if (!pChild) {
+        if (nIndex >= static_cast<int>(std::size(NOCHILD_TO_CHILD_POPUP))) return;
+        nIndex = NOCHILD_TO_CHILD_POPUP[nIndex];
+    }
+    if (nIndex == 0) RebuildRecentFiles(hPopup);
+    if (nIndex == 5) {
+        RebuildTools(hPopup);
+        UpdateMenuItems(hPopup);
+    }
+    if (pChild) pChild->UpdateMenuPopup(hPopup, nIndex);
+}
+
+void CQxFrame::OnMenuSelect(UINT nItem, UINT nFlags, HMENU hMenu) {
+    CMenuSelection sel{nItem, nFlags == 0xFFFF && !hMenu, (nFlags & MF_POPUP) != 0, (nFlags & MF_SYSMENU) != 0,
+                       (nFlags & MF_SEPARATOR) != 0};
+    ShowStatusMessage(MenuHelpStringId(sel), 0);
+}
+
+void CQxFrame::TrackEditPopup(POINT ptScreen) {
+    if (!m_menuPopup) m_menuPopup.Reset(::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_POPUP)));
+    if (!m_menuPopup) return;
+    ::TrackPopupMenu(::GetSubMenu(m_menuPopup, 0), TPM_CENTERALIGN | TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, 0,
+                     m_hWnd, nullptr);
+}
+
+void CQxFrame::OnLastChildDeactivated() {}
+
+void CQxFrame::CheckModifiedFiles() {
+    if (!(App().m_lFlags & FLAG_REPORT_MODIFIED)) return;
+    for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (!::GetWindow(h, GW_OWNER)) ::PostMessageA(h, UM_CHECKFILE, 0, 0);
+}
+
+void CQxFrame::OnWindowList(UINT, HWND) {}
+
+// ---- commands ----
+
 bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
     static const CCommandEntry<CQxFrame> commands[] = {
+        {ID_FILE_NEW, ID_FILE_NEW, &CQxFrame::OnFileNew, nullptr},
+        {ID_FILE_SAVE_ALL, ID_FILE_SAVE_ALL, &CQxFrame::OnSaveAll, nullptr},
         {ID_APP_EXIT, ID_APP_EXIT, &CQxFrame::OnAppExit, nullptr},
+        {ID_FILE_MAIL, ID_FILE_MAIL, &CQxFrame::OnMail, &CQxFrame::OnUpdateMail},
+        {ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CQxFrame::OnRecentFile, &CQxFrame::OnUpdateRecentFile},
+        {ID_WINDOW_TILE_ACROSS, ID_WINDOW_ARRANGE, &CQxFrame::OnWindowArrange, nullptr},
+        {ID_WINDOW_CLOSE_ALL, ID_WINDOW_CLOSE_ALL, &CQxFrame::OnWindowCloseAll, nullptr},
+        {ID_HELP_CONTENTS, ID_HELP_CONTEXT, &CQxFrame::OnHelp, nullptr},
     };
     return DispatchCommand(this, commands, nID, pUI);
 }
 
 void CQxFrame::OnAppExit(UINT) { PostMessage(WM_CLOSE); }
 
-void CQxFrame::LayoutClient() {
-    RECT rc;
-    ::GetClientRect(m_hWnd, &rc);
-    ::MoveWindow(m_hWndMDIClient, 0, 0, rc.right, rc.bottom, TRUE);
+void CQxFrame::OnFileNew(UINT) { NewUntitledWindow(); }
+
+void CQxFrame::OnSaveAll(UINT) {
+    for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (CQxChild* pChild = ChildFromHandle(h)) pChild->SaveModified(0);
 }
+
+void CQxFrame::OnRecentFile(UINT nID) {
+    const std::string path = App().m_mruFiles[nID - ID_FILE_MRU_FIRST];
+    if (path.empty()) return;
+    CWaitCursor wait;
+    OpenDocument(path, false, false);
+}
+
+void CQxFrame::OnUpdateRecentFile(CCmdUI* pUI) { pUI->Enable(!App().m_mruFiles[pUI->m_nID - ID_FILE_MRU_FIRST].empty()); }
+
+void CQxFrame::OnWindowArrange(UINT nID) {
+    switch (nID) {
+    case ID_WINDOW_TILE_ACROSS: App().m_nArrange = 0; break;
+    case ID_WINDOW_TILE_DOWN: App().m_nArrange = 3; break;
+    case ID_WINDOW_CASCADE: App().m_nArrange = 1; break;
+    default: ::SendMessageA(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0); return;
+    }
+    ArrangeWindows(App().m_nArrange);
+}
+
+void CQxFrame::OnWindowCloseAll(UINT) {
+    if (!QueryCloseChildren()) return;
+    CWaitCursor wait;
+    for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h;) {
+        HWND hNext = ::GetWindow(h, GW_HWNDNEXT);
+        if (!::GetWindow(h, GW_OWNER)) ::SendMessageA(m_hWndMDIClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
+        h = hNext;
+    }
+}
+
+void CQxFrame::OnHelp(UINT nID) {
+    switch (nID) {
+    case ID_HELP_CONTENTS: ShowHelp(0); break;
+    case ID_HELP_SEARCH: ShowHelp(-1); break;
+    default:
+        if (HWND hChild = GetActiveChildHandle())
+            ::PostMessageA(hChild, WM_COMMAND, ID_HELP_AT_CARET, 0);
+        else
+            ShowHelp(0);
+        break;
+    }
+}
+
+void ShowHelp(int nContext) {
+    // The help is a set of pages beside the program, shown in the user's browser.
+    const char* page = nContext == -1 ? "index.html" : "contents.html";
+    std::string path = App().m_strProgramDir + "help\\" + page;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "topic%d.html", nContext);
+    std::string topic = App().m_strProgramDir + "help\\" + buf;
+    if (nContext > 0 && ::GetFileAttributesA(topic.c_str()) != INVALID_FILE_ATTRIBUTES) path = topic;
+    HWND hOwner = App().Frame() ? App().Frame()->m_hWnd : nullptr;
+    ::ShellExecuteA(hOwner, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// ---- messages ----
 
 LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     switch (nMsg) {
     case WM_CREATE: {
-        HMENU hMenu = ::GetMenu(m_hWnd);
-        if (!CreateClient(::GetSubMenu(hMenu, WINDOW_POPUP_NOCHILD))) return -1;
+        if (!CreateClient(::GetSubMenu(m_hMenuNoChild, WINDOW_POPUP_NOCHILD))) return -1;
         ::SetWindowLongPtrA(m_hWndMDIClient, GWL_STYLE,
                             ::GetWindowLongPtrA(m_hWndMDIClient, GWL_STYLE) & ~WS_BORDER);
+        m_hMenuChild = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_CHILD));
+        m_atomApp = ::GlobalAddAtomA("Orbeld");
+        m_atomTopic = ::GlobalAddAtomA("System");
+        m_nCurrentMenu = 0; // force the first switch to set up the bar
+        m_nCurrentMenu = 3;
+        SetMenuBar(3);
         return 0;
     }
     case WM_SIZE:
-        if (wParam != SIZE_MINIMIZED) LayoutClient();
+        if (wParam != SIZE_MINIMIZED) {
+            LayoutClient();
+            CheckModifiedFiles();
+        }
         return 0;
+    case WM_ACTIVATEAPP:
+        if (wParam && !::IsIconic(m_hWnd)) CheckModifiedFiles();
+        break;
     case WM_CLOSE:
         App().Shutdown();
         return 0;
     case WM_QUERYENDSESSION:
         return QueryCloseChildren();
+    case WM_DESTROY: {
+        HMENU hInUse = ::GetMenu(m_hWnd);
+        if (m_hMenuNoChild && m_hMenuNoChild != hInUse) ::DestroyMenu(m_hMenuNoChild);
+        if (m_hMenuChild && m_hMenuChild != hInUse) ::DestroyMenu(m_hMenuChild);
+        if (m_atomApp) ::GlobalDeleteAtom(m_atomApp);
+        if (m_atomTopic) ::GlobalDeleteAtom(m_atomTopic);
+        break;
+    }
+    case WM_INITMENUPOPUP:
+        OnInitMenuPopup(reinterpret_cast<HMENU>(wParam), LOWORD(lParam), HIWORD(lParam) != 0);
+        return 0;
+    case WM_MENUSELECT:
+        OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
+        return 0;
+    case WM_DROPFILES:
+        OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_DDE_INITIATE:
+        return OnDdeInitiate(reinterpret_cast<HWND>(wParam), lParam);
+    case WM_DDE_EXECUTE:
+        OnDdeExecute(reinterpret_cast<HWND>(wParam), lParam);
+        return 0;
+    case WM_DDE_TERMINATE:
+        ::PostMessageA(reinterpret_cast<HWND>(wParam), WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(m_hWnd), 0);
+        return 0;
+    case UM_SETMENU:
+        if (wParam == 3 || wParam == 4) SetMenuBar(static_cast<int>(wParam));
+        return 0;
+    case UM_CARETPOS:
+        SetCaretPosition(static_cast<long>(lParam), static_cast<int>(wParam));
+        return 0;
+    case UM_WINDOWLIST:
+        OnWindowList(static_cast<UINT>(wParam), reinterpret_cast<HWND>(lParam));
+        return 0;
+    case UM_OPENFILE:
+        OnOpenFileMessage(wParam, lParam);
+        return 0;
     }
     return CMdiFrame::WindowProc(nMsg, wParam, lParam);
 }

@@ -3,6 +3,30 @@
 
 namespace {
 const char PROP_WINDOW_OBJECT[] = "OrbeldWindowObject";
+thread_local int t_nPrivateSends = 0;
+thread_local const MSG* t_pPrivateMsg = nullptr;
+} // namespace
+
+LRESULT SendPrivateMessage(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    // Only a window of this thread can be called directly; anything else would cross a queue.
+    DWORD pid = 0;
+    if (!hWnd || ::GetWindowThreadProcessId(hWnd, &pid) != ::GetCurrentThreadId()) return 0;
+    MSG msg{hWnd, nMsg, wParam, lParam, 0, {}};
+    const MSG* pPrev = t_pPrivateMsg;
+    t_pPrivateMsg = &msg;
+    ++t_nPrivateSends;
+    LRESULT r = ::SendMessageA(hWnd, nMsg, wParam, lParam);
+    --t_nPrivateSends;
+    t_pPrivateMsg = pPrev;
+    return r;
+}
+
+bool IsPrivateSend(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    // The message being handled must be the very one our own code sent, not one that arrived
+    // through the queue while a private send was under way.
+    const MSG* p = t_pPrivateMsg;
+    return t_nPrivateSends > 0 && p && p->message == nMsg && p->wParam == wParam && p->lParam == lParam &&
+           ::InSendMessageEx(nullptr) == ISMEX_NOSEND;
 }
 
 CWindow::~CWindow() {

@@ -14,6 +14,12 @@ struct CCmdUI {
     void SetCheck(int nCheck = 1) { m_nCheck = nCheck; }
 };
 
+// Private messages that carry pointers are sent with SendPrivateMessage; a receiver accepts the
+// pointer only when IsPrivateSend() says this very message was sent so, so a message posted or sent by another process or
+// thread with a made-up pointer is refused.
+LRESULT SendPrivateMessage(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+bool IsPrivateSend(UINT nMsg, WPARAM wParam, LPARAM lParam);
+
 // One row of a command map: a range of ids, the handler and an optional enabler.
 template <class T> struct CCommandEntry {
     UINT nFirst;

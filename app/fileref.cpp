@@ -1,0 +1,73 @@
+// File reference parsing.
+#include "app/fileref.h"
+#include "framework/ansi.h"
+
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+int HexValue(char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+} // namespace
+
+std::size_t ParseFileReference(std::string_view text, COpenRequest& req) {
+    std::size_t open = text.find('(');
+    if (open == std::string_view::npos) return 0;
+    std::size_t close = text.find(')', open + 1);
+    if (close == std::string_view::npos) return 0;
+
+    std::size_t end = open;
+    while (end > 0 && IsBlank(text[end - 1])) --end;
+    std::size_t start = end;
+    while (start > 0 && !IsBlank(text[start - 1])) --start;
+    if (start == end) return 0;
+
+    std::size_t i = open + 1;
+    while (i < close && IsBlank(text[i])) ++i;
+    long lLine = 0;
+    int nColumn = 0;
+    bool bAddress = false;
+    if (i + 1 < close && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        bAddress = true;
+        for (i += 2; i < close && IsHexDigit(text[i]); ++i) lLine = lLine * 16 + HexValue(text[i]);
+    } else {
+        for (; i < close && IsDigit(text[i]); ++i) lLine = lLine * 10 + (text[i] - '0');
+        while (i < close && !IsDigit(text[i])) ++i;
+        for (; i < close && IsDigit(text[i]); ++i) nColumn = nColumn * 10 + (text[i] - '0');
+    }
+    if (lLine == 0) return 0;
+    req.m_strFile = AnsiLower(text.substr(start, end - start));
+    req.m_lLine = lLine;
+    req.m_nColumn = nColumn;
+    req.m_bAddress = bAddress;
+    return close + 1;
+}
+
+COpenRequest ParseFileName(std::string_view text) {
+    text = Trim(text);
+    COpenRequest req;
+    std::size_t open = text.find('(');
+    COpenRequest ref;
+    if (open != std::string_view::npos && ParseFileReference(text, ref) == text.size()) {
+        // The reference ends the text: the name is all before it, blanks inside included.
+        req = ref;
+        req.m_strFile = AnsiLower(Trim(text.substr(0, open)));
+        return req;
+    }
+    req.m_strFile = std::string(text);
+    return req;
+}
+
+bool ParseDdeOpenCommand(std::string_view command, std::string& strName) {
+    static constexpr std::string_view prefix = "[open(\"";
+    if (command.substr(0, prefix.size()) != prefix) return false;
+    std::size_t quote = command.find('"', prefix.size());
+    if (quote == std::string_view::npos) return false;
+    strName = std::string(command.substr(prefix.size(), quote - prefix.size()));
+    return !strName.empty();
+}

@@ -1,0 +1,25 @@
+// Open requests and the file reference syntax shared by the command line, DDE and results
+// windows: a file name followed by a line, a line and column, or an address in parentheses.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+struct COpenRequest {
+    long m_lLine = 1;      // 1-based; with m_bAddress the address
+    int m_nColumn = 1;     // 1-based; 0 means the start of the line
+    bool m_bAddress = false; // a hex view at m_lLine is wanted
+    std::string m_strFile;
+};
+
+// Parses the first reference in a text: the name is the word before "(", lower-cased.
+// Returns the characters used up to and including ")", or 0 when the text is no reference.
+std::size_t ParseFileReference(std::string_view text, COpenRequest& req);
+
+// A name handed over whole (command line, DDE): a trailing reference gives line and column and
+// the name is everything before it, blanks included; otherwise the text is the name, line 1.
+COpenRequest ParseFileName(std::string_view text);
+
+// The file name of a DDE execute command `[open("name")]`; false when the text does not parse.
+bool ParseDdeOpenCommand(std::string_view command, std::string& strName);

@@ -1,0 +1,172 @@
+// The ways files reach the frame from outside: open requests, DDE, dropped files; and Mail.
+#include "app/messages.h"
+#include "app/qxapp.h"
+#include "app/qxframe.h"
+#include "app/services.h"
+#include "edit/fileio.h"
+#include "edit/qxchild.h"
+#include "framework/exceptions.h"
+#include "resources/resource.h"
+
+#include <cstring>
+
+#include <dde.h>
+#include <set>
+#include <shellapi.h>
+
+namespace {
+
+// Open requests travel as pointers; the frame takes only those this process issued and has not
+// taken yet, so a UM_OPENFILE from elsewhere with a made-up pointer is ignored.
+std::set<COpenRequest*>& IssuedRequests() {
+    static std::set<COpenRequest*> s_issued;
+    return s_issued;
+}
+
+const std::size_t DDE_COMMAND_MAX = 520;
+
+} // namespace
+
+bool CQxFrame::SendOpenRequest(const COpenRequest& req) {
+    COpenRequest* p = nullptr;
+    try {
+        p = new COpenRequest(req);
+        IssuedRequests().insert(p);
+    } catch (const std::bad_alloc&) {
+        delete p;
+        MemoryAlert();
+        return false;
+    }
+    SendMessage(UM_OPENFILE, 1, reinterpret_cast<LPARAM>(p));
+    return true;
+}
+
+void CQxFrame::OnOpenFileMessage(WPARAM wParam, LPARAM lParam) {
+    auto* p = reinterpret_cast<COpenRequest*>(lParam);
+    if (!IssuedRequests().erase(p)) return;
+    std::unique_ptr<COpenRequest> req(p);
+    try {
+        OpenRequest(*req, wParam == 1);
+    } catch (const std::bad_alloc&) {
+        MemoryAlert();
+    }
+}
+
+void CQxFrame::OpenRequest(const COpenRequest& req, bool bWait) {
+    std::string path = App().m_winSystem.LowerCase(App().m_winSystem.FullPath(req.m_strFile));
+    if (path.empty()) return;
+    CQxChild* pChild = FindFileWindow(path);
+    if (pChild && ((pChild->m_nFlags & CHILD_HEX_VIEW) != 0) == req.m_bAddress) {
+        pChild->MDIActivate();
+        ::BringWindowToTop(pChild->m_hWnd);
+    } else {
+        if (bWait) BeginWait();
+        pChild = OpenDocument(path, false, req.m_bAddress);
+        if (bWait) EndWait();
+    }
+    if (pChild)
+        pChild->PostMessage(UM_GOTOPOS, static_cast<WPARAM>(req.m_nColumn), static_cast<LPARAM>(req.m_lLine));
+}
+
+LRESULT CQxFrame::OnDdeInitiate(HWND hClient, LPARAM lParam) {
+    ATOM aApp = LOWORD(lParam), aTopic = HIWORD(lParam);
+    // Atoms compare without regard to case; the empty wildcard atoms (0) get no answer.
+    if (!aApp || !aTopic || aApp != m_atomApp || aTopic != m_atomTopic || !::IsWindow(hClient)) return 0;
+    // The client deletes the atoms of the acknowledgement, so they are added once more for it.
+    ATOM a1 = ::GlobalAddAtomA("Orbeld"), a2 = ::GlobalAddAtomA("System");
+    ::SendMessageA(hClient, WM_DDE_ACK, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(a1, a2));
+    return 0;
+}
+
+void CQxFrame::OnDdeExecute(HWND hClient, LPARAM lParam) {
+    auto hCommand = reinterpret_cast<HGLOBAL>(lParam);
+    std::string command;
+    if (const char* p = static_cast<const char*>(::GlobalLock(hCommand))) {
+        // The command block is not zero-terminated: copy no more than the block holds.
+        std::size_t n = std::min<std::size_t>(DDE_COMMAND_MAX, ::GlobalSize(hCommand));
+        command.assign(p, n);
+        command.resize(std::strlen(command.c_str()));
+        ::GlobalUnlock(hCommand);
+    }
+    std::string name;
+    bool bParsed = ParseDdeOpenCommand(command, name);
+    if (::IsWindow(hClient)) {
+        LPARAM lAck = ::PackDDElParam(WM_DDE_ACK, bParsed ? 0x8000 : 0, reinterpret_cast<UINT_PTR>(hCommand));
+        if (!::PostMessageA(hClient, WM_DDE_ACK, reinterpret_cast<WPARAM>(m_hWnd), lAck))
+            ::FreeDDElParam(WM_DDE_ACK, lAck);
+    }
+    if (!bParsed) return;
+    if (!SendOpenRequest(ParseFileName(name))) return;
+    if (::IsIconic(m_hWnd))
+        ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    else
+        ::BringWindowToTop(m_hWnd);
+    ::SetForegroundWindow(m_hWnd);
+}
+
+void CQxFrame::OnDropFiles(HDROP hDrop) {
+    {
+        CWaitCursor wait;
+        UINT nFiles = ::DragQueryFileA(hDrop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < nFiles; ++i) {
+            UINT n = ::DragQueryFileA(hDrop, i, nullptr, 0);
+            std::string name(n + 1, '\0');
+            name.resize(::DragQueryFileA(hDrop, i, name.data(), n + 1));
+            try {
+                OpenDocument(App().m_winSystem.LowerCase(App().m_winSystem.FullPath(name)), false, false);
+            } catch (const std::bad_alloc&) {
+                MemoryAlert();
+                break;
+            }
+        }
+        ::DragFinish(hDrop);
+    }
+    if (::IsIconic(m_hWnd)) ::ShowWindow(m_hWnd, SW_RESTORE);
+}
+
+void CQxFrame::OnUpdateMail(CCmdUI* pUI) { pUI->Enable(App().m_mapi.Loaded()); }
+
+void CQxFrame::OnMail(UINT) {
+    CQxChild* pChild = ChildFromHandle(GetActiveChildHandle());
+    if (!pChild) {
+        ::Alert(MB_ICONEXCLAMATION, m_hWnd);
+        return;
+    }
+    ULONG nResult = 2;
+    std::string tempFile;
+    try {
+        std::string path, title;
+        bool bFileWindow = (pChild->m_nFlags & CHILD_FILE_WINDOW) != 0;
+        if (bFileWindow && !(pChild->m_nFlags & CHILD_UNTITLED)) {
+            path = pChild->GetTitle();
+            title = path.substr(path.find_last_of('\\') + 1);
+            if (title.find('.') == std::string::npos) title += ".TXT";
+        } else {
+            title = "MAIL.TXT";
+        }
+        if (!bFileWindow || (pChild->m_nFlags & (CHILD_MODIFIED | CHILD_UNTITLED))) {
+            tempFile = TempFileName();
+            if (tempFile.empty() ||
+                SendPrivateMessage(pChild->m_hWnd, UM_WRITEFILE, 0, reinterpret_cast<LPARAM>(tempFile.c_str())) != 0)
+                throw CFileException(CFileException::generic);
+            path = tempFile;
+        }
+        for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        nResult = App().m_mapi.SendDocuments(m_hWnd, path, title);
+    } catch (const std::bad_alloc&) {
+        nResult = 5;
+    } catch (const CFileException&) {
+        nResult = 12;
+    }
+    if (!tempFile.empty()) ::DeleteFileA(tempFile.c_str());
+    UINT nId = 0;
+    switch (nResult) {
+    case 0: return;
+    case 1: nId = IDS_MAPI_ABORT; break;
+    case 3: nId = IDS_MAPI_LOGON; break;
+    case 5: nId = IDS_MAPI_NOMEM; break;
+    case 12: nId = IDS_MAPI_ATTACH; break;
+    default: nId = IDS_MAPI_FAILURE; break;
+    }
+    ShowMessage(m_hWnd, MB_OK | MB_ICONEXCLAMATION, nId);
+}

@@ -1,0 +1,71 @@
+// Document window base: the flag word, titles, the window list and menu switching.
+#pragma once
+
+#include "framework/handles.h"
+#include "framework/mdi.h"
+
+#include <string>
+
+// Bits of a document window's flag word; bits 0 to 5 are the options kept across sessions.
+enum : unsigned {
+    CHILD_READ_ONLY = 0x0001,
+    CHILD_HEX_VIEW = 0x0002,
+    CHILD_HSCROLL = 0x0004,
+    CHILD_VSCROLL = 0x0008,
+    CHILD_MAINTAIN_INDENT = 0x0010,
+    CHILD_BLOCK_INDENT = 0x0020,
+    CHILD_FILE_WINDOW = 0x0040,
+    CHILD_UNTITLED = 0x0080,
+    CHILD_OVERTYPE = 0x0100,
+    CHILD_MODIFIED = 0x0200,
+    CHILD_OPTION_MASK = 0x003F,
+};
+
+class CQxChild : public CMdiChild {
+public:
+    explicit CQxChild(unsigned nOptions);
+
+    unsigned m_nFlags;         // CHILD_ bits
+    std::string m_strDirectory; // the window's directory, made current when it gets the focus
+    unsigned long long m_fileTime = 0; // the file's time stamp when last read or written; 0 unknown
+    HFONT GetFont() const { return m_font.Get() ? m_font.Get() : m_hSharedFont; }
+
+    // Creates the window in the frame's MDI client.
+    bool CreateChild(const std::string& strTitle);
+
+    // The window's title; for file windows its full lower-case path.
+    virtual std::string GetTitle() const;
+    void SetTitle(const std::string& strTitle);
+    void Alert(UINT nType);
+
+    // TRUE when the caller may go on (the window's changes are saved or may be dropped).
+    virtual bool SaveModified(UINT nPromptId);
+    // Prepares a popup of menu 4 (by its position) after the command states were set.
+    virtual void UpdateMenuPopup(HMENU hPopup, int nIndex);
+    virtual void UpdateEditMenu(HMENU hPopup, bool bFlag);
+    // 0 no selection, 1 within one line, 2 spanning lines.
+    virtual int GetSelectionKind() { return 0; }
+
+    // Options of a new window from the global settings.
+    static unsigned DefaultOptions(bool bReadOnly, bool bHex);
+
+    bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
+
+protected:
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+    // Shows the window's state on the status bar switches.
+    virtual void UpdateStatusSwitches();
+    void OnToggleScroll(UINT nID);
+    void OnUpdateToggleScroll(CCmdUI* pUI);
+    void OnFont(UINT);
+    void ShowScrollBars();
+
+private:
+    void OnMDIActivate(HWND hActivated, HWND hDeactivated);
+
+    CFontHandle m_font;         // the window's own font, when it has one
+    HFONT m_hSharedFont = nullptr; // the program's screen font otherwise
+};
+
+// The document window of an MDI child handle, or null.
+CQxChild* ChildFromHandle(HWND hWnd);

@@ -1,0 +1,121 @@
+// Command line, file references, DDE commands, frame placement and menu texts.
+#include "app/cmdline.h"
+#include "app/fileref.h"
+#include "app/menutext.h"
+#include "resources/resource.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FileReference, Table) {
+    struct Case {
+        const char* text;
+        std::size_t used; // 0: no reference
+        const char* file;
+        long line;
+        int column;
+        bool address;
+    } cases[] = {
+        {"name(12)", 8, "name", 12, 0, false},
+        {"name (12 : 5)", 13, "name", 12, 5, false},
+        {"name(0x01f4)", 12, "name", 500, 0, true},
+        {"Main.C(120): error C2065", 11, "main.c", 120, 0, false},
+        {"  x.c( 7,3) trailing", 11, "x.c", 7, 3, false},
+        {"x.c(0)", 0, "", 0, 0, false},
+        {"x.c()", 0, "", 0, 0, false},
+        {"(12)", 0, "", 0, 0, false},
+        {"x.c(12", 0, "", 0, 0, false},
+        {"x.c 12)", 0, "", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        COpenRequest req;
+        EXPECT_EQ(ParseFileReference(c.text, req), c.used) << c.text;
+        if (!c.used) continue;
+        EXPECT_EQ(req.m_strFile, c.file) << c.text;
+        EXPECT_EQ(req.m_lLine, c.line) << c.text;
+        EXPECT_EQ(req.m_nColumn, c.column) << c.text;
+        EXPECT_EQ(req.m_bAddress, c.address) << c.text;
+    }
+}
+
+TEST(FileReference, NamesHandedOverWhole) {
+    COpenRequest r = ParseFileName("prog.c(120)");
+    EXPECT_EQ(r.m_strFile, "prog.c");
+    EXPECT_EQ(r.m_lLine, 120);
+    r = ParseFileName("c:\\My Dir\\a.c(12)"); // blanks in the path stay part of the name
+    EXPECT_EQ(r.m_strFile, "c:\\my dir\\a.c");
+    EXPECT_EQ(r.m_lLine, 12);
+    r = ParseFileName("c:\\My Dir\\a.c");
+    EXPECT_EQ(r.m_strFile, "c:\\My Dir\\a.c");
+    EXPECT_EQ(r.m_lLine, 1);
+    EXPECT_EQ(r.m_nColumn, 1);
+    r = ParseFileName("x.c(0)");
+    EXPECT_EQ(r.m_strFile, "x.c(0)");
+}
+
+TEST(DdeCommand, OnlyTheExactOpenSyntaxParses) {
+    std::string name;
+    EXPECT_TRUE(ParseDdeOpenCommand("[open(\"c:\\src\\a.c(12)\")]", name));
+    EXPECT_EQ(name, "c:\\src\\a.c(12)");
+    EXPECT_TRUE(ParseDdeOpenCommand("[open(\"b.c\" trailing ignored", name));
+    EXPECT_EQ(name, "b.c");
+    for (const char* bad : {"[OPEN(\"a.c\")]", "[open(\"a.c", "[open(a.c)]", "", "[open(\"\")]"})
+        EXPECT_FALSE(ParseDdeOpenCommand(bad, name)) << bad;
+}
+
+TEST(CommandLine, Table) {
+    CCommandLine cl = ParseCommandLine("file.c -s");
+    EXPECT_EQ(cl.m_files, (std::vector<std::string>{"file.c", "-s"}));
+    EXPECT_FALSE(cl.m_bNoSession);
+
+    cl = ParseCommandLine("-ah file.c");
+    EXPECT_EQ(cl.ArrangeSetting(), 3);
+    EXPECT_EQ(cl.m_files, (std::vector<std::string>{"file.c"}));
+
+    cl = ParseCommandLine("/AV /E -p  -S -d  c:\\proj -i \"c:\\my dir\\o.ini\" a.c \"b c.c\" d.c(3)");
+    EXPECT_EQ(cl.ArrangeSetting(), 0);
+    EXPECT_TRUE(cl.m_bNoProject);
+    EXPECT_TRUE(cl.m_bPrint);
+    EXPECT_TRUE(cl.m_bNoSession);
+    EXPECT_EQ(cl.m_strProjectDir, "c:\\proj");
+    EXPECT_EQ(cl.m_strIniPath, "c:\\my dir\\o.ini");
+    EXPECT_EQ(cl.m_files, (std::vector<std::string>{"a.c", "b c.c", "d.c(3)"}));
+
+    cl = ParseCommandLine("-ac -am -x -az x");
+    EXPECT_EQ(cl.ArrangeSetting(), 2); // the last one wins; unknown letters are skipped
+    EXPECT_EQ(cl.m_files, (std::vector<std::string>{"x"}));
+    cl = ParseCommandLine("");
+    EXPECT_EQ(cl.ArrangeSetting(), -1);
+    EXPECT_TRUE(cl.m_files.empty());
+}
+
+TEST(WindowPlacement, ClampsToTheScreen) {
+    CWindowPlacement p{};
+    ASSERT_TRUE(ParseWindowPlacement("-20,10,5000,4000,1", 1024, 768, p));
+    EXPECT_EQ(p.nLeft, 0);
+    EXPECT_EQ(p.nTop, 10);
+    EXPECT_EQ(p.nRight, 1024);
+    EXPECT_EQ(p.nBottom, 768);
+    EXPECT_TRUE(p.bMaximized);
+    EXPECT_FALSE(ParseWindowPlacement("1,2,3", 1024, 768, p));
+}
+
+TEST(MenuTexts, RecentFilesAndHelp) {
+    EXPECT_EQ(RecentFileMenuText(0, "c:\\work\\x.c", "c:\\work"), "&1 x.c");
+    EXPECT_EQ(RecentFileMenuText(1, "c:\\work\\x.c", "c:\\"), "&2 work\\x.c");
+    EXPECT_EQ(RecentFileMenuText(5, "c:\\workshop\\x.c", "c:\\work"), "&6 c:\\workshop\\x.c");
+
+    auto item = [](unsigned id) { return CMenuSelection{id, false, false, false, false}; };
+    EXPECT_EQ(MenuHelpStringId(item(ID_FILE_OPEN)), static_cast<unsigned>(ID_FILE_OPEN));
+    EXPECT_EQ(MenuHelpStringId(item(1023)), static_cast<unsigned>(IDS_HELP_RECENTFILE));
+    EXPECT_EQ(MenuHelpStringId(item(6004)), 6004u);
+    EXPECT_EQ(MenuHelpStringId(item(6009)), 6004u);
+    EXPECT_EQ(MenuHelpStringId(item(0xFF02)), static_cast<unsigned>(IDS_HELP_WINDOWLIST));
+    EXPECT_EQ(MenuHelpStringId({0, false, true, true, false}), static_cast<unsigned>(IDS_HELP_SYSMENU));
+    EXPECT_EQ(MenuHelpStringId({2, false, true, false, false}), 0u);
+    EXPECT_EQ(MenuHelpStringId({0, true, false, false, false}), 0u);
+    EXPECT_EQ(MenuHelpStringId({0, false, false, false, true}), 0u);
+}
+
+} // namespace

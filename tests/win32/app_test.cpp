@@ -1,0 +1,174 @@
+// The application and its frame in this process: menus, routing to document windows, open
+// requests, dropped files and the refusal of pointers that did not come from our own code.
+#include "app/messages.h"
+#include "app/qxapp.h"
+#include "app/qxframe.h"
+#include "edit/fileio.h"
+#include "edit/qxchild.h"
+#include "resources/resource.h"
+#include "tests/win32/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <fstream>
+#include <shlobj.h>
+
+namespace {
+
+CQxApp& TheApp() {
+    static CQxApp app;
+    return app;
+}
+
+void Pump() {
+    MSG msg;
+    for (int i = 0; i < 5; ++i) {
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::Sleep(10);
+    }
+}
+
+std::string MenuText(HMENU hMenu, UINT nId) {
+    char buf[128] = {};
+    ::GetMenuStringA(hMenu, nId, buf, sizeof buf, MF_BYCOMMAND);
+    return buf;
+}
+
+int Documents() {
+    int n = 0;
+    for (HWND h = ::GetWindow(TheApp().Frame()->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) ++n;
+    return n;
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    static CTempDir* s_pDir;
+    static void SetUpTestSuite() {
+        s_pDir = new CTempDir;
+        CQxApp& app = TheApp();
+        app.m_hInstance = ::GetModuleHandleA(nullptr);
+        app.m_strCmdLine = "-s -i " + s_pDir->Path("orbeld.ini");
+        app.m_nCmdShow = SW_SHOWNORMAL;
+        ASSERT_TRUE(app.InitInstance());
+    }
+    static void TearDownTestSuite() {
+        TheApp().Frame()->RouteCommand(ID_WINDOW_CLOSE_ALL);
+        TheApp().Shutdown();
+        Pump();
+        delete s_pDir;
+    }
+    void TearDown() override {
+        TheApp().Frame()->RouteCommand(ID_WINDOW_CLOSE_ALL);
+        Pump();
+    }
+    std::string MakeFile(const std::string& name, const std::string& text = "x\r\n") {
+        std::string path = s_pDir->Path(name);
+        std::ofstream(path, std::ios::binary) << text;
+        return TheApp().m_winSystem.LowerCase(path);
+    }
+    CQxFrame& Frame() { return *TheApp().Frame(); }
+};
+CTempDir* AppTest::s_pDir = nullptr;
+
+TEST_F(AppTest, MenuBarFollowsTheDocumentWindows) {
+    EXPECT_EQ(::GetMenuItemCount(::GetMenu(Frame().m_hWnd)), 5); // menu 3
+    CQxChild* pChild = NewUntitledWindow();
+    ASSERT_NE(pChild, nullptr);
+    Pump();
+    EXPECT_EQ(Frame().m_nCurrentMenu, 4);
+    HMENU hBar = ::GetMenu(Frame().m_hWnd);
+    int n = ::GetMenuItemCount(hBar);
+    EXPECT_TRUE(n == 8 || n == 9) << n; // 9 with a maximised child's system menu
+    NewUntitledWindow();
+    Pump();
+    EXPECT_EQ(Frame().m_nCurrentMenu, 4); // switching between windows changes nothing
+    Frame().RouteCommand(ID_WINDOW_CLOSE_ALL);
+    Pump();
+    EXPECT_EQ(Documents(), 0);
+    EXPECT_EQ(Frame().m_nCurrentMenu, 3);
+    EXPECT_EQ(::GetMenuItemCount(::GetMenu(Frame().m_hWnd)), 5);
+}
+
+TEST_F(AppTest, FilePopupGreysWhatIsNotThereAndListsRecentFiles) {
+    CQxApp& app = TheApp();
+    char cwd[MAX_PATH];
+    ::GetCurrentDirectoryA(MAX_PATH, cwd);
+    app.m_mruFiles[0] = app.m_winSystem.LowerCase(cwd) + "\\x.c";
+    app.m_mruFiles[1] = "c:\\elsewhere\\y.c";
+    app.m_bMruChanged = true;
+    HMENU hFile = ::GetSubMenu(::GetMenu(Frame().m_hWnd), 0);
+    Frame().SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hFile), 0);
+    EXPECT_EQ(MenuText(hFile, ID_FILE_MRU_FIRST), "&1 x.c");
+    EXPECT_EQ(MenuText(hFile, ID_FILE_MRU_FIRST + 1), "&2 c:\\elsewhere\\y.c");
+    EXPECT_FALSE(::GetMenuState(hFile, ID_FILE_NEW, MF_BYCOMMAND) & MF_GRAYED);
+    // Mail only with the mail library (Wine ships one).
+    EXPECT_EQ((::GetMenuState(hFile, ID_FILE_MAIL, MF_BYCOMMAND) & MF_GRAYED) != 0, !app.m_mapi.Loaded());
+    EXPECT_TRUE(::GetMenuState(hFile, ID_FILE_MANAGE, MF_BYCOMMAND) & MF_GRAYED); // not built yet
+    // The recent files sit just before "E&xit", closed by their own separator.
+    int nItems = ::GetMenuItemCount(hFile);
+    EXPECT_EQ(::GetMenuItemID(hFile, nItems - 1), static_cast<UINT>(ID_APP_EXIT));
+    EXPECT_EQ(::GetMenuItemID(hFile, nItems - 2), static_cast<UINT>(ID_FILE_MRU_SEPARATOR));
+    app.m_mruFiles = {};
+}
+
+TEST_F(AppTest, OpenRequestsOnlyFromOurOwnCode) {
+    std::string file = MakeFile("open.c", "1\r\n2\r\n3\r\n");
+    COpenRequest forged;
+    forged.m_strFile = file;
+    Frame().PostMessage(UM_OPENFILE, 1, reinterpret_cast<LPARAM>(&forged));
+    Pump();
+    EXPECT_EQ(Documents(), 0);
+
+    COpenRequest req;
+    req.m_strFile = file;
+    req.m_lLine = 3;
+    ASSERT_TRUE(Frame().SendOpenRequest(req));
+    Pump();
+    CQxChild* pChild = FindFileWindow(file);
+    ASSERT_NE(pChild, nullptr);
+    HWND hEdit = ::GetDlgItem(pChild->m_hWnd, IDC_EDIT_CONTROL);
+    EXPECT_EQ(::SendMessageA(hEdit, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 2);
+    ASSERT_TRUE(Frame().SendOpenRequest(req)); // the same file again: the same window
+    Pump();
+    EXPECT_EQ(Documents(), 1);
+
+    // A title change carrying a pointer is taken only from our own code.
+    std::string title = "forged";
+    pChild->PostMessage(UM_SETTITLE, 0, reinterpret_cast<LPARAM>(title.c_str()));
+    Pump();
+    EXPECT_EQ(pChild->CQxChild::GetTitle(), file);
+    SendPrivateMessage(pChild->m_hWnd, UM_SETTITLE, 0, reinterpret_cast<LPARAM>(title.c_str()));
+    EXPECT_EQ(pChild->CQxChild::GetTitle(), "forged");
+}
+
+TEST_F(AppTest, DroppedFilesOpenOnceEach) {
+    std::string a = MakeFile("drop a.c"), b = MakeFile("dropb.c");
+    ASSERT_NE(OpenDocument(a, false, false), nullptr);
+    // A drop of a, b and a again, as the shell would hand it over.
+    std::string names = a + '\0' + b + '\0' + a + '\0' + '\0';
+    HGLOBAL h = ::GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
+    auto* df = static_cast<DROPFILES*>(::GlobalLock(h));
+    df->pFiles = sizeof(DROPFILES);
+    memcpy(reinterpret_cast<char*>(df) + sizeof(DROPFILES), names.data(), names.size());
+    ::GlobalUnlock(h);
+    Frame().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(h), 0);
+    Pump();
+    EXPECT_EQ(Documents(), 2);
+    EXPECT_NE(FindFileWindow(b), nullptr);
+}
+
+TEST_F(AppTest, CommandsReachTheActiveDocumentFirst) {
+    CQxChild* pChild = NewUntitledWindow();
+    ASSERT_NE(pChild, nullptr);
+    Pump();
+    bool bHadScroll = (pChild->m_nFlags & CHILD_HSCROLL) != 0;
+    Frame().SendMessage(WM_COMMAND, ID_OPT_HSCROLL, 0); // as the menu sends it
+    EXPECT_NE((pChild->m_nFlags & CHILD_HSCROLL) != 0, bHadScroll);
+    CCmdUI ui;
+    ui.m_nID = ID_FILE_MANAGE; // not built yet: greyed, never a silent no-op
+    EXPECT_FALSE(Frame().RouteCommandUI(&ui));
+}
+
+} // namespace

@@ -97,6 +97,7 @@ void CQxFrame::HideClient(bool bHide) {
 // ---- status bar ----
 
 void CQxFrame::ShowStatusMessage(UINT, int) {}
+void CQxFrame::ShowStatusText(const std::string&, int) {}
 void CQxFrame::SetStatusSwitch(Switch, bool) {}
 void CQxFrame::SetIndentSelection(int) {}
 void CQxFrame::SetCaretPosition(long, int) {}

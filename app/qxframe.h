@@ -31,6 +31,7 @@ public:
 
     // Status bar: notices, switches, the caret position (line -1 blanks it).
     void ShowStatusMessage(UINT nId, int nSeconds);
+    void ShowStatusText(const std::string& strText, int nSeconds);
     void SetStatusSwitch(Switch which, bool bOn);
     void SetIndentSelection(int nState);
     void SetCaretPosition(long lLine, int nColumn);

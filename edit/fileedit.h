@@ -1,23 +1,47 @@
-// The file edit window: an MDI document window around the edit control.
+// The file edit window: an MDI document window around the edit control, with loading, saving,
+// the file check and the window's own commands.
 #pragma once
 
 #include "edit/qxchild.h"
+#include "edit/qxedit.h"
+#include "edit/textfile.h"
 
 class CQxFileEdit : public CQxChild {
 public:
-    explicit CQxFileEdit(unsigned nOptions) : CQxChild(nOptions) {}
+    // A window for the file at strPath (full lower-case path), or untitled when it is empty.
+    explicit CQxFileEdit(unsigned nOptions, std::string strPath = {});
 
-    // Creates the window with a file's text (strPath empty: untitled).
-    bool Create(const std::string& strPath, const std::string& strText);
-    HWND EditControl() const { return m_hEdit; }
+    // Creates the window and loads its file; on failure the object is gone.
+    static CQxFileEdit* Open(const std::string& strPath, unsigned nOptions);
+    static CQxFileEdit* NewUntitled();
+
     std::string GetTitle() const override;
+    bool SaveModified(UINT nPromptId) override;
+    void UpdateMenuPopup(HMENU hPopup, int nIndex) override;
+    void UpdateEditMenu(HMENU hPopup, bool bFlag) override;
+    int GetSelectionKind() override;
+    bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
+
+    // Saves to the window's file (bAsNew: ask for a name first); false when nothing was written.
+    bool Save(bool bAsNew);
+    void ShowFileStatistics();
+    bool IsModified() const { return (m_nFlags & CHILD_MODIFIED) != 0; }
+    void SetModified(bool bModified);
+
+    CQxEdit m_edit;
+    LineEndFormat m_nLineEnds = LINEEND_DOS;
 
 protected:
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+    void UpdateStatusSwitches() override;
+    void ShowScrollBars() override;
 
 private:
-    void GotoLineCol(long lLine, int nColumn);
+    bool Load(bool bAddRecent);
+    void CheckFile();
+    void UpdateDisplayedTitle(bool bMinimized);
+    void OnCommand(UINT nID);
+    void OnUpdateCommand(CCmdUI* pUI);
 
-    HWND m_hEdit = nullptr;
-    std::string m_strPath; // the file's full lower-case path; empty while untitled
+    std::string m_strPath; // full lower-case path; the title shows it, it is never read back from the title
 };

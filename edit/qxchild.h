@@ -29,6 +29,7 @@ public:
     std::string m_strDirectory; // the window's directory, made current when it gets the focus
     unsigned long long m_fileTime = 0; // the file's time stamp when last read or written; 0 unknown
     HFONT GetFont() const { return m_font.Get() ? m_font.Get() : m_hSharedFont; }
+    void SetFont(HFONT hFont) { m_font.Reset(hFont); } // the window takes ownership
 
     // Creates the window in the frame's MDI client.
     bool CreateChild(const std::string& strTitle);
@@ -58,7 +59,8 @@ protected:
     void OnToggleScroll(UINT nID);
     void OnUpdateToggleScroll(CCmdUI* pUI);
     void OnFont(UINT);
-    void ShowScrollBars();
+    // Shows or hides the scroll bars as the flags say.
+    virtual void ShowScrollBars();
 
 private:
     void OnMDIActivate(HWND hActivated, HWND hDeactivated);

@@ -6,71 +6,12 @@
 #include "edit/fileio.h"
 #include "edit/qxchild.h"
 #include "resources/resource.h"
-#include "tests/win32/temp_dir.h"
+#include "tests/win32/app_fixture.h"
 
 #include <gtest/gtest.h>
-#include <fstream>
 #include <shlobj.h>
 
 namespace {
-
-CQxApp& TheApp() {
-    static CQxApp app;
-    return app;
-}
-
-void Pump() {
-    MSG msg;
-    for (int i = 0; i < 5; ++i) {
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::Sleep(10);
-    }
-}
-
-std::string MenuText(HMENU hMenu, UINT nId) {
-    char buf[128] = {};
-    ::GetMenuStringA(hMenu, nId, buf, sizeof buf, MF_BYCOMMAND);
-    return buf;
-}
-
-int Documents() {
-    int n = 0;
-    for (HWND h = ::GetWindow(TheApp().Frame()->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) ++n;
-    return n;
-}
-
-class AppTest : public ::testing::Test {
-protected:
-    static CTempDir* s_pDir;
-    static void SetUpTestSuite() {
-        s_pDir = new CTempDir;
-        CQxApp& app = TheApp();
-        app.m_hInstance = ::GetModuleHandleA(nullptr);
-        app.m_strCmdLine = "-s -i " + s_pDir->Path("orbeld.ini");
-        app.m_nCmdShow = SW_SHOWNORMAL;
-        ASSERT_TRUE(app.InitInstance());
-    }
-    static void TearDownTestSuite() {
-        TheApp().Frame()->RouteCommand(ID_WINDOW_CLOSE_ALL);
-        TheApp().Shutdown();
-        Pump();
-        delete s_pDir;
-    }
-    void TearDown() override {
-        TheApp().Frame()->RouteCommand(ID_WINDOW_CLOSE_ALL);
-        Pump();
-    }
-    std::string MakeFile(const std::string& name, const std::string& text = "x\r\n") {
-        std::string path = s_pDir->Path(name);
-        std::ofstream(path, std::ios::binary) << text;
-        return TheApp().m_winSystem.LowerCase(path);
-    }
-    CQxFrame& Frame() { return *TheApp().Frame(); }
-};
-CTempDir* AppTest::s_pDir = nullptr;
 
 TEST_F(AppTest, MenuBarFollowsTheDocumentWindows) {
     EXPECT_EQ(::GetMenuItemCount(::GetMenu(Frame().m_hWnd)), 5); // menu 3

@@ -1,0 +1,101 @@
+// Text rules of the edit control.
+#include "edit/editlogic.h"
+
+bool IsWordChar(char c) {
+    auto u = static_cast<unsigned char>(c);
+    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_') return true;
+    // Letters of Windows-1252 above 127.
+    if (u >= 0xC0) return u != 0xD7 && u != 0xF7;
+    switch (u) {
+    case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F: case 0xAA: case 0xB5: case 0xBA:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int IndentColumns(std::string_view line, int nTabSize) {
+    int n = 0;
+    for (char c : line) {
+        if (c == ' ')
+            ++n;
+        else if (c == '\t')
+            n = (n / nTabSize + 1) * nTabSize;
+        else
+            break;
+    }
+    return n;
+}
+
+std::string BuildIndent(int nColumns, int nTabSize) {
+    if (nColumns <= 0) return {};
+    return std::string(static_cast<std::size_t>(nColumns / nTabSize), '\t') +
+           std::string(static_cast<std::size_t>(nColumns % nTabSize), ' ');
+}
+
+int EnterIndent(std::string_view line, std::size_t nCaret, bool bBlockIndent, int nTabSize, int nShiftWidth) {
+    int n = IndentColumns(line, nTabSize);
+    if (bBlockIndent) {
+        std::size_t p = nCaret < line.size() ? nCaret : line.size();
+        while (p > 0 && (line[p - 1] == ' ' || line[p - 1] == '\t')) --p;
+        if (p > 0 && (line[p - 1] == '{' || line[p - 1] == '(' || line[p - 1] == ':')) n += nShiftWidth;
+    }
+    return n;
+}
+
+std::size_t BlanksAfter(std::string_view line, std::size_t nCaret) {
+    std::size_t p = nCaret;
+    while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+    return p - nCaret;
+}
+
+std::size_t HomeTarget(std::string_view line, std::size_t nCaret) {
+    std::size_t first = 0;
+    while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
+    return nCaret == first ? 0 : first;
+}
+
+std::size_t WordStart(std::string_view text, std::size_t p) {
+    while (p > 0 && p < text.size() && IsWordChar(text[p]) && IsWordChar(text[p - 1])) --p;
+    return p;
+}
+
+std::size_t WordEnd(std::string_view text, std::size_t p) {
+    std::size_t start = p;
+    while (p < text.size() && IsWordChar(text[p])) ++p;
+    if (p != start) return p;
+    if (p >= text.size() || text[p] == '\0' || text[p] == '\r') return p;
+    return p + 1;
+}
+
+CShiftResult ShiftLines(std::string_view block, int nColumns, int nTabSize) {
+    CShiftResult r;
+    r.strText.reserve(block.size() + 64);
+    std::size_t pos = 0;
+    bool bFirst = true;
+    for (;;) {
+        std::size_t eol = block.find("\r\n", pos);
+        std::string_view line = block.substr(pos, eol == std::string_view::npos ? std::string_view::npos : eol - pos);
+        int nOld = IndentColumns(line, nTabSize);
+        std::size_t nBlanks = 0;
+        while (nBlanks < line.size() && (line[nBlanks] == ' ' || line[nBlanks] == '\t')) ++nBlanks;
+        long nDelta = 0;
+        if (nOld == 0 && nColumns < 0) {
+            r.strText.append(line);
+        } else {
+            int nNew = nOld + nColumns;
+            std::string indent = BuildIndent(nNew < 0 ? 0 : nNew, nTabSize);
+            nDelta = static_cast<long>(indent.size()) - static_cast<long>(nBlanks);
+            if (indent != line.substr(0, nBlanks)) r.bChanged = true;
+            r.strText += indent;
+            r.strText.append(line.substr(nBlanks));
+        }
+        if (bFirst) r.nFirstDelta = nDelta;
+        bFirst = false;
+        r.nTotalDelta += nDelta;
+        if (eol == std::string_view::npos) break;
+        r.strText += "\r\n";
+        pos = eol + 2;
+    }
+    return r;
+}

@@ -1,0 +1,246 @@
+// The edit control with its typing rules.
+#include "edit/qxedit.h"
+#include "framework/handles.h"
+#include "app/qxapp.h"
+#include "app/services.h"
+#include "edit/editcmds.h"
+#include "edit/editlogic.h"
+#include "edit/qxchild.h"
+#include "resources/resource.h"
+
+bool CQxEdit::Create(HWND hParent, bool bHScroll, bool bVScroll) {
+    DWORD dwStyle = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL |
+                    (bHScroll ? WS_HSCROLL : 0) | (bVScroll ? WS_VSCROLL : 0);
+    HWND hWnd = ::CreateWindowExA(0, "EDIT", "", dwStyle, 0, 0, 0, 0, hParent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_EDIT_CONTROL)),
+                                  ::GetModuleHandleA(nullptr), nullptr);
+    return hWnd && SubclassWindow(hWnd);
+}
+
+void CQxEdit::PostCaretMoved() {
+    ::PostMessageA(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(IDC_EDIT_CONTROL, EN_QX_CARETMOVED),
+                   reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+void CQxEdit::SetSel(long nStart, long nEnd) {
+    SendMessage(EM_SETSEL, static_cast<WPARAM>(nStart), nEnd);
+    SendMessage(EM_SCROLLCARET);
+    PostCaretMoved();
+}
+
+void CQxEdit::GetSel(long& nStart, long& nEnd) const {
+    DWORD s = 0, e = 0;
+    SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+    nStart = static_cast<long>(s);
+    nEnd = static_cast<long>(e);
+}
+
+long CQxEdit::LineIndex(long lLine) const { return static_cast<long>(SendMessage(EM_LINEINDEX, static_cast<WPARAM>(lLine))); }
+long CQxEdit::LineFromChar(long nPos) const { return static_cast<long>(SendMessage(EM_LINEFROMCHAR, static_cast<WPARAM>(nPos))); }
+long CQxEdit::LineCount() const { return static_cast<long>(SendMessage(EM_GETLINECOUNT)); }
+
+void CQxEdit::GetCaretLineCol(long& lLine, long& nColumn) const {
+    lLine = nColumn = 0;
+    if (::IsIconic(::GetParent(m_hWnd))) return;
+    long s, e;
+    GetSel(s, e);
+    long caret = std::max(s, e);
+    lLine = LineFromChar(caret);
+    nColumn = caret - LineIndex(lLine);
+}
+
+std::string CQxEdit::GetLine(long lLine) const {
+    long start = LineIndex(lLine);
+    if (start < 0) return {};
+    long len = static_cast<long>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(start)));
+    std::string line(static_cast<std::size_t>(len) + 2, '\0');
+    // EM_GETLINE takes the buffer size in its first word.
+    *reinterpret_cast<WORD*>(line.data()) = static_cast<WORD>(std::min<long>(len + 1, 0xFFFF));
+    long n = len < 0xFFFF ? static_cast<long>(SendMessage(EM_GETLINE, static_cast<WPARAM>(lLine),
+                                                          reinterpret_cast<LPARAM>(line.data())))
+                          : 0;
+    if (n != len) { // a very long line: take it from the whole text
+        std::string all = GetText();
+        return all.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(len));
+    }
+    line.resize(static_cast<std::size_t>(n));
+    return line;
+}
+
+std::string CQxEdit::GetText() const {
+    int n = ::GetWindowTextLengthA(m_hWnd);
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextA(m_hWnd, text.data(), n + 1)));
+    return text;
+}
+
+void CQxEdit::ReplaceSel(const std::string& strText, bool bCanUndo) {
+    SendMessage(EM_REPLACESEL, bCanUndo, reinterpret_cast<LPARAM>(strText.c_str()));
+}
+
+long CQxEdit::PreviousLine() const { return LineFromChar(m_nPrevPos); }
+
+void CQxEdit::GotoLineCol(long lLine, long nColumn) {
+    long n = LineCount();
+    // Past the end: the start of the last line. A column past the line's end stops at the end.
+    if (lLine >= n) lLine = n - 1, nColumn = 0;
+    if (lLine < 0) lLine = 0;
+    if (nColumn < 0) nColumn = 0;
+    long s, e;
+    GetSel(s, e);
+    m_nPrevPos = e;
+    long start = LineIndex(lLine);
+    long len = static_cast<long>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(start)));
+    long pos = start + std::min(nColumn, len);
+    SetSel(pos, pos);
+    KeepCaretOffBottom(lLine);
+}
+
+void CQxEdit::KeepCaretOffBottom(long lLine) {
+    RECT rc;
+    ::GetClientRect(m_hWnd, &rc);
+    long v = m_nLineHeight > 0 ? rc.bottom / m_nLineHeight : 0;
+    long f = static_cast<long>(SendMessage(EM_GETFIRSTVISIBLELINE));
+    if (lLine < 0) {
+        long s, e;
+        GetSel(s, e);
+        lLine = LineFromChar(e);
+    }
+    long nLast = LineCount() - 1;
+    if (v > 0 && lLine == f + v - 1 && lLine < nLast) {
+        long scroll = std::min(v / 2, nLast - lLine);
+        if (scroll > 0) {
+            SendMessage(EM_LINESCROLL, 0, scroll);
+            m_bHScrollAllowed = false;
+        }
+    }
+}
+
+bool CQxEdit::OnChar(WPARAM wParam, LPARAM) {
+    auto c = static_cast<unsigned char>(wParam);
+    unsigned flags = m_owner.m_nFlags;
+    if (flags & CHILD_READ_ONLY) {
+        if (c >= 32) {
+            m_owner.Alert(MB_ICONEXCLAMATION);
+            return true;
+        }
+        return false;
+    }
+    long s, e;
+    GetSel(s, e);
+    if (c == '\t' && s != e) {
+        // Tab on a block of lines shifts them; within one line it replaces the selection.
+        std::string text = GetText();
+        if (text.find('\r', static_cast<std::size_t>(std::min(s, e))) < static_cast<std::size_t>(std::max(s, e))) {
+            ShiftSelectedLines(*this, App().m_nShiftWidth, App().m_nTabSize);
+            return true;
+        }
+        return false;
+    }
+    if ((flags & CHILD_OVERTYPE) && c >= 32 && s == e) {
+        long lLine = LineFromChar(s);
+        std::string line = GetLine(lLine);
+        std::size_t col = static_cast<std::size_t>(s - LineIndex(lLine));
+        // At a line's end overtype inserts rather than eat the line break.
+        if (col < line.size()) SendMessage(EM_SETSEL, static_cast<WPARAM>(s), s + 1);
+        return false;
+    }
+    if (c == '\r' && (flags & CHILD_MAINTAIN_INDENT)) {
+        long caret = std::min(s, e);
+        long lLine = LineFromChar(caret);
+        std::string line = GetLine(lLine);
+        std::size_t col = static_cast<std::size_t>(caret - LineIndex(lLine));
+        int nIndent = EnterIndent(line, col, (flags & CHILD_BLOCK_INDENT) != 0, App().m_nTabSize,
+                                  App().m_nShiftWidth);
+        long end = std::max(s, e);
+        long endLine = LineFromChar(end);
+        if (endLine == lLine) end += static_cast<long>(BlanksAfter(line, static_cast<std::size_t>(end - LineIndex(lLine))));
+        SendMessage(EM_SETSEL, static_cast<WPARAM>(caret), end);
+        ReplaceSel("\r\n" + BuildIndent(nIndent, App().m_nTabSize));
+        PostCaretMoved();
+        return true;
+    }
+    return false;
+}
+
+bool CQxEdit::OnKeyDown(WPARAM wParam, LPARAM) {
+    bool bCtrl = ::GetKeyState(VK_CONTROL) < 0, bShift = ::GetKeyState(VK_SHIFT) < 0;
+    if (wParam == VK_HOME && !bCtrl && !bShift) {
+        long s, e;
+        GetSel(s, e);
+        long caret = std::max(s, e);
+        long lLine = LineFromChar(caret);
+        long start = LineIndex(lLine);
+        long target = start + static_cast<long>(HomeTarget(GetLine(lLine), static_cast<std::size_t>(caret - start)));
+        SetSel(target, target);
+        return true;
+    }
+    if ((wParam == VK_HOME || wParam == VK_END) && bCtrl) {
+        long s, e;
+        GetSel(s, e);
+        m_nPrevPos = e;
+    }
+    return false;
+}
+
+void CQxEdit::OnDoubleClick() {
+    long s, e;
+    GetSel(s, e);
+    long lLine = LineFromChar(s);
+    long start = LineIndex(lLine);
+    std::string line = GetLine(lLine) + "\r";
+    auto p = static_cast<std::size_t>(s - start);
+    long ws = start + static_cast<long>(WordStart(line, p));
+    long we = start + static_cast<long>(WordEnd(line, p));
+    SetSel(ws, we);
+}
+
+LRESULT CQxEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    switch (nMsg) {
+    case WM_CHAR:
+        if (OnChar(wParam, lParam)) return 0;
+        break;
+    case WM_KEYDOWN: {
+        if (OnKeyDown(wParam, lParam)) return 0;
+        LRESULT r = Default();
+        if (wParam != VK_SHIFT && wParam != VK_CONTROL) PostCaretMoved();
+        return r;
+    }
+    case WM_LBUTTONUP:
+    case WM_CUT:
+    case WM_PASTE: {
+        LRESULT r = Default();
+        PostCaretMoved();
+        return r;
+    }
+    case WM_LBUTTONDBLCLK:
+        if (App().m_lFlags & FLAG_SPACE_DELIMITS_WORDS) {
+            Default();
+            PostCaretMoved();
+        } else {
+            OnDoubleClick();
+        }
+        ::SendMessageA(::GetParent(m_hWnd), nMsg, wParam, lParam);
+        return 0;
+    case WM_RBUTTONDOWN: {
+        POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ::MapWindowPoints(m_hWnd, ::GetParent(m_hWnd), &pt, 1);
+        ::SendMessageA(::GetParent(m_hWnd), WM_RBUTTONDOWN, wParam, MAKELPARAM(pt.x, pt.y));
+        return 0;
+    }
+    case EM_UNDO: {
+        LRESULT r = Default();
+        if (r) PostCaretMoved();
+        return r;
+    }
+    case WM_SETFONT: {
+        CClientDC dc(m_hWnd);
+        HGDIOBJ hFont = wParam ? reinterpret_cast<HGDIOBJ>(wParam) : ::GetStockObject(SYSTEM_FONT);
+        CSelectObject select(dc, hFont);
+        TEXTMETRICA tm{};
+        if (::GetTextMetricsA(dc, &tm)) m_nLineHeight = tm.tmHeight + tm.tmExternalLeading;
+        break;
+    }
+    }
+    return CWindow::WindowProc(nMsg, wParam, lParam);
+}

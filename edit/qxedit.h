@@ -1,0 +1,50 @@
+// The edit control of an edit window: the system EDIT control with a programmer's typing rules
+// (indentation, Tab on a block, overtype, Home, word selection) and a caret-moved notification.
+#pragma once
+
+#include "framework/window.h"
+
+#include <string>
+
+// Notification code of the caret-moved WM_COMMAND; outside the EN_ range, which the control uses.
+constexpr UINT EN_QX_CARETMOVED = 0x7000;
+
+class CQxChild;
+
+class CQxEdit : public CWindow {
+public:
+    explicit CQxEdit(CQxChild& owner) : m_owner(owner) {}
+
+    bool Create(HWND hParent, bool bHScroll, bool bVScroll);
+
+    void SetSel(long nStart, long nEnd);
+    void GetSel(long& nStart, long& nEnd) const;
+    // 0-based; both 0 while the window is minimised.
+    void GetCaretLineCol(long& lLine, long& nColumn) const;
+    // 0-based line and column; the column stops at the line's end.
+    void GotoLineCol(long lLine, long nColumn);
+    void KeepCaretOffBottom(long lLine);
+    long PreviousLine() const;
+    // Replaces the selection; every change goes through here so the control's undo covers it.
+    void ReplaceSel(const std::string& strText, bool bCanUndo = true);
+    std::string GetText() const;
+    std::string GetLine(long lLine) const;
+    long LineIndex(long lLine) const;
+    long LineFromChar(long nPos) const;
+    long LineCount() const;
+    void PostCaretMoved();
+
+    long m_nPrevPos = 0;         // position before the last jump; Goto Line's default
+    bool m_bHScrollAllowed = true; // the program scrolled; the next horizontal scroll was not the user's
+    int m_nLineHeight = 16;
+
+protected:
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool OnChar(WPARAM wParam, LPARAM lParam);
+    bool OnKeyDown(WPARAM wParam, LPARAM lParam);
+    void OnDoubleClick();
+
+    CQxChild& m_owner;
+};

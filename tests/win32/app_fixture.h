@@ -1,0 +1,69 @@
+// The application object of the Windows-bound tests, started once in the test's own process
+// as the program would start (with -s, so no settings are written), and its helpers.
+#pragma once
+
+#include "app/qxapp.h"
+#include "app/qxframe.h"
+#include "resources/resource.h"
+#include "tests/win32/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <fstream>
+#include <string>
+
+inline CQxApp& TheApp() {
+    static CQxApp app;
+    return app;
+}
+
+inline void Pump() {
+    MSG msg;
+    for (int i = 0; i < 5; ++i) {
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::Sleep(10);
+    }
+}
+
+inline std::string MenuText(HMENU hMenu, UINT nId) {
+    char buf[128] = {};
+    ::GetMenuStringA(hMenu, nId, buf, sizeof buf, MF_BYCOMMAND);
+    return buf;
+}
+
+inline int Documents() {
+    int n = 0;
+    for (HWND h = ::GetWindow(TheApp().Frame()->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) ++n;
+    return n;
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    static inline CTempDir* s_pDir = nullptr;
+    // One start for the whole run; the program's windows go with the process.
+    static void SetUpTestSuite() {
+        CQxApp& app = TheApp();
+        if (app.Frame()) return;
+        s_pDir = new CTempDir;
+        app.m_hInstance = ::GetModuleHandleA(nullptr);
+        app.m_strCmdLine = "-s -i " + s_pDir->Path("orbeld.ini");
+        app.m_nCmdShow = SW_SHOWNORMAL;
+        ASSERT_TRUE(app.InitInstance());
+    }
+    void TearDown() override {
+        // Changes made by a test are dropped, not offered for saving.
+        for (HWND h = ::GetWindow(Frame().m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+            ::SendMessageA(h, 0x410 /* UM_MARKCLEAN */, 0, 0);
+        TheApp().Frame()->RouteCommand(ID_WINDOW_CLOSE_ALL);
+        Pump();
+    }
+    std::string MakeFile(const std::string& name, const std::string& text = "x\r\n") {
+        std::string path = s_pDir->Path(name);
+        std::ofstream(path, std::ios::binary) << text;
+        return TheApp().m_winSystem.LowerCase(path);
+    }
+    CQxFrame& Frame() { return *TheApp().Frame(); }
+};
+

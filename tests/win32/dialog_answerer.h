@@ -1,0 +1,63 @@
+// Answers the message boxes a test provokes: a watcher thread finds each dialog box of this
+// process, records its text and presses the chosen button.
+#pragma once
+
+#include <windows.h>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CDialogAnswerer {
+public:
+    explicit CDialogAnswerer(int nButton) : m_nButton(nButton), m_thread([this] { Watch(); }) {}
+    ~CDialogAnswerer() {
+        m_bStop = true;
+        m_thread.join();
+    }
+    CDialogAnswerer(const CDialogAnswerer&) = delete;
+    CDialogAnswerer& operator=(const CDialogAnswerer&) = delete;
+
+    void SetButton(int nButton) { m_nButton = nButton; }
+    std::vector<std::string> Texts() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_texts;
+    }
+
+private:
+    static BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(hWnd, &pid);
+        char cls[32] = {};
+        ::GetClassNameA(hWnd, cls, sizeof cls);
+        if (pid == ::GetCurrentProcessId() && lstrcmpA(cls, "#32770") == 0 && ::IsWindowVisible(hWnd)) {
+            *reinterpret_cast<HWND*>(lParam) = hWnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    void Watch() {
+        while (!m_bStop) {
+            HWND hBox = nullptr;
+            ::EnumWindows(FindBox, reinterpret_cast<LPARAM>(&hBox));
+            if (hBox) {
+                char text[1024] = {};
+                ::GetDlgItemTextA(hBox, 0xFFFF, text, sizeof text); // the message box's static text
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_texts.push_back(text);
+                }
+                ::PostMessageA(hBox, WM_COMMAND, static_cast<WPARAM>(m_nButton.load()), 0);
+                ::Sleep(200);
+            }
+            ::Sleep(20);
+        }
+    }
+
+    std::atomic<int> m_nButton;
+    std::atomic<bool> m_bStop{false};
+    std::mutex m_mutex;
+    std::vector<std::string> m_texts;
+    std::thread m_thread;
+};

@@ -1,0 +1,194 @@
+// The edit window in a real EDIT control: typing rules, keys, mouse, modes, saving and the file
+// check.
+#include "app/messages.h"
+#include "edit/fileedit.h"
+#include "edit/fileio.h"
+#include "tests/win32/app_fixture.h"
+#include "tests/win32/dialog_answerer.h"
+
+namespace {
+
+class EditWindowTest : public AppTest {
+protected:
+    CQxFileEdit* m_pWnd = nullptr;
+    HWND m_hEdit = nullptr;
+
+    void Open(const std::string& text, unsigned nExtraFlags = 0) {
+        m_pWnd = dynamic_cast<CQxFileEdit*>(NewUntitledWindow());
+        ASSERT_NE(m_pWnd, nullptr);
+        const unsigned modes = CHILD_MAINTAIN_INDENT | CHILD_BLOCK_INDENT | CHILD_OVERTYPE | CHILD_READ_ONLY;
+        m_pWnd->m_nFlags = (m_pWnd->m_nFlags & ~modes) | nExtraFlags;
+        m_hEdit = m_pWnd->m_edit.m_hWnd;
+        ::SetWindowTextA(m_hEdit, text.c_str());
+        Pump();
+    }
+    void Caret(long pos) { ::SendMessageA(m_hEdit, EM_SETSEL, static_cast<WPARAM>(pos), pos); }
+    void Select(long s, long e) { ::SendMessageA(m_hEdit, EM_SETSEL, static_cast<WPARAM>(s), e); }
+    void Type(const std::string& keys) {
+        for (char c : keys) ::SendMessageA(m_hEdit, WM_CHAR, static_cast<unsigned char>(c), 1);
+    }
+    void Key(WPARAM vk) { ::SendMessageA(m_hEdit, WM_KEYDOWN, vk, 1); }
+    std::string Text() { return m_pWnd->m_edit.GetText(); }
+    long CaretPos() {
+        DWORD s = 0, e = 0;
+        ::SendMessageA(m_hEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+        return static_cast<long>(e);
+    }
+    std::pair<long, long> Selection() {
+        DWORD s = 0, e = 0;
+        ::SendMessageA(m_hEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+        return {static_cast<long>(s), static_cast<long>(e)};
+    }
+};
+
+TEST_F(EditWindowTest, EnterKeepsAndDeepensTheIndentation) {
+    TheApp().m_nTabSize = 8;
+    TheApp().m_nShiftWidth = 4;
+    Open("\tif (x) {", CHILD_MAINTAIN_INDENT | CHILD_BLOCK_INDENT);
+    Caret(9);
+    Type("\r");
+    EXPECT_EQ(Text(), "\tif (x) {\r\n\t    ");
+
+    Open("x =    y", CHILD_MAINTAIN_INDENT);
+    Caret(3);
+    Type("\r");
+    EXPECT_EQ(Text(), "x =\r\ny"); // the blanks after the caret go with the line break
+
+    Open("  a", 0); // without Maintain Indentation the control's own Enter
+    Caret(3);
+    Type("\r");
+    EXPECT_EQ(Text(), "  a\r\n");
+}
+
+TEST_F(EditWindowTest, HomeCyclesBetweenTextAndLineStart) {
+    Open("    text");
+    Caret(7);
+    Key(VK_HOME);
+    EXPECT_EQ(CaretPos(), 4);
+    Key(VK_HOME);
+    EXPECT_EQ(CaretPos(), 0);
+    Key(VK_HOME);
+    EXPECT_EQ(CaretPos(), 4);
+}
+
+TEST_F(EditWindowTest, OvertypeReplacesButInsertsAtALineEnd) {
+    Open("ab\r\ncd", CHILD_OVERTYPE);
+    Caret(0);
+    Type("X");
+    EXPECT_EQ(Text(), "Xb\r\ncd");
+    Caret(2);
+    Type("Y");
+    EXPECT_EQ(Text(), "XbY\r\ncd");
+}
+
+TEST_F(EditWindowTest, DoubleClickSelectsAnIdentifier) {
+    TheApp().m_lFlags &= ~FLAG_SPACE_DELIMITS_WORDS;
+    Open("my_var2+1");
+    LRESULT pt = ::SendMessageA(m_hEdit, EM_POSFROMCHAR, 3, 0);
+    LPARAM at = MAKELPARAM(LOWORD(pt) + 2, HIWORD(pt) + 2);
+    ::SendMessageA(m_hEdit, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageA(m_hEdit, WM_LBUTTONUP, 0, at);
+    ::SendMessageA(m_hEdit, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    ::SendMessageA(m_hEdit, WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(Selection(), (std::pair<long, long>{0, 7}));
+}
+
+TEST_F(EditWindowTest, TabShiftsABlockAndReplacesWithinALine) {
+    TheApp().m_nTabSize = 8;
+    TheApp().m_nShiftWidth = 4;
+    Open("a\r\nb\r\nc\r\nd");
+    Select(0, 7); // lines a, b and c
+    Type("\t");
+    EXPECT_EQ(Text(), "    a\r\n    b\r\n    c\r\nd");
+    ::SendMessageA(m_hEdit, EM_UNDO, 0, 0); // one Undo takes back all three lines
+    EXPECT_EQ(Text(), "a\r\nb\r\nc\r\nd");
+
+    Open("abcdef");
+    Select(1, 3);
+    Type("\t");
+    EXPECT_EQ(Text(), "a\tdef");
+}
+
+TEST_F(EditWindowTest, ReadOnlyRefusesTyping) {
+    Open("text", CHILD_READ_ONLY);
+    ::SendMessageA(m_hEdit, EM_SETREADONLY, TRUE, 0);
+    Caret(0);
+    Type("x");
+    EXPECT_EQ(Text(), "text");
+}
+
+TEST_F(EditWindowTest, GotoPositionClampsToTheText) {
+    Open("one\r\ntwo\r\nthree");
+    ::SendMessageA(m_pWnd->m_hWnd, UM_GOTOPOS, 2, 2);
+    EXPECT_EQ(CaretPos(), 6);
+    ::SendMessageA(m_pWnd->m_hWnd, UM_GOTOPOS, 50, 2); // a column past the end stops there
+    EXPECT_EQ(CaretPos(), 8);
+    ::SendMessageA(m_pWnd->m_hWnd, UM_GOTOPOS, 1, 1000); // a line past the end: the last line
+    EXPECT_EQ(CaretPos(), 10);
+    EXPECT_EQ(m_pWnd->m_edit.m_nPrevPos, 8);
+}
+
+TEST_F(EditWindowTest, ModesAndUntitledNames) {
+    Open("x");
+    std::string first = m_pWnd->GetTitle();
+    ASSERT_EQ(first.rfind("File", 0), 0u);
+    CQxChild* pNext = NewUntitledWindow();
+    EXPECT_EQ(pNext->GetTitle(), "File" + std::to_string(std::stoi(first.substr(4)) + 1));
+    m_pWnd->MDIActivate();
+    Pump();
+    m_pWnd->m_nFlags &= ~(CHILD_MAINTAIN_INDENT | CHILD_BLOCK_INDENT);
+    Frame().RouteCommand(ID_OPT_BLOCK_INDENT); // block indent brings maintain indentation along
+    EXPECT_EQ(m_pWnd->m_nFlags & (CHILD_MAINTAIN_INDENT | CHILD_BLOCK_INDENT),
+              static_cast<unsigned>(CHILD_MAINTAIN_INDENT | CHILD_BLOCK_INDENT));
+    Frame().RouteCommand(ID_OPT_MAINTAIN_INDENT); // and goes when it is turned off
+    EXPECT_EQ(m_pWnd->m_nFlags & (CHILD_MAINTAIN_INDENT | CHILD_BLOCK_INDENT), 0u);
+    Type("y");
+    EXPECT_TRUE(m_pWnd->IsModified());
+    Frame().RouteCommand(ID_OPT_MARK_CLEAN);
+    EXPECT_FALSE(m_pWnd->IsModified());
+}
+
+TEST_F(EditWindowTest, SavingKeepsTheFormatAndNeverTheWrongFile) {
+    std::string path = MakeFile("unix.c", "a\nb\n");
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(path, false, false));
+    ASSERT_NE(pWnd, nullptr);
+    EXPECT_EQ(pWnd->m_nLineEnds, LINEEND_UNIX);
+    EXPECT_EQ(pWnd->m_edit.GetText(), "a\r\nb\r\n");
+    unsigned long long before = GetFileTime(path);
+    {
+        CDialogAnswerer none(IDOK);
+        Frame().RouteCommand(ID_FILE_SAVE); // not modified: only a beep
+        EXPECT_TRUE(none.Texts().empty());
+    }
+    EXPECT_EQ(GetFileTime(path), before);
+    ::SendMessageA(pWnd->m_edit.m_hWnd, EM_SETSEL, 0, 0);
+    ::SendMessageA(pWnd->m_edit.m_hWnd, WM_CHAR, 'x', 1);
+    Frame().RouteCommand(ID_FILE_SAVE);
+    EXPECT_FALSE(pWnd->IsModified());
+    std::ifstream f(path, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(data, "xa\nb\n");
+}
+
+TEST_F(EditWindowTest, FileCheckAsksAgainAfterNo) {
+    TheApp().m_lFlags |= FLAG_REPORT_MODIFIED;
+    std::string path = MakeFile("changed.c", "old\r\n");
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(path, false, false));
+    ASSERT_NE(pWnd, nullptr);
+    pWnd->m_fileTime -= 10000000; // the file on disk is now a second newer than when it was read
+    {
+        CDialogAnswerer answer(IDNO);
+        pWnd->SendMessage(UM_CHECKFILE);
+        pWnd->SendMessage(UM_CHECKFILE);
+        EXPECT_EQ(answer.Texts().size(), 2u);
+    }
+    std::ofstream(path, std::ios::binary) << "new\r\n";
+    pWnd->m_fileTime = 1;
+    CDialogAnswerer answer(IDYES);
+    pWnd->SendMessage(UM_CHECKFILE);
+    EXPECT_EQ(pWnd->m_edit.GetText(), "new\r\n");
+    pWnd->SendMessage(UM_CHECKFILE); // the reload recorded the new time: no more questions
+    EXPECT_EQ(answer.Texts().size(), 1u);
+}
+
+} // namespace

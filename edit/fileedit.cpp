@@ -6,8 +6,7 @@
 #include "app/services.h"
 #include "edit/fileio.h"
 #include "resources/resource.h"
-
-#include <commdlg.h>
+#include "search/filedlg.h"
 
 namespace {
 const int MARGIN = 8; // the strip left of the control where clicks select lines
@@ -77,23 +76,18 @@ bool CQxFileEdit::Save(bool bAsNew) {
     bool bWasModified = IsModified();
     if (bAsNew || m_strPath.empty()) {
         // The Save As dialog: the name without its directory, and the window's line-end format.
-        char file[MAX_PATH] = {};
-        std::string proposed = m_strPath.empty() ? CQxChild::GetTitle() : m_strPath.substr(m_strPath.find_last_of('\\') + 1);
-        proposed.copy(file, MAX_PATH - 1);
-        std::string title = LoadResString(IDS_SAVE_AS_TITLE);
-        OPENFILENAMEA ofn{};
-        ofn.lStructSize = sizeof ofn;
-        ofn.hwndOwner = App().Frame()->m_hWnd;
-        ofn.lpstrFilter = "All Files (*.*)\0*.*\0";
-        ofn.lpstrFile = file;
-        ofn.nMaxFile = MAX_PATH;
-        ofn.lpstrTitle = title.c_str();
-        ofn.lpstrInitialDir = m_strDirectory.c_str();
-        ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER;
-        if (!::GetSaveFileNameA(&ofn)) {
+        std::string proposed =
+            m_strPath.empty() ? CQxChild::GetTitle() : m_strPath.substr(m_strPath.find_last_of('\\') + 1);
+        CQxFileDialog dlg(false, "", proposed.c_str(), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY);
+        dlg.SetFileFormat(m_nLineEnds);
+        dlg.SetInitialDir(m_strDirectory);
+        if (dlg.DoModal() != IDOK) {
             App().m_bMruChanged = true;
             return false;
         }
+        if (dlg.m_nFileFormat >= LINEEND_DOS && dlg.m_nFileFormat <= LINEEND_MAC)
+            m_nLineEnds = static_cast<LineEndFormat>(dlg.m_nFileFormat);
+        const std::string& file = dlg.GetFileText();
         std::string path;
         FullPath(file, path);
         if (path != m_strPath && FindFileWindow(path)) {

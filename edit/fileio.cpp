@@ -165,6 +165,10 @@ bool LoadText(const std::string& strPath, std::size_t nLimit, std::string& strTe
 }
 
 void WriteFileSafely(const std::string& strPath, std::string_view data, bool bBackup) {
+    // A read-only file is not replaced behind the user's back (renaming over it would succeed).
+    DWORD attr = ::GetFileAttributesA(strPath.c_str());
+    if (attr != INVALID_FILE_ATTRIBUTES && (attr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, strPath);
     std::string dir;
     if (!DirectoryOf(strPath, dir)) dir = CurrentDirectory();
     char temp[MAX_PATH];

@@ -10,6 +10,7 @@ CFileException::Cause CFileException::OsErrorToCause(long lOsError) {
     case 123: return badPath;        // ERROR_INVALID_NAME
     case 161: return badPath;        // ERROR_BAD_PATHNAME
     case 15: return badPath;         // ERROR_INVALID_DRIVE
+    case 267: return badPath;        // ERROR_DIRECTORY
     case 4: return tooManyOpenFiles; // ERROR_TOO_MANY_OPEN_FILES
     case 5: return accessDenied;     // ERROR_ACCESS_DENIED
     case 19: return accessDenied;    // ERROR_WRITE_PROTECT

@@ -59,6 +59,7 @@
 #define IDS_RELOAD_MODIFIED 197
 #define IDS_OPEN_TITLE 187
 #define IDS_SAVE_AS_TITLE 188
+#define IDS_FILE_FILTERS 154
 #define IDS_SECTIONS 300
 #define IDS_ENVIRONMENTS 301
 #define IDS_MAPI_NOMEM 400
@@ -150,5 +151,15 @@
 #define ID_APP_ABOUT 8007
 #define ID_HELP_AT_CARET 8008
 
+// Dialogs
+#define IDD_FILE_SAVE 1536 // extra controls of the save dialog
+#define IDD_FILE_OPEN 1537 // and of the open dialog
+
 // Controls
+#define IDC_READ_ONLY 1040
+#define IDC_VIEW_HEX 1041
+#define IDC_FORMAT_DOS 1056
+#define IDC_FORMAT_UNIX 1057
+#define IDC_FORMAT_MAC 1058
+#define IDC_FORMAT_GROUP 1072
 #define IDC_EDIT_CONTROL 3244

@@ -1,0 +1,133 @@
+// The program's file dialog.
+#include "search/filedlg.h"
+#include "app/qxapp.h"
+#include "app/qxframe.h"
+#include "app/services.h"
+#include "resources/resource.h"
+
+#include <commdlg.h>
+#include <cstring>
+
+int CQxFileDialog::s_nFilterIndex = 1;
+
+namespace {
+const std::size_t MULTISELECT_BUFFER = 64 * 1024; // a large selection must never look like Cancel
+}
+
+std::string MultiSelectionText(const char* pBuffer) {
+    std::string dir = pBuffer;
+    const char* p = pBuffer + dir.size() + 1;
+    if (!*p) return dir; // a single file: the full name
+    auto quoted = [](const std::string& s) { return s.find(' ') == std::string::npos ? s : "\"" + s + "\""; };
+    std::string text = quoted(dir);
+    for (; *p; p += std::strlen(p) + 1) text += " " + quoted(p);
+    return text;
+}
+
+CQxFileDialog::CQxFileDialog(bool bOpen, const char* pszDefExt, const char* pszFileName, DWORD dwFlags,
+                             HWND hOwner)
+    : m_bOpen(bOpen), m_dwFlags(dwFlags), m_strDefExt(pszDefExt ? pszDefExt : ""), m_hOwner(hOwner) {
+    if (bOpen || (dwFlags & OFN_EX_VIEWHEX)) m_dwFlags |= OFN_EX_NOFORMAT;
+    try {
+        std::string filters;
+        if (App().m_strProjectDir.empty() && App().m_pIniFile)
+            App().m_pIniFile->GetString(SECTION_SETTINGS, "FileFilter", filters);
+        if (filters.empty()) filters = LoadResString(IDS_FILE_FILTERS);
+        int nBars = 0;
+        for (char& c : filters)
+            if (c == '|') c = '\0', ++nBars;
+        m_strFilter = filters + '\0';
+        // Each filter is a description and a pattern: two bars.
+        if (s_nFilterIndex > nBars / 2 || s_nFilterIndex < 1) s_nFilterIndex = 1;
+        m_strBuffer.assign((dwFlags & OFN_ALLOWMULTISELECT) ? MULTISELECT_BUFFER : MAX_PATH, '\0');
+        if (pszFileName) std::string(pszFileName).copy(m_strBuffer.data(), m_strBuffer.size() - 1);
+    } catch (const std::bad_alloc&) {
+        m_strFilter.clear();
+        MemoryAlert();
+    }
+}
+
+INT_PTR CQxFileDialog::DoModal() {
+    std::string title = LoadResString(m_bOpen ? IDS_OPEN_TITLE : IDS_SAVE_AS_TITLE);
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = m_hOwner ? m_hOwner : (App().Frame() ? App().Frame()->m_hWnd : nullptr);
+    ofn.hInstance = ::GetModuleHandleA(nullptr);
+    ofn.lpstrFilter = m_strFilter.empty() ? nullptr : m_strFilter.c_str();
+    ofn.nFilterIndex = static_cast<DWORD>(s_nFilterIndex);
+    ofn.lpstrFile = m_strBuffer.data();
+    ofn.nMaxFile = static_cast<DWORD>(m_strBuffer.size());
+    ofn.lpstrInitialDir = m_strInitialDir.empty() ? nullptr : m_strInitialDir.c_str();
+    ofn.lpstrTitle = title.c_str();
+    ofn.lpstrDefExt = m_strDefExt.empty() ? nullptr : m_strDefExt.c_str();
+    // The read-only box is our own (in the template); the common dialog's stays hidden.
+    ofn.Flags = (m_dwFlags & 0x0FFFFFFF) | OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_ENABLESIZING |
+                OFN_HIDEREADONLY;
+    ofn.lpTemplateName = MAKEINTRESOURCEA((m_dwFlags & OFN_ALLOWMULTISELECT) ? IDD_FILE_OPEN : IDD_FILE_SAVE);
+    ofn.lpfnHook = HookProc;
+    ofn.lCustData = reinterpret_cast<LPARAM>(this);
+    BOOL bOk = m_bOpen ? ::GetOpenFileNameA(&ofn) : ::GetSaveFileNameA(&ofn);
+    if (!bOk) return IDCANCEL;
+    m_strFileText = (m_dwFlags & OFN_ALLOWMULTISELECT) ? MultiSelectionText(m_strBuffer.c_str()) : m_strBuffer.c_str();
+    return IDOK;
+}
+
+void CQxFileDialog::OnInitDialog(HWND hDlg) {
+    if (!(m_dwFlags & OFN_EX_VIEWHEX)) ::ShowWindow(::GetDlgItem(hDlg, IDC_VIEW_HEX), SW_HIDE);
+    if (!(m_dwFlags & OFN_EX_NOFORMAT)) {
+        ::CheckRadioButton(hDlg, IDC_FORMAT_DOS, IDC_FORMAT_MAC, IDC_FORMAT_DOS + m_nFileFormat);
+    } else {
+        for (int id : {IDC_FORMAT_GROUP, IDC_FORMAT_DOS, IDC_FORMAT_UNIX, IDC_FORMAT_MAC})
+            ::ShowWindow(::GetDlgItem(hDlg, id), SW_HIDE);
+    }
+    if (m_dwFlags & OFN_HIDEREADONLY) ::ShowWindow(::GetDlgItem(hDlg, IDC_READ_ONLY), SW_HIDE);
+    ::CheckDlgButton(hDlg, IDC_READ_ONLY, m_bReadOnly ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CQxFileDialog::OnCommand(HWND hDlg, UINT nId) {
+    // Viewing in hex always implies read-only.
+    if (nId == IDC_READ_ONLY) {
+        m_bReadOnly = ::IsDlgButtonChecked(hDlg, IDC_READ_ONLY) == BST_CHECKED;
+        if (!m_bReadOnly) {
+            ::CheckDlgButton(hDlg, IDC_VIEW_HEX, BST_UNCHECKED);
+            m_bHex = false;
+        }
+    } else if (nId == IDC_VIEW_HEX) {
+        m_bHex = ::IsDlgButtonChecked(hDlg, IDC_VIEW_HEX) == BST_CHECKED;
+        if (m_bHex) {
+            ::CheckDlgButton(hDlg, IDC_READ_ONLY, BST_CHECKED);
+            m_bReadOnly = true;
+        }
+    }
+}
+
+void CQxFileDialog::OnFileOK(HWND hDlg, const OPENFILENAMEA& ofn) {
+    s_nFilterIndex = static_cast<int>(ofn.nFilterIndex);
+    if (m_bOpen) return;
+    m_nFileFormat = 4;
+    for (int i = 0; i < 3; ++i)
+        if (::IsDlgButtonChecked(hDlg, IDC_FORMAT_DOS + i) == BST_CHECKED) {
+            m_nFileFormat = i;
+            break;
+        }
+}
+
+UINT_PTR CALLBACK CQxFileDialog::HookProc(HWND hDlg, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    auto* pThis = reinterpret_cast<CQxFileDialog*>(::GetWindowLongPtrA(hDlg, DWLP_USER));
+    switch (nMsg) {
+    case WM_INITDIALOG:
+        pThis = reinterpret_cast<CQxFileDialog*>(reinterpret_cast<OPENFILENAMEA*>(lParam)->lCustData);
+        ::SetWindowLongPtrA(hDlg, DWLP_USER, reinterpret_cast<LONG_PTR>(pThis));
+        pThis->OnInitDialog(hDlg);
+        return TRUE;
+    case WM_COMMAND:
+        if (pThis && HIWORD(wParam) == BN_CLICKED) pThis->OnCommand(hDlg, LOWORD(wParam));
+        break;
+    case WM_NOTIFY: {
+        auto* pNotify = reinterpret_cast<OFNOTIFYA*>(lParam);
+        if (pThis && pNotify->hdr.code == CDN_FILEOK) pThis->OnFileOK(hDlg, *pNotify->lpOFN);
+        break;
+    }
+    }
+    return 0;
+}

@@ -1,0 +1,49 @@
+// The program's file dialog: the common open and save dialogs with the stored filter list, a
+// remembered filter, a large multiple-selection buffer, "Read Only" and "View in Hex" for
+// opening and a "File Format" group for saving.
+#pragma once
+
+#include <windows.h>
+#include <commdlg.h>
+#include <string>
+
+// The program's own flag bits, kept above those of the common dialog.
+constexpr DWORD OFN_EX_VIEWHEX = 0x40000000;
+constexpr DWORD OFN_EX_NOFORMAT = 0x80000000;
+
+class CQxFileDialog {
+public:
+    CQxFileDialog(bool bOpen, const char* pszDefExt, const char* pszFileName, DWORD dwFlags, HWND hOwner = nullptr);
+
+    void SetFileFormat(int nFormat) { m_nFileFormat = nFormat; }
+    void SetInitialDir(const std::string& strDir) { m_strInitialDir = strDir; }
+    INT_PTR DoModal();
+
+    // After IDOK: the name, or for a multiple selection the directory, a blank and the names
+    // separated by blanks (a name holding a blank in double quotes).
+    const std::string& GetFileText() const { return m_strFileText; }
+
+    bool m_bReadOnly = false;
+    int m_nFileFormat = 0; // 0 DOS, 1 Unix, 2 Mac; 4 after OK when no format button was checked
+    bool m_bHex = false;
+
+    static int s_nFilterIndex; // remembered for the rest of the run, 1-based as the dialog counts
+
+private:
+    static UINT_PTR CALLBACK HookProc(HWND hDlg, UINT nMsg, WPARAM wParam, LPARAM lParam);
+    void OnInitDialog(HWND hDlg);
+    void OnCommand(HWND hDlg, UINT nId);
+    void OnFileOK(HWND hDlg, const OPENFILENAMEA& ofn);
+
+    bool m_bOpen;
+    DWORD m_dwFlags; // as given, with the program's own bits
+    std::string m_strDefExt;
+    std::string m_strFilter; // the filter list with zero bytes for its bars
+    std::string m_strBuffer;
+    std::string m_strInitialDir;
+    std::string m_strFileText;
+    HWND m_hOwner;
+};
+
+// Turns the buffer of a multiple selection ("dir\0name\0name\0\0") into the one-line form.
+std::string MultiSelectionText(const char* pBuffer);

@@ -139,6 +139,10 @@ bool CQxApp::Shutdown() {
     if (!m_pFrame || !m_pFrame->QueryCloseChildren()) return false;
     if (m_pIniFile) m_pIniFile->SetString(SECTION_SETTINGS, "Selector", "");
     if (!m_bNoSession) SaveSettings(m_pFrame->Placement());
+    if (!(m_lFlags & FLAG_HIDE_STATUS_BAR)) { // the flags were saved already
+        m_lFlags |= FLAG_HIDE_STATUS_BAR;
+        m_statusBar.Destroy();
+    }
     m_pFrame->DestroyWindow(); // the frame deletes itself and ends the message loop
     m_pFrame = nullptr;
     m_pMainWnd = nullptr;

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "framework/handles.h"
 #include "framework/winapp.h"
+#include "statusbar/qxstatus.h"
 
 class CQxFrame;
 
@@ -38,6 +39,7 @@ public:
     HFONT m_fontScreen = nullptr; // font of the edit windows
     bool m_bNetwork = false;
     CMapiLibrary m_mapi;
+    CQxStatusBar m_statusBar;       // its window exists only while the bar is shown
     CWinSettingsSystem m_winSystem; // file system and string access of the settings
 
 private:

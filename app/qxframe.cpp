@@ -85,8 +85,41 @@ void CQxFrame::ArrangeWindows(int nArrange) {
 void CQxFrame::LayoutClient() {
     RECT rc;
     ::GetClientRect(m_hWnd, &rc);
-    int nBottom = rc.bottom;
-    ::MoveWindow(m_hWndMDIClient, 0, 0, rc.right, nBottom, TRUE);
+    int nStatus = StatusBarShown() ? App().m_statusBar.Size(rc.right, rc.bottom) : 0;
+    ::MoveWindow(m_hWndMDIClient, 0, 0, rc.right, std::max(0, static_cast<int>(rc.bottom) - nStatus), TRUE);
+}
+
+bool CQxFrame::StatusBarShown() const { return !(App().m_lFlags & FLAG_HIDE_STATUS_BAR); }
+
+void CQxFrame::CreateStatusBar() {
+    CQxApp& app = App();
+    CQxStatusBar& bar = app.m_statusBar;
+    // Hidden until every field exists, so nothing talks to a half-built bar.
+    app.m_lFlags |= FLAG_HIDE_STATUS_BAR;
+    auto text = [](UINT nId) { return LoadResString(nId); };
+    bool ok = bar.Create(m_hWnd) != 0;
+    if (ok) {
+        m_nFieldPos = bar.CreateCurPos();
+        bar.LeaveGap(2);
+        m_nFieldOvr = bar.CreateSwitch(text(IDS_SWITCH_INS).c_str(), text(IDS_SWITCH_OVR).c_str());
+        bar.CreateCapsLock(text(IDS_KEY_CAPS).c_str());
+        bar.CreateNumLock(text(IDS_KEY_NUM).c_str());
+        m_nFieldIndent = bar.CreateSelection(text(IDS_SELECT_INDENT).c_str());
+        bar.LeaveGap(2);
+        m_nFieldRead = bar.CreateSwitch(text(IDS_SWITCH_EDIT).c_str(), text(IDS_SWITCH_READ).c_str());
+        m_nFieldModified = bar.CreateSwitch(text(IDS_SWITCH_CLEAN).c_str(), text(IDS_SWITCH_MODIFIED).c_str());
+        m_nFieldAutoSave = bar.CreateSwitch(text(IDS_SWITCH_NOAUTOSAVE).c_str(), text(IDS_SWITCH_AUTOSAVE).c_str());
+        ok = m_nFieldAutoSave != ZENDL_NO_FIELD;
+        if (ok && !(app.m_lFlags & FLAG_HIDE_CLOCK)) bar.CreateClock();
+    }
+    if (!ok) {
+        bar.Destroy();
+        ShowMessage(m_hWnd, MB_OK | MB_ICONEXCLAMATION, IDS_STATUSBAR_FAILED);
+        return;
+    }
+    app.m_lFlags &= ~FLAG_HIDE_STATUS_BAR;
+    bar.SetFieldSwitch(m_nFieldAutoSave, (app.m_lFlags & FLAG_AUTO_SAVE) != 0);
+    bar.SetFieldCurPos(m_nFieldPos, static_cast<DWORD>(-1), 0);
 }
 
 void CQxFrame::HideClient(bool bHide) {
@@ -96,11 +129,32 @@ void CQxFrame::HideClient(bool bHide) {
 
 // ---- status bar ----
 
-void CQxFrame::ShowStatusMessage(UINT, int) {}
-void CQxFrame::ShowStatusText(const std::string&, int) {}
-void CQxFrame::SetStatusSwitch(Switch, bool) {}
-void CQxFrame::SetIndentSelection(int) {}
-void CQxFrame::SetCaretPosition(long, int) {}
+void CQxFrame::ShowStatusMessage(UINT nId, int nSeconds) {
+    if (!StatusBarShown()) return;
+    if (nId)
+        App().m_statusBar.DisplayMessage(nId, static_cast<UINT>(nSeconds));
+    else
+        App().m_statusBar.ClearMessage();
+}
+
+void CQxFrame::ShowStatusText(const std::string& strText, int nSeconds) {
+    if (StatusBarShown()) App().m_statusBar.DisplayMessage(strText.c_str(), static_cast<UINT>(nSeconds));
+}
+
+void CQxFrame::SetStatusSwitch(Switch which, bool bOn) {
+    if (!StatusBarShown()) return;
+    const UINT fields[] = {m_nFieldOvr, m_nFieldRead, m_nFieldModified, m_nFieldAutoSave};
+    App().m_statusBar.SetFieldSwitch(fields[which], bOn);
+}
+
+void CQxFrame::SetIndentSelection(int nState) {
+    if (StatusBarShown()) App().m_statusBar.SetFieldSelection(m_nFieldIndent, nState);
+}
+
+void CQxFrame::SetCaretPosition(long lLine, int nColumn) {
+    if (StatusBarShown())
+        App().m_statusBar.SetFieldCurPos(m_nFieldPos, static_cast<DWORD>(lLine), static_cast<UINT>(nColumn));
+}
 
 // ---- menus ----
 
@@ -184,6 +238,7 @@ void CQxFrame::OnInitMenuPopup(HMENU hPopup, int nIndex, bool bSystem) {
 }
 
 void CQxFrame::OnMenuSelect(UINT nItem, UINT nFlags, HMENU hMenu) {
+    if (!StatusBarShown()) return;
     CMenuSelection sel{nItem, nFlags == 0xFFFF && !hMenu, (nFlags & MF_POPUP) != 0, (nFlags & MF_SYSMENU) != 0,
                        (nFlags & MF_SEPARATOR) != 0};
     ShowStatusMessage(MenuHelpStringId(sel), 0);
@@ -296,8 +351,7 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         m_hMenuChild = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_CHILD));
         m_atomApp = ::GlobalAddAtomA("Orbeld");
         m_atomTopic = ::GlobalAddAtomA("System");
-        m_nCurrentMenu = 0; // force the first switch to set up the bar
-        m_nCurrentMenu = 3;
+        if (!(App().m_lFlags & FLAG_HIDE_STATUS_BAR)) CreateStatusBar();
         SetMenuBar(3);
         return 0;
     }
@@ -308,7 +362,19 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_ACTIVATEAPP:
-        if (wParam && !::IsIconic(m_hWnd)) CheckModifiedFiles();
+        if (wParam) {
+            if (!::IsIconic(m_hWnd)) CheckModifiedFiles();
+            if (StatusBarShown()) App().m_statusBar.UpdateKeyLocks();
+        }
+        break;
+    case WM_SYSCOLORCHANGE:
+        if (StatusBarShown()) App().m_statusBar.UpdateColours();
+        break;
+    case WM_TIMECHANGE:
+        if (StatusBarShown() && !(App().m_lFlags & FLAG_HIDE_CLOCK)) {
+            App().m_statusBar.DeleteClock();
+            App().m_statusBar.CreateClock();
+        }
         break;
     case WM_CLOSE:
         App().Shutdown();

@@ -66,6 +66,8 @@ private:
     void OnWindowList(UINT nCode, HWND hChild);
     void CheckModifiedFiles();
     void LayoutClient();
+    void CreateStatusBar();
+    bool StatusBarShown() const;
     // Commands
     void OnAppExit(UINT);
     void OnFileNew(UINT);
@@ -82,6 +84,9 @@ private:
     HMENU m_hMenuChild = nullptr;   // menu 4
     CMenuHandle m_menuPopup;        // menu 5, loaded on first use
     CAccelHandle m_accel;           // accelerator table 2 as the key bindings left it
+    // Fields of the status bar, as the library numbered them.
+    UINT m_nFieldPos = 0, m_nFieldOvr = 0, m_nFieldIndent = 0, m_nFieldRead = 0, m_nFieldModified = 0,
+         m_nFieldAutoSave = 0;
     ATOM m_atomApp = 0;             // "Orbeld" and "System" for DDE initiates
     ATOM m_atomTopic = 0;
 };

@@ -38,10 +38,8 @@ bool CQxChild::CreateChild(const std::string& strTitle) {
         CHILD_CLASS, CS_DBLCLKS, ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_DOCUMENT)),
         reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     if (!s_bRegistered) return false;
-    BOOL bMax = FALSE;
-    App().Frame()->GetActiveChildHandle(&bMax);
-    // A new window joins a maximised arrangement maximised.
-    DWORD dwStyle = WS_CLIPCHILDREN | (bMax ? WS_MAXIMIZE : 0);
+    // Arrangement 2 means the active window is maximised: a new one comes maximised too.
+    DWORD dwStyle = WS_CLIPCHILDREN | (App().m_nArrange == 2 ? WS_MAXIMIZE : 0);
     return Create(App().Frame(), CHILD_CLASS, strTitle.c_str(), dwStyle);
 }
 

@@ -151,3 +151,68 @@ TEST(CommandLine, FilesOpenAndTheArrangementIsSaved) {
 }
 
 } // namespace
+
+namespace {
+
+std::string RegisteredCommand() {
+    char value[1024] = {};
+    LONG cb = sizeof value;
+    if (::RegQueryValueA(HKEY_CLASSES_ROOT, "Orbeld\\shell\\open\\command", value, &cb) != ERROR_SUCCESS) return {};
+    return value;
+}
+
+void Register(const std::string& command) {
+    ::RegSetValueA(HKEY_CLASSES_ROOT, "Orbeld\\shell\\open\\command", REG_SZ, command.c_str(),
+                   static_cast<DWORD>(command.size()));
+}
+
+HWND FindAnyFrame(DWORD dwMillis) {
+    DWORD start = ::GetTickCount();
+    do {
+        if (HWND h = ::FindWindowA("OrbeldFrame", nullptr)) return h;
+        ::Sleep(100);
+    } while (::GetTickCount() - start < dwMillis);
+    return nullptr;
+}
+
+TEST(Launcher, OrbeldRegistersItselfAndStartsColdForTheLauncher) {
+    CTempDir dir;
+    std::string saved = RegisteredCommand();
+    Register("\"c:\\somewhere\\else.exe\"");
+    {
+        COrbeldProcess orbeld; // a key naming another program is put right at start-up
+        ASSERT_TRUE(orbeld.Start("-s -i " + dir.Path("orbeld.ini")));
+        EXPECT_EQ(RegisteredCommand(), "\"" + BinDir() + "\\orbeld.exe\"");
+        ::PostMessageA(orbeld.Frame(), WM_CLOSE, 0, 0);
+        orbeld.WaitForExit();
+    }
+
+    // No Orbeld running: the launcher starts the registered command and still hands over the file.
+    Register("\"" + BinDir() + "\\orbeld.exe\" -s -i " + dir.Path("cold.ini"));
+    std::string file = dir.Path("cold.c");
+    WriteFileText(file, ManyLines(5));
+    std::string cmd = "\"" + BinDir() + "\\orbeldx.exe\" " + file;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(::CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    ::WaitForSingleObject(pi.hProcess, 40000);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    HWND hFrame = FindAnyFrame(10000);
+    ASSERT_NE(hFrame, nullptr);
+    EXPECT_NE(FindDocument(hFrame, file).hEdit, nullptr);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hFrame, &pid);
+    ::PostMessageA(hFrame, WM_CLOSE, 0, 0);
+    if (HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, pid)) {
+        ::WaitForSingleObject(h, 15000);
+        ::CloseHandle(h);
+    }
+    if (saved.empty())
+        ::RegDeleteKeyA(HKEY_CLASSES_ROOT, "Orbeld\\shell\\open\\command");
+    else
+        Register(saved);
+}
+
+} // namespace

@@ -19,9 +19,16 @@ TEST_F(AppTest, MenuBarFollowsTheDocumentWindows) {
     ASSERT_NE(pChild, nullptr);
     Pump();
     EXPECT_EQ(Frame().m_nCurrentMenu, 4);
+    // Menu 4's popups, after the system menu of a maximised child when there is one.
     HMENU hBar = ::GetMenu(Frame().m_hWnd);
-    int n = ::GetMenuItemCount(hBar);
-    EXPECT_TRUE(n == 8 || n == 9) << n; // 9 with a maximised child's system menu
+    std::vector<std::string> popups;
+    for (int i = 0, n = ::GetMenuItemCount(hBar); i < n; ++i) {
+        char text[32] = {};
+        if (::GetSubMenu(hBar, i) && ::GetMenuStringA(hBar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION))
+            popups.push_back(text);
+    }
+    EXPECT_EQ(popups, (std::vector<std::string>{"&File", "&Edit", "&Search", "Se&ttings", "&Project", "&Tools",
+                                                "&Window", "&Help"}));
     NewUntitledWindow();
     Pump();
     EXPECT_EQ(Frame().m_nCurrentMenu, 4); // switching between windows changes nothing

@@ -1,0 +1,80 @@
+// The regular expression engine behind every search: compiler, map, matcher, searcher. Portable.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+inline constexpr int REGEX_REGISTERS = 10;            // register 0 is the whole match, 1-9 the groups
+inline constexpr int32_t REGEX_PROGRAM_LIMIT = 16384; // bytes of compiled program
+inline constexpr int REGEX_NESTING_LIMIT = 10;        // groups open at once
+inline constexpr int32_t REGEX_FAILURE_LIMIT = 4096;  // failure points one match attempt may hold
+// Steps one match attempt may run: a scan takes ~3 a byte (30 MB fit), runaway backtracking stops in <0.5 s.
+inline constexpr uint32_t REGEX_STEP_BUDGET = 100'000'000;
+
+// CompilePattern results; every caller shows the same string for each (127, 143, 144, 145, 146).
+enum : int {
+    REGEX_OK = 0,
+    REGEX_ERR_MEMORY = 1,          // no memory for the program block
+    REGEX_ERR_INVALID = 2,         // pattern ends inside an escape, a set or a range
+    REGEX_ERR_TOO_COMPLEX = 3,     // program over REGEX_PROGRAM_LIMIT or groups nested too deep
+    REGEX_ERR_UNMATCHED_OPEN = 4,  // a \( is never closed
+    REGEX_ERR_UNMATCHED_CLOSE = 5, // a \) has no \(
+};
+
+// SearchPattern and MatchPattern answers below zero.
+inline constexpr int32_t REGEX_NO_MATCH = -1;
+// Out of failure points, memory or steps; callers read it as no match.
+inline constexpr int32_t REGEX_GAVE_UP = -2;
+
+struct MatchRegisters {
+    int32_t start[REGEX_REGISTERS]; // -1 for a group that took no part in the match
+    int32_t end[REGEX_REGISTERS];
+};
+
+// One compiled pattern and what the searcher learns about it.
+struct PatternBuffer {
+    // The owner may preallocate the program block; the compiler grows it as needed.
+    explicit PatternBuffer(int32_t nPreallocate = 0);
+
+    std::unique_ptr<unsigned char[]> m_pProgram;
+    int32_t m_nAllocated = 0;
+    int32_t m_nUsed = 0;
+    bool m_bFoldCase = false;                    // input to the compiler
+    bool m_bUsesLineStart = false;               // the pattern holds a ^ anchor
+    bool m_bUsesLineEnd = false;                 // the pattern holds a $ anchor
+    const unsigned char* m_pTranslate = nullptr; // the fold table when folding, else null
+    unsigned char m_abFirstChar[256] = {};       // by translated character: may a match begin with it?
+    bool m_bMapValid = false;
+    // 0 never matches empty; 1 may, anywhere (the map is not used); 2 only at a line end or before a
+    // character in the map.
+    unsigned char m_nCanMatchEmpty = 0;
+
+    // Built with the map: the literal run every match begins with (program offset, -1 when none) and the
+    // index in it of the byte least likely to occur in text, which the searcher scans for.
+    int32_t m_nPrefixAt = -1;
+    int32_t m_nPrefixProbe = 0;
+    // Failing such a prefix, a literal run that every match holds, the same way, and the largest text on
+    // which its absence proves there is no match (on longer ones an attempt might give up instead), for
+    // the step budget in force when the map was built.
+    int32_t m_nRequiredAt = -1;
+    int32_t m_nRequiredProbe = 0;
+    int32_t m_nRequiredLimit = -1;
+    bool m_bFastScan = true; // tests turn it off to check the scan against the first-character map alone
+    uint32_t m_nStepBudget = REGEX_STEP_BUDGET; // the fuzzer lowers it, before compiling, to keep runs short
+};
+
+// Compiles length bytes of pattern into buffer honouring its fold flag. Returns a REGEX_ code.
+int CompilePattern(const char* pattern, int32_t length, PatternBuffer& buffer);
+
+// Fills the first-character map and the can-match-empty indicator; SearchPattern calls it when needed.
+void BuildFirstCharMap(PatternBuffer& buffer);
+
+// Tries candidate starts from start upward (range > 0) or downward (range < 0) and answers the first one
+// where the pattern matches, REGEX_NO_MATCH or REGEX_GAVE_UP. registers may be null.
+int32_t SearchPattern(PatternBuffer& buffer, const char* text, int32_t size, int32_t start, int32_t range,
+                      MatchRegisters* registers);
+
+// Length of the match anchored at position, REGEX_NO_MATCH or REGEX_GAVE_UP. Characters are consumed only
+// below stop; anchors and word tests look at the real end, size. registers may be null.
+int32_t MatchPattern(PatternBuffer& buffer, const char* text, int32_t size, int32_t position, int32_t stop,
+                     MatchRegisters* registers);

@@ -1,0 +1,292 @@
+// ORBELDX started as other programs start it, talking to a stand-in for Orbeld's DDE server.
+#include "launcher/launchtext.h"
+#include "tests/e2e/e2e_util.h"
+#include "tests/win32/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr char COMMAND_KEY[] = "Orbeld\\shell\\open\\command";
+constexpr char SERVER_CLASS[] = "OrbeldFakeDdeServer";
+
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
+std::string BinFile(const char* pszName) {
+    return BinDir() + "\\" + pszName;
+}
+
+// A process started by a test, ended if it outlives it.
+class CProcess {
+public:
+    CProcess() = default;
+    ~CProcess() {
+        if (!m_pi.hProcess) return;
+        if (::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT) ::TerminateProcess(m_pi.hProcess, 99);
+        ::CloseHandle(m_pi.hThread);
+        ::CloseHandle(m_pi.hProcess);
+    }
+    CProcess(const CProcess&) = delete;
+    CProcess& operator=(const CProcess&) = delete;
+
+    bool Start(std::string cmdLine) {
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        return ::CreateProcessA(nullptr, cmdLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                                &m_pi);
+    }
+    // Its exit code, or STILL_ACTIVE when it did not end in time.
+    DWORD WaitForExit(DWORD dwMillis = 20000) const {
+        ::WaitForSingleObject(m_pi.hProcess, dwMillis);
+        DWORD dwCode = STILL_ACTIVE;
+        ::GetExitCodeProcess(m_pi.hProcess, &dwCode);
+        return dwCode;
+    }
+    HANDLE Handle() const { return m_pi.hProcess; }
+    DWORD Id() const { return m_pi.dwProcessId; }
+
+private:
+    PROCESS_INFORMATION m_pi{};
+};
+
+// The registered command, changed for one test and put back as it was afterwards.
+class CRegisteredCommand {
+public:
+    CRegisteredCommand() {
+        HKEY hKey;
+        m_bHadRoot = ::RegOpenKeyExA(HKEY_CLASSES_ROOT, "Orbeld", 0, KEY_READ, &hKey) == ERROR_SUCCESS;
+        if (m_bHadRoot) ::RegCloseKey(hKey);
+        char buf[2048] = {};
+        LONG cb = sizeof buf;
+        if (::RegQueryValueA(HKEY_CLASSES_ROOT, COMMAND_KEY, buf, &cb) == ERROR_SUCCESS) m_old = buf;
+    }
+    ~CRegisteredCommand() {
+        if (m_old) {
+            Set(*m_old);
+        } else {
+            Remove();
+            if (!m_bHadRoot) ::RegDeleteTreeA(HKEY_CLASSES_ROOT, "Orbeld");
+        }
+    }
+    CRegisteredCommand(const CRegisteredCommand&) = delete;
+    CRegisteredCommand& operator=(const CRegisteredCommand&) = delete;
+
+    static bool Set(const std::string& command) {
+        return ::RegSetValueA(HKEY_CLASSES_ROOT, COMMAND_KEY, REG_SZ, command.c_str(),
+                              static_cast<DWORD>(command.size())) == ERROR_SUCCESS;
+    }
+    static void Remove() { ::RegDeleteKeyA(HKEY_CLASSES_ROOT, COMMAND_KEY); }
+
+private:
+    bool m_bHadRoot = false;
+    std::optional<std::string> m_old;
+};
+
+std::string WindowTitle(HWND hWnd) {
+    char text[1024] = {};
+    ::GetWindowTextA(hWnd, text, sizeof text);
+    return text;
+}
+
+BOOL CALLBACK CollectStaticText(HWND hWnd, LPARAM lParam) {
+    char cls[32] = {};
+    ::GetClassNameA(hWnd, cls, sizeof cls);
+    if (lstrcmpiA(cls, "Static") == 0) {
+        char text[1024] = {};
+        ::GetWindowTextA(hWnd, text, sizeof text);
+        *reinterpret_cast<std::string*>(lParam) += text;
+    }
+    return TRUE;
+}
+
+// Stand-in servers left over from a failed test would answer the next one.
+void EndStrayServers() {
+    while (HWND hWnd = ::FindWindowA(SERVER_CLASS, nullptr)) {
+        DWORD dwPid = 0;
+        ::GetWindowThreadProcessId(hWnd, &dwPid);
+        HANDLE hProcess = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, dwPid);
+        if (!hProcess) break;
+        ::TerminateProcess(hProcess, 99);
+        ::WaitForSingleObject(hProcess, 5000);
+        ::CloseHandle(hProcess);
+    }
+}
+
+class LauncherTest : public ::testing::Test {
+protected:
+    void SetUp() override { EndStrayServers(); }
+    void TearDown() override { EndStrayServers(); }
+
+    std::string Output() const { return m_dir.Path("received.txt"); }
+    std::string ServerCommand(const std::string& extra = {}) const {
+        return Quote(BinFile("fake_dde_server.exe")) + " " + Quote(Output()) +
+               (extra.empty() ? "" : " " + extra);
+    }
+    // Starts the stand-in server and waits until it answers.
+    void StartServer(CProcess& server) const {
+        ASSERT_TRUE(server.Start(ServerCommand()));
+        ASSERT_EQ(::WaitForInputIdle(server.Handle(), 15000), 0u);
+    }
+    // Runs the launcher with that command line to its end; its exit code.
+    static DWORD RunLauncher(const std::string& args) {
+        CProcess launcher;
+        if (!launcher.Start(Quote(BinFile("orbeldx.exe")) + (args.empty() ? "" : " " + args))) return 1000;
+        return launcher.WaitForExit();
+    }
+    // The text of the one error box the launcher shows, which is then closed; the launcher's exit code.
+    static DWORD RunLauncherToError(const std::string& args, std::string& strCaption, std::string& strText) {
+        CProcess launcher;
+        if (!launcher.Start(Quote(BinFile("orbeldx.exe")) + " " + args)) return 1000;
+        HWND hBox = FindProcessWindow(launcher.Id(), "#32770", 20000);
+        if (!hBox) return 1001;
+        char caption[128] = {};
+        ::GetWindowTextA(hBox, caption, sizeof caption);
+        strCaption = caption;
+        ::EnumChildWindows(hBox, CollectStaticText, reinterpret_cast<LPARAM>(&strText));
+        ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+        return launcher.WaitForExit();
+    }
+    std::string Received() const { return ReadFileText(Output()); }
+
+    CTempDir m_dir;
+};
+
+TEST_F(LauncherTest, SendsItsCommandLineAsOneOpenCommand) {
+    const std::string longName = "c:\\" + std::string(600, 'n') + ".c";
+    struct Case {
+        std::string args;
+        std::string expected;
+    } cases[] = {
+        {"c:\\src\\main.c", "[open(\"c:\\src\\main.c\")]"},
+        {"my file.c", "[open(\"my file.c\")]"},
+        {"\"c:\\my dir\\my file.c\"", "[open(\"c:\\my dir\\my file.c\")]"}, // as Explorer passes "%1"
+        {"", "[open(\"\")]"},
+        {longName, "[open(\"" + longName + "\")]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ::DeleteFileA(Output().c_str());
+        CProcess server;
+        StartServer(server);
+        EXPECT_EQ(RunLauncher(c.args), 0u) << "the launcher did not end by itself";
+        EXPECT_EQ(server.WaitForExit(), 0u) << "the conversation was not ended";
+        EXPECT_EQ(Received(), c.expected + "\n");
+    }
+}
+
+BOOL CALLBACK FindTitle(HWND hWnd, LPARAM lParam) {
+    auto* pTitle = reinterpret_cast<std::pair<std::string, HWND>*>(lParam);
+    if (WindowTitle(hWnd).size() == pTitle->first.size() &&
+        lstrcmpiA(WindowTitle(hWnd).c_str(), pTitle->first.c_str()) == 0) {
+        pTitle->second = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+TEST_F(LauncherTest, HandsTheFileToARunningOrbeld) {
+    if (::GetFileAttributesA(BinFile("orbeld.exe").c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "orbeld.exe is not built";
+    const std::string ini = m_dir.Path("orbeld.ini");
+    const std::string file = m_dir.Path("main.c");
+    WriteFileText(ini, "[Settings]\r\n");
+    WriteFileText(file, "int main;\r\n");
+    COrbeldProcess orbeld;
+    ASSERT_TRUE(orbeld.Start("-s -i " + ini));
+    EXPECT_EQ(RunLauncher(file), 0u);
+    // The document window is titled with the file's full path.
+    std::pair<std::string, HWND> title{file, nullptr};
+    for (DWORD dwStart = ::GetTickCount(); !title.second && ::GetTickCount() - dwStart < 10000; ::Sleep(100))
+        ::EnumChildWindows(orbeld.Frame(), FindTitle, reinterpret_cast<LPARAM>(&title));
+    EXPECT_NE(title.second, nullptr) << "no window shows " << file;
+    ::PostMessageA(orbeld.Frame(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(orbeld.WaitForExit(), 0u);
+}
+
+TEST_F(LauncherTest, StartsTheRegisteredServerAndWaitsUntilItAnswers) {
+    CRegisteredCommand reg;
+    // The stand-in takes a second and a half after start-up to answer, as a cold Orbeld may.
+    ASSERT_TRUE(reg.Set(ServerCommand("-delay 1500")));
+    EXPECT_EQ(RunLauncher("c:\\src\\cold.c"), 0u);
+    EXPECT_EQ(Received(), "[open(\"c:\\src\\cold.c\")]\n");
+}
+
+TEST_F(LauncherTest, GivesTheFileToAPlaceholderInTheRegisteredCommand) {
+    CRegisteredCommand reg;
+    ASSERT_TRUE(reg.Set(ServerCommand("%1")));
+    EXPECT_EQ(RunLauncher("\"c:\\my dir\\x.c\""), 0u);
+    std::string args = ReadFileText(Output() + ".args");
+    EXPECT_NE(args.find(" \"c:\\my dir\\x.c\""), std::string::npos) << args;
+    EXPECT_EQ(args.find("%1"), std::string::npos) << args;
+    EXPECT_EQ(Received(), "[open(\"c:\\my dir\\x.c\")]\n");
+}
+
+TEST_F(LauncherTest, ReportsWhyItCouldNotReachOrbeld) {
+    const std::string missing = "c:\\nowhere\\orbeld.exe";
+    struct Case {
+        const char* what;
+        std::optional<std::string> command; // none: no registered command at all
+        std::string expectedStart;
+    } cases[] = {
+        {"no key", std::nullopt, "Cannot find key 'Orbeld\\shell\\open\\command'\n(error "},
+        {"no program", missing, "WinExec error "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRegisteredCommand reg;
+        if (c.command) {
+            ASSERT_TRUE(reg.Set(*c.command));
+        } else {
+            reg.Remove();
+        }
+        std::string caption, text;
+        EXPECT_EQ(RunLauncherToError("x.c", caption, text), 0u);
+        EXPECT_EQ(caption, "Orbeldx Error");
+        EXPECT_EQ(text.rfind(c.expectedStart, 0), 0u) << text;
+        if (c.command) {
+            EXPECT_NE(text.find(" on:\n" + missing), std::string::npos) << text;
+        }
+        EXPECT_FALSE(std::ifstream(Output()).good()) << "nothing may be sent after a failure";
+    }
+}
+
+TEST(LaunchText, TheFileNameIsTheWholeCommandLineWithoutEnclosingQuotes) {
+    struct Case {
+        const char* cmdLine;
+        const char* expected;
+    } cases[] = {
+        {"c:\\src\\main.c", "c:\\src\\main.c"},
+        {"my file.c", "my file.c"},
+        {"\"my file.c\"", "my file.c"},
+        {"\"my file.c\"  ", "my file.c"},
+        {"\"\"", ""},
+        {"\"", "\""},
+        {"\"half.c", "\"half.c"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileNameFromCommandLine(c.cmdLine), c.expected) << c.cmdLine;
+}
+
+TEST(LaunchText, APlaceholderInTheRegisteredCommandBecomesTheQuotedFileName) {
+    struct Case {
+        const char* command;
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {"\"c:\\orbeld\\orbeld.exe\"", "x.c", "\"c:\\orbeld\\orbeld.exe\""},
+        {"orbeld.exe %1", "c:\\my dir\\x.c", "orbeld.exe \"c:\\my dir\\x.c\""},
+        {"orbeld.exe \"%1\"", "c:\\my dir\\x.c", "orbeld.exe \"c:\\my dir\\x.c\""},
+        {"orbeld.exe \"%1\" -s", "", "orbeld.exe  -s"},
+        {"orbeld.exe \"%1\"%1\"", "a", "orbeld.exe \"a\"\"a\"\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExpandRegisteredCommand(c.command, c.file), c.expected) << c.command;
+}
+
+} // namespace

@@ -7,6 +7,8 @@
 #include "edit/fileio.h"
 #include "edit/qxchild.h"
 #include "resources/resource.h"
+#include "search/filedlg.h"
+#include "search/fileset.h"
 
 #include <cstdio>
 #include <dde.h>
@@ -266,6 +268,7 @@ void CQxFrame::OnWindowList(UINT, HWND) {}
 bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
     static const CCommandEntry<CQxFrame> commands[] = {
         {ID_FILE_NEW, ID_FILE_NEW, &CQxFrame::OnFileNew, nullptr},
+        {ID_FILE_OPEN, ID_FILE_OPEN, &CQxFrame::OnFileOpen, nullptr},
         {ID_FILE_SAVE_ALL, ID_FILE_SAVE_ALL, &CQxFrame::OnSaveAll, nullptr},
         {ID_APP_EXIT, ID_APP_EXIT, &CQxFrame::OnAppExit, nullptr},
         {ID_FILE_MAIL, ID_FILE_MAIL, &CQxFrame::OnMail, &CQxFrame::OnUpdateMail},
@@ -280,6 +283,18 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
 void CQxFrame::OnAppExit(UINT) { PostMessage(WM_CLOSE); }
 
 void CQxFrame::OnFileNew(UINT) { NewUntitledWindow(); }
+
+void CQxFrame::OnFileOpen(UINT) {
+    CQxFileDialog dlg(true, "", nullptr, OFN_ALLOWMULTISELECT | OFN_EX_VIEWHEX);
+    if (dlg.DoModal() != IDOK) {
+        App().m_bMruChanged = true;
+        return;
+    }
+    CWaitCursor wait;
+    CFileDir files(SystemFileSet());
+    files.Expand(dlg.GetFileText());
+    for (const std::string& name : files.GetNames()) OpenDocument(name, dlg.m_bReadOnly, dlg.m_bHex);
+}
 
 void CQxFrame::OnSaveAll(UINT) {
     for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))

@@ -71,6 +71,7 @@ private:
     // Commands
     void OnAppExit(UINT);
     void OnFileNew(UINT);
+    void OnFileOpen(UINT);
     void OnSaveAll(UINT);
     void OnRecentFile(UINT nID);
     void OnUpdateRecentFile(CCmdUI* pUI);

@@ -200,6 +200,14 @@ bool CQxFileEdit::OnCmdMsg(UINT nID, CCmdUI* pUI) {
             OnCommand(nID);
         return true;
     default:
+        if ((nID >= ID_EDIT_UNDO && nID <= ID_EDIT_WORD_LAST) ||
+            (nID >= ID_SEARCH_GOTO_BOOKMARK && nID <= ID_SEARCH_SELECT_BRACE)) {
+            if (pUI)
+                OnUpdateEditCommand(pUI);
+            else
+                OnEditCommand(nID);
+            return true;
+        }
         return CQxChild::OnCmdMsg(nID, pUI);
     }
 }

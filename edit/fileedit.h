@@ -42,6 +42,14 @@ private:
     void UpdateDisplayedTitle(bool bMinimized);
     void OnCommand(UINT nID);
     void OnUpdateCommand(CCmdUI* pUI);
+    // The editing commands (editcmds.cpp).
+    void OnEditCommand(UINT nID);
+    void OnUpdateEditCommand(CCmdUI* pUI);
+    void ApplyChange(const struct CTextChange& change);
+    bool CopyAppend();
+    void PasteFile();
+    void GotoLine();
+    void MatchBrace(bool bSelectTo);
 
     std::string m_strPath; // full lower-case path; the title shows it, it is never read back from the title
 };

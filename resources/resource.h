@@ -60,6 +60,7 @@
 #define IDS_OPEN_TITLE 187
 #define IDS_SAVE_AS_TITLE 188
 #define IDS_FILE_FILTERS 154
+#define IDS_UNIMPLEMENTED 106
 #define IDS_SECTIONS 300
 #define IDS_ENVIRONMENTS 301
 #define IDS_MAPI_NOMEM 400
@@ -152,6 +153,8 @@
 #define ID_HELP_AT_CARET 8008
 
 // Dialogs
+#define IDD_GOTO_LINE 330
+#define IDD_PROGRESS_BOX 390
 #define IDD_FILE_SAVE 1536 // extra controls of the save dialog
 #define IDD_FILE_OPEN 1537 // and of the open dialog
 

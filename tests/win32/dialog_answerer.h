@@ -20,6 +20,12 @@ public:
     CDialogAnswerer& operator=(const CDialogAnswerer&) = delete;
 
     void SetButton(int nButton) { m_nButton = nButton; }
+    // Types a text into a control of the dialog before the button is pressed.
+    void SetItemText(int nId, std::string strText) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_nItem = nId;
+        m_strItemText = std::move(strText);
+    }
     std::vector<std::string> Texts() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_texts;
@@ -47,6 +53,7 @@ private:
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
                     m_texts.push_back(text);
+                    if (m_nItem) ::SetDlgItemTextA(hBox, m_nItem, m_strItemText.c_str());
                 }
                 ::PostMessageA(hBox, WM_COMMAND, static_cast<WPARAM>(m_nButton.load()), 0);
                 ::Sleep(200);
@@ -59,5 +66,7 @@ private:
     std::atomic<bool> m_bStop{false};
     std::mutex m_mutex;
     std::vector<std::string> m_texts;
+    int m_nItem = 0;
+    std::string m_strItemText;
     std::thread m_thread;
 };

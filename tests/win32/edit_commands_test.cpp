@@ -1,0 +1,144 @@
+// The editing commands in a real edit window, as the menus and keys run them.
+#include "dialogs/dlghelp.h"
+#include "edit/fileedit.h"
+#include "edit/fileio.h"
+#include "framework/exceptions.h"
+#include "tests/win32/app_fixture.h"
+#include "tests/win32/dialog_answerer.h"
+
+namespace {
+
+class EditCommandsTest : public AppTest {
+protected:
+    CQxFileEdit* m_pWnd = nullptr;
+
+    void Open(const std::string& text) {
+        m_pWnd = dynamic_cast<CQxFileEdit*>(NewUntitledWindow());
+        ASSERT_NE(m_pWnd, nullptr);
+        ::SetWindowTextA(m_pWnd->m_edit.m_hWnd, text.c_str());
+        m_pWnd->m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
+        Pump();
+    }
+    void Select(long s, long e) { m_pWnd->m_edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(s), e); }
+    void Run(UINT nId) { Frame().RouteCommand(nId); }
+    std::string Text() { return m_pWnd->m_edit.GetText(); }
+    std::pair<long, long> Sel() {
+        long s, e;
+        m_pWnd->m_edit.GetSel(s, e);
+        return {s, e};
+    }
+    std::string Clipboard() {
+        std::string text;
+        if (!::OpenClipboard(nullptr)) return text;
+        if (HANDLE h = ::GetClipboardData(CF_TEXT)) {
+            text = static_cast<const char*>(::GlobalLock(h));
+            ::GlobalUnlock(h);
+        }
+        ::CloseClipboard();
+        return text;
+    }
+};
+
+TEST_F(EditCommandsTest, TextCommands) {
+    TheApp().m_nTabSize = 8;
+    TheApp().m_nShiftWidth = 4;
+    struct Case {
+        const char* text;
+        long s, e;
+        UINT nId;
+        const char* expected;
+    } cases[] = {
+        {"aBc", 0, 3, ID_EDIT_TOGGLE_CASE, "AbC"},
+        {"hELLO wORLD", 0, 11, ID_EDIT_CAPITALIZE, "Hello world"},
+        {"abc", 1, 1, ID_EDIT_UPPER, "aBc"}, // nothing selected: the character after the caret
+        {"      x", 0, 0, ID_EDIT_SHIFT_RIGHT, "\t  x"},
+        {"\t  x", 0, 0, ID_EDIT_SHIFT_LEFT, "      x"},
+        {"a  \r\n   b", 0, 0, ID_EDIT_JOIN_LINES, "a b"},
+        {"ab", 1, 1, ID_EDIT_TRANSPOSE, "ba"},
+    };
+    for (const Case& c : cases) {
+        Open(c.text);
+        Select(c.s, c.e);
+        Run(c.nId);
+        EXPECT_EQ(Text(), c.expected) << c.text << " / " << c.nId;
+    }
+    Open("ab");
+    Select(1, 1);
+    Run(ID_EDIT_TRANSPOSE);
+    Run(ID_EDIT_TRANSPOSE);
+    EXPECT_EQ(Text(), "ab"); // twice restores it
+}
+
+TEST_F(EditCommandsTest, OneUndoTakesBackAWholeShiftOrJoin) {
+    Open("a\r\nb\r\nc");
+    Select(0, 8);
+    Run(ID_EDIT_SHIFT_RIGHT);
+    EXPECT_EQ(Text(), "    a\r\n    b\r\n    c");
+    Run(ID_EDIT_UNDO);
+    EXPECT_EQ(Text(), "a\r\nb\r\nc");
+    Select(0, 8);
+    Run(ID_EDIT_JOIN_LINES);
+    EXPECT_EQ(Text(), "a b c");
+    Run(ID_EDIT_UNDO);
+    EXPECT_EQ(Text(), "a\r\nb\r\nc");
+}
+
+TEST_F(EditCommandsTest, CopyAppendAccumulates) {
+    Open("one two");
+    ::OpenClipboard(nullptr);
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    Select(0, 3);
+    Run(ID_EDIT_COPY_APPEND);
+    Select(3, 7);
+    Run(ID_EDIT_COPY_APPEND);
+    EXPECT_EQ(Clipboard(), "one two");
+    Run(ID_EDIT_CUT_APPEND);
+    EXPECT_EQ(Clipboard(), "one two two");
+    EXPECT_EQ(Text(), "one");
+}
+
+TEST_F(EditCommandsTest, MatchBraceAndGotoLine) {
+    Open("f(a, (b), c) { x }");
+    Select(1, 1);
+    Run(ID_SEARCH_MATCH_BRACE);
+    EXPECT_EQ(Sel(), (std::pair<long, long>{11, 12}));
+    Select(12, 12); // right after ")": its "(" is found backwards
+    Run(ID_SEARCH_MATCH_BRACE);
+    EXPECT_EQ(Sel(), (std::pair<long, long>{1, 2}));
+    Select(3, 3);
+    Run(ID_SEARCH_MATCH_BRACE); // no brace at or before the caret: the selection stays
+    EXPECT_EQ(Sel(), (std::pair<long, long>{3, 3}));
+
+    Open("1\r\n2\r\n3\r\n4\r\n5");
+    CDialogAnswerer answer(IDOK);
+    answer.SetItemText(201, "4");
+    Run(ID_SEARCH_GOTO_LINE);
+    EXPECT_EQ(Sel(), (std::pair<long, long>{9, 9}));
+}
+
+TEST_F(EditCommandsTest, ProgressBoxCancelsAndKeepsAQuit) {
+    {
+        CProgressBox box(true);
+        ASSERT_TRUE(box.Open(IDS_APP_TITLE));
+        EXPECT_FALSE(::IsWindowEnabled(Frame().m_hWnd)); // only Cancel can be pressed meanwhile
+        EXPECT_TRUE(box.Pump());
+        ::PostMessageA(box.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_THROW(box.Pump(), CYieldException);
+    }
+    EXPECT_TRUE(::IsWindowEnabled(Frame().m_hWnd));
+    {
+        CProgressBox box(false);
+        ASSERT_TRUE(box.Open(IDS_APP_TITLE));
+        ::PostQuitMessage(3);
+        EXPECT_FALSE(box.Pump()); // a quit taken from the queue cancels the operation
+    }
+    // ... and is posted again, so the program still ends.
+    MSG msg;
+    bool bQuit = false;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (msg.message == WM_QUIT) bQuit = msg.wParam == 3;
+    EXPECT_TRUE(bQuit);
+}
+
+} // namespace

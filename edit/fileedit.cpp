@@ -372,7 +372,9 @@ LRESULT CQxFileEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
                 StatusMessage(IDS_OUT_OF_MEMORY, 5);
                 return 0;
             case EN_HSCROLL:
-                if (!(m_nFlags & CHILD_HSCROLL) && ::GetSystemMetrics(SM_MOUSEPRESENT)) {
+                // Only a view the user really scrolled sideways gets the bar; the control also
+                // reports scrolling back to the left edge when the text is set.
+                if (!(m_nFlags & CHILD_HSCROLL) && ::GetSystemMetrics(SM_MOUSEPRESENT) && m_edit.IsScrolledSideways()) {
                     bool bAllowed = m_edit.m_bHScrollAllowed;
                     m_edit.m_bHScrollAllowed = true;
                     if (bAllowed) {

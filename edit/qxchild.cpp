@@ -39,8 +39,13 @@ bool CQxChild::CreateChild(const std::string& strTitle) {
         reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     if (!s_bRegistered) return false;
     // Arrangement 2 means the active window is maximised: a new one comes maximised too.
-    DWORD dwStyle = WS_CLIPCHILDREN | (App().m_nArrange == 2 ? WS_MAXIMIZE : 0);
-    return Create(App().Frame(), CHILD_CLASS, strTitle.c_str(), dwStyle);
+    bool bMax = App().m_nArrange == 2;
+    if (!Create(App().Frame(), CHILD_CLASS, strTitle.c_str(), WS_CLIPCHILDREN | (bMax ? WS_MAXIMIZE : 0)))
+        return false;
+    // The client measured its scroll range before the window was maximised; a maximised window
+    // covers it whole, so it needs none.
+    if (bMax) ::ShowScrollBar(App().Frame()->m_hWndMDIClient, SB_BOTH, FALSE);
+    return true;
 }
 
 std::string CQxChild::GetTitle() const {

@@ -78,6 +78,14 @@ void CQxEdit::ReplaceSel(const std::string& strText, bool bCanUndo) {
     SendMessage(EM_REPLACESEL, bCanUndo, reinterpret_cast<LPARAM>(strText.c_str()));
 }
 
+bool CQxEdit::IsScrolledSideways() const {
+    RECT rc{};
+    SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rc));
+    long first = LineIndex(static_cast<long>(SendMessage(EM_GETFIRSTVISIBLELINE)));
+    LRESULT pos = SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(first));
+    return pos != -1 && static_cast<short>(LOWORD(pos)) < rc.left;
+}
+
 long CQxEdit::PreviousLine() const { return LineFromChar(m_nPrevPos); }
 
 void CQxEdit::GotoLineCol(long lLine, long nColumn) {

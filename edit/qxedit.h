@@ -33,6 +33,8 @@ public:
     long LineFromChar(long nPos) const;
     long LineCount() const;
     void PostCaretMoved();
+    // The first column is out of sight to the left.
+    bool IsScrolledSideways() const;
 
     long m_nPrevPos = 0;         // position before the last jump; Goto Line's default
     bool m_bHScrollAllowed = true; // the program scrolled; the next horizontal scroll was not the user's

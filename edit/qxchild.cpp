@@ -48,12 +48,7 @@ bool CQxChild::CreateChild(const std::string& strTitle) {
     return true;
 }
 
-std::string CQxChild::GetTitle() const {
-    int n = ::GetWindowTextLengthA(m_hWnd);
-    std::string title(static_cast<std::size_t>(n) + 1, '\0');
-    title.resize(static_cast<std::size_t>(::GetWindowTextA(m_hWnd, title.data(), n + 1)));
-    return title;
-}
+std::string CQxChild::GetTitle() const { return WindowText(); }
 
 void CQxChild::SetTitle(const std::string& strTitle) {
     ::SetWindowTextA(m_hWnd, strTitle.c_str());

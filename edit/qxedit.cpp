@@ -67,12 +67,7 @@ std::string CQxEdit::GetLine(long lLine) const {
     return line;
 }
 
-std::string CQxEdit::GetText() const {
-    int n = ::GetWindowTextLengthA(m_hWnd);
-    std::string text(static_cast<std::size_t>(n) + 1, '\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextA(m_hWnd, text.data(), n + 1)));
-    return text;
-}
+std::string CQxEdit::GetText() const { return WindowText(); }
 
 void CQxEdit::ReplaceSel(const std::string& strText, bool bCanUndo) {
     SendMessage(EM_REPLACESEL, bCanUndo, reinterpret_cast<LPARAM>(strText.c_str()));

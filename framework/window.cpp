@@ -99,6 +99,13 @@ void CWindow::DestroyWindow() {
     if (m_hWnd) ::DestroyWindow(m_hWnd);
 }
 
+std::string CWindow::WindowText() const {
+    int n = ::GetWindowTextLengthA(m_hWnd);
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextA(m_hWnd, text.data(), n + 1)));
+    return text;
+}
+
 bool CWindow::OnCmdMsg(UINT, CCmdUI*) { return false; }
 
 bool CWindow::PreTranslateMessage(MSG*) { return false; }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <cstddef>
+#include <string>
 
 // State of one menu item while a popup is prepared: handlers enable or check it.
 struct CCmdUI {
@@ -73,6 +74,9 @@ public:
 
     // The message being handled, for Default().
     LRESULT Default();
+
+    // The window's whole text.
+    std::string WindowText() const;
 
     LRESULT SendMessage(UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0) const {
         return ::SendMessageA(m_hWnd, nMsg, wParam, lParam);

@@ -2,6 +2,7 @@
 #include "app/qxapp.h"
 #include "app/fileref.h"
 #include "app/qxframe.h"
+#include "app/session.h"
 #include "app/services.h"
 #include "edit/fileio.h"
 #include "edit/qxchild.h"
@@ -74,7 +75,12 @@ bool CQxApp::InitInstance() {
     OpenCommandLineFiles();
     if (m_cmdLine.m_bPrint) return false; // printing ends the program once the files went out
 
-    if (!m_cmdLine.m_bNoSession && !m_cmdLine.m_files.empty()) m_pFrame->ArrangeWindows(m_nArrange);
+    if (!m_cmdLine.m_bNoSession) {
+        if (m_cmdLine.m_files.empty())
+            RestoreSession(*m_pFrame);
+        else
+            m_pFrame->ArrangeWindows(m_nArrange);
+    }
     ::DragAcceptFiles(m_pFrame->m_hWnd, TRUE);
     m_bNetwork = (::GetSystemMetrics(SM_NETWORK) & 1) != 0;
     if (m_bNetwork) m_mapi.Load();
@@ -138,7 +144,10 @@ void CQxApp::CreateScreenFont() {
 bool CQxApp::Shutdown() {
     if (!m_pFrame || !m_pFrame->QueryCloseChildren()) return false;
     if (m_pIniFile) m_pIniFile->SetString(SECTION_SETTINGS, "Selector", "");
-    if (!m_bNoSession) SaveSettings(m_pFrame->Placement());
+    if (!m_bNoSession) {
+        if (m_bSaveWindows) RecordSession(*m_pFrame);
+        SaveSettings(m_pFrame->Placement());
+    }
     if (!(m_lFlags & FLAG_HIDE_STATUS_BAR)) { // the flags were saved already
         m_lFlags |= FLAG_HIDE_STATUS_BAR;
         m_statusBar.Destroy();

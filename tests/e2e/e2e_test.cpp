@@ -3,6 +3,7 @@
 #include "tests/win32/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,45 @@ TEST(Startup, OptionSLeavesTheIniFileUntouched) {
     ::PostMessageA(orbeld.Frame(), WM_CLOSE, 0, 0);
     EXPECT_EQ(orbeld.WaitForExit(), 0u);
     EXPECT_EQ(ReadFileText(ini), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Session, WindowsOpenAtExitComeBackAtTheNextStart) {
+    CTempDir dir;
+    std::string ini = dir.Path("orbeld.ini"), a = dir.Path("a.c"), b = dir.Path("b.c");
+    WriteFileText(a, "a\r\n");
+    WriteFileText(b, "b\r\n");
+    {
+        COrbeldProcess orbeld;
+        ASSERT_TRUE(orbeld.Start("-i " + ini + " " + a + " " + b));
+        ::SendMessageA(orbeld.Frame(), WM_COMMAND, 1001, 0); // an untitled window is not recorded
+        ::PostMessageA(orbeld.Frame(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(orbeld.WaitForExit(), 0u);
+    }
+    std::string text = ReadFileText(ini);
+    EXPECT_NE(text.find("EditCount=2"), std::string::npos) << text;
+    COrbeldProcess orbeld;
+    ASSERT_TRUE(orbeld.Start("-i " + ini));
+    HWND hClient = ::FindWindowExA(orbeld.Frame(), nullptr, "MDICLIENT", nullptr);
+    std::vector<std::string> titles;
+    for (int i = 0; i < 50 && titles.size() < 2; ++i) {
+        titles.clear();
+        for (HWND h = ::GetWindow(hClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            char title[MAX_PATH] = {};
+            ::GetWindowTextA(h, title, sizeof title);
+            titles.push_back(title);
+        }
+        ::Sleep(100);
+    }
+    ASSERT_EQ(titles.size(), 2u);
+    // b.c, opened last, was the topmost file window at exit and is on top again.
+    EXPECT_EQ(lstrcmpiA(titles[0].c_str(), b.c_str()), 0) << titles[0];
+    EXPECT_EQ(lstrcmpiA(titles[1].c_str(), a.c_str()), 0) << titles[1];
+    ::PostMessageA(orbeld.Frame(), WM_CLOSE, 0, 0);
+    orbeld.WaitForExit();
 }
 
 } // namespace

@@ -119,3 +119,23 @@ TEST(MenuTexts, RecentFilesAndHelp) {
 }
 
 } // namespace
+
+#include "app/session.h"
+
+namespace {
+
+TEST(Session, EntriesSplitAtTheLastComma) {
+    EXPECT_EQ(SessionKey(1), "Edit01");
+    EXPECT_EQ(SessionKey(12), "Edit12");
+    EXPECT_EQ(FormatSessionEntry("c:\\a,b\\x.c", 29), "c:\\a,b\\x.c,29");
+    std::string path;
+    unsigned n = 0;
+    EXPECT_TRUE(ParseSessionEntry("c:\\a,b\\x.c, 29", path, n)); // blanks before the number are skipped
+    EXPECT_EQ(path, "c:\\a,b\\x.c");
+    EXPECT_EQ(n, 29u);
+    EXPECT_FALSE(ParseSessionEntry("c:\\x.c", path, n));
+    EXPECT_EQ(path, "c:\\x.c");
+    EXPECT_FALSE(ParseSessionEntry(",5", path, n)); // a comma first carries no options
+}
+
+} // namespace

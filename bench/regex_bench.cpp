@@ -1,5 +1,6 @@
-// Benchmark of the regular expression engine against GNU grep over a large C-like corpus, searched line by
-// line the way the multi-file search does. Run by hand; see bench/README.md.
+// Benchmark of the regular expression engine against GNU grep over a large C-like corpus, searched the way
+// the multi-file search does: line by line, and a block of lines at a time. Run by hand; see bench/README.md.
+#include "search/linesearch.h"
 #include "search/regex.h"
 
 #include <algorithm>
@@ -161,6 +162,46 @@ long CountOurs(const std::string& path, const std::string* pattern, double& seco
     return nLines;
 }
 
+// The same count with the block search: each block read is cut after its last LF and searched whole, the
+// unfinished line carried to the next block. With no pattern it only reads and cuts the blocks.
+long CountBlocks(const std::string& path, const std::string* pattern, bool bNumberLines, double& seconds) {
+    const auto t0 = CClock::now();
+    PatternBuffer buffer(40);
+    if (pattern && CompilePattern(pattern->data(), static_cast<int32_t>(pattern->size()), buffer) != REGEX_OK)
+        return -1;
+    BuildFirstCharMap(buffer);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return -1;
+    long nLines = 0;
+    std::vector<CLineMatch> matches;
+    auto onBlock = [&](const char* text, size_t n) {
+        if (!pattern) return;
+        SearchLines(buffer, text, static_cast<int32_t>(n), LINE_PIECE_LIMIT, bNumberLines, matches);
+        for (const CLineMatch& m : matches)
+            nLines += m.m_nMatch >= 0;
+    };
+    const size_t nBlock = 1 << 20;
+    std::vector<char> block(nBlock);
+    size_t nKept = 0;
+    for (;;) {
+        if (nKept == block.size()) block.resize(block.size() * 2);
+        const size_t nRead = std::fread(block.data() + nKept, 1, block.size() - nKept, f);
+        if (nRead == 0) {
+            onBlock(block.data(), nKept); // a last line without LF
+            break;
+        }
+        size_t nWhole = nKept + nRead;
+        while (nWhole > 0 && block[nWhole - 1] != '\n')
+            --nWhole;
+        onBlock(block.data(), nWhole);
+        nKept = nKept + nRead - nWhole;
+        std::memmove(block.data(), block.data() + nWhole, nKept);
+    }
+    std::fclose(f);
+    seconds = Seconds(t0);
+    return nLines;
+}
+
 long CountGrep(const std::string& command, double& seconds) {
     const auto t0 = CClock::now();
     FILE* pipe = popen(command.c_str(), "r");
@@ -205,31 +246,41 @@ int main(int argc, char** argv) {
         {"literal", "mutex_lock", "grep -c mutex_lock"},
         {"word", "\\<[A-Z][A-Z_]*_SUSPEND\\>", "grep -cw '[A-Z][A-Z_]*_SUSPEND'"},
     };
-    std::printf("%-8s %10s %10s %9s %9s %7s\n", "pattern", "lines", "grep", "ours s", "grep s", "ratio");
+    std::printf("%-8s %9s %9s %9s %9s %9s %9s %8s %8s %8s\n", "pattern", "lines", "grep", "line s", "block s",
+                "number s", "grep s", "line/g", "block/g", "number/g");
     int nStatus = 0;
     for (const CPair& pair : pairs) {
-        double best = 1e9, bestGrep = 1e9;
-        long nOurs = 0, nGrep = 0;
+        double bestLine = 1e9, bestBlock = 1e9, bestNumbered = 1e9, bestGrep = 1e9;
+        long nLine = 0, nBlock = 0, nNumbered = 0, nGrep = 0;
         for (int i = 0; i < nRounds; ++i) {
             double s = 0;
-            nOurs = CountOurs(path, &pair.ours, s);
-            best = std::min(best, s);
+            nLine = CountOurs(path, &pair.ours, s);
+            bestLine = std::min(bestLine, s);
+            nBlock = CountBlocks(path, &pair.ours, false, s);
+            bestBlock = std::min(bestBlock, s);
+            nNumbered = CountBlocks(path, &pair.ours, true, s);
+            bestNumbered = std::min(bestNumbered, s);
             nGrep = CountGrep("LC_ALL=C " + pair.grep + " " + Quote(path), s);
             bestGrep = std::min(bestGrep, s);
         }
-        std::printf("%-8s %10ld %10ld %9.3f %9.3f %7.2f\n", pair.name, nOurs, nGrep, best, bestGrep,
-                    best / bestGrep);
-        if (nOurs != nGrep) {
-            std::printf("  counts differ for %s\n", pair.ours.c_str());
+        std::printf("%-8s %9ld %9ld %9.3f %9.3f %9.3f %9.3f %8.2f %8.2f %8.2f\n", pair.name, nBlock, nGrep,
+                    bestLine, bestBlock, bestNumbered, bestGrep, bestLine / bestGrep, bestBlock / bestGrep,
+                    bestNumbered / bestGrep);
+        if (nLine != nGrep || nBlock != nGrep || nNumbered != nGrep) {
+            std::printf("  counts differ for %s: per line %ld, block %ld, numbered %ld\n", pair.ours.c_str(),
+                        nLine, nBlock, nNumbered);
             nStatus = 1;
         }
     }
-    double floor = 1e9;
+    double floorLines = 1e9, floorBlocks = 1e9;
     for (int i = 0; i < nRounds; ++i) {
         double s = 0;
         CountOurs(path, nullptr, s);
-        floor = std::min(floor, s);
+        floorLines = std::min(floorLines, s);
+        CountBlocks(path, nullptr, false, s);
+        floorBlocks = std::min(floorBlocks, s);
     }
-    std::printf("reading and splitting the lines alone: %.3f s\n", floor);
+    std::printf("reading and splitting the lines alone: %.3f s; reading the blocks alone: %.3f s\n",
+                floorLines, floorBlocks);
     return nStatus;
 }

@@ -954,6 +954,23 @@ int32_t SearchForwardByScan(PatternBuffer& buffer, const char* text, int32_t siz
 
 } // namespace
 
+int32_t PatternLiteralLimit(PatternBuffer& buffer) {
+    if (!buffer.m_bMapValid) BuildFirstCharMap(buffer);
+    if (!buffer.m_bFastScan) return -1;
+    // Without the leading run the scan finds nothing and, searching the whole text, makes no last attempt.
+    if (buffer.m_nPrefixAt >= 0) return INT32_MAX;
+    return buffer.m_nRequiredAt >= 0 ? buffer.m_nRequiredLimit : -1;
+}
+
+int32_t FindPatternLiteral(const PatternBuffer& buffer, const char* text, int32_t size, int32_t from,
+                           int32_t to) {
+    const bool bPrefix = buffer.m_nPrefixAt >= 0;
+    const unsigned char* run =
+        buffer.m_pProgram.get() + (bPrefix ? buffer.m_nPrefixAt : buffer.m_nRequiredAt) + 2;
+    return FindRun(reinterpret_cast<const unsigned char*>(text), size, std::max(from, 0), to, run, run[-1],
+                   bPrefix ? buffer.m_nPrefixProbe : buffer.m_nRequiredProbe, buffer.m_pTranslate);
+}
+
 int32_t SearchPattern(PatternBuffer& buffer, const char* text, int32_t size, int32_t start, int32_t range,
                       MatchRegisters* registers) {
     if (!buffer.m_bMapValid) BuildFirstCharMap(buffer);

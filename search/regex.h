@@ -74,6 +74,17 @@ void BuildFirstCharMap(PatternBuffer& buffer);
 int32_t SearchPattern(PatternBuffer& buffer, const char* text, int32_t size, int32_t start, int32_t range,
                       MatchRegisters* registers);
 
+// For a caller that searches many small texts (the lines of a file) and can look through all of them at
+// once: the literal run every match holds. Answers the largest text on which the run's absence proves that
+// SearchPattern over the whole text (start 0, range size) answers REGEX_NO_MATCH, INT32_MAX when that holds
+// for any size, or -1 when the pattern offers no such run or the fast scan is off. Builds the map if needed.
+int32_t PatternLiteralLimit(PatternBuffer& buffer);
+
+// First q in [from, to) at which that run occurs whole inside text[0, size), or -1. Only after
+// PatternLiteralLimit answered 0 or more.
+int32_t FindPatternLiteral(const PatternBuffer& buffer, const char* text, int32_t size, int32_t from,
+                           int32_t to);
+
 // Length of the match anchored at position, REGEX_NO_MATCH or REGEX_GAVE_UP. Characters are consumed only
 // below stop; anchors and word tests look at the real end, size. registers may be null.
 int32_t MatchPattern(PatternBuffer& buffer, const char* text, int32_t size, int32_t position, int32_t stop,

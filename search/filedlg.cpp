@@ -68,6 +68,7 @@ INT_PTR CQxFileDialog::DoModal() {
     ofn.lCustData = reinterpret_cast<LPARAM>(this);
     BOOL bOk = m_bOpen ? ::GetOpenFileNameA(&ofn) : ::GetSaveFileNameA(&ofn);
     if (!bOk) return IDCANCEL;
+    s_nFilterIndex = static_cast<int>(ofn.nFilterIndex); // the filter chosen, for the next dialog
     m_strFileText = (m_dwFlags & OFN_ALLOWMULTISELECT) ? MultiSelectionText(m_strBuffer.c_str()) : m_strBuffer.c_str();
     return IDOK;
 }
@@ -101,8 +102,7 @@ void CQxFileDialog::OnCommand(HWND hDlg, UINT nId) {
     }
 }
 
-void CQxFileDialog::OnFileOK(HWND hDlg, const OPENFILENAMEA& ofn) {
-    s_nFilterIndex = static_cast<int>(ofn.nFilterIndex);
+void CQxFileDialog::OnFileOK(HWND hDlg) {
     if (m_bOpen) return;
     m_nFileFormat = 4;
     for (int i = 0; i < 3; ++i)
@@ -125,7 +125,7 @@ UINT_PTR CALLBACK CQxFileDialog::HookProc(HWND hDlg, UINT nMsg, WPARAM wParam, L
         break;
     case WM_NOTIFY: {
         auto* pNotify = reinterpret_cast<OFNOTIFYA*>(lParam);
-        if (pThis && pNotify->hdr.code == CDN_FILEOK) pThis->OnFileOK(hDlg, *pNotify->lpOFN);
+        if (pThis && pNotify->hdr.code == CDN_FILEOK) pThis->OnFileOK(hDlg);
         break;
     }
     }

@@ -33,7 +33,7 @@ private:
     static UINT_PTR CALLBACK HookProc(HWND hDlg, UINT nMsg, WPARAM wParam, LPARAM lParam);
     void OnInitDialog(HWND hDlg);
     void OnCommand(HWND hDlg, UINT nId);
-    void OnFileOK(HWND hDlg, const OPENFILENAMEA& ofn);
+    void OnFileOK(HWND hDlg);
 
     bool m_bOpen;
     DWORD m_dwFlags; // as given, with the program's own bits

@@ -1,0 +1,154 @@
+// The program's file dialog driven as a user would: its check boxes, the format group and the
+// remembered filter.
+#include "search/filedlg.h"
+#include "tests/win32/app_fixture.h"
+
+#include <functional>
+#include <thread>
+
+namespace {
+
+// Runs steps on the first dialog box this process shows, from a thread of its own.
+class CDialogDriver {
+public:
+    explicit CDialogDriver(std::function<void(HWND)> steps)
+        : m_thread([steps] {
+              for (int i = 0; i < 200; ++i) {
+                  HWND hDlg = nullptr;
+                  ::EnumWindows(FindBox, reinterpret_cast<LPARAM>(&hDlg));
+                  if (hDlg) {
+                      ::Sleep(300); // let the dialog finish laying itself out
+                      steps(hDlg);
+                      return;
+                  }
+                  ::Sleep(50);
+              }
+          }) {}
+    ~CDialogDriver() { m_thread.join(); }
+
+    // A control of our own template, which sits in a child dialog of the common one.
+    static HWND Find(HWND hDlg, int nId) {
+        for (HWND h = ::GetWindow(hDlg, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            char cls[32] = {};
+            ::GetClassNameA(h, cls, sizeof cls);
+            if (lstrcmpA(cls, "#32770") == 0)
+                if (HWND hCtl = ::GetDlgItem(h, nId)) return hCtl;
+        }
+        return FindAny(hDlg, nId);
+    }
+    // A control anywhere in the dialog.
+    static HWND FindAny(HWND hDlg, int nId) {
+        std::pair<int, HWND> find{nId, nullptr};
+        ::EnumChildWindows(
+            hDlg,
+            [](HWND h, LPARAM l) -> BOOL {
+                auto* p = reinterpret_cast<std::pair<int, HWND>*>(l);
+                if (::GetDlgCtrlID(h) != p->first) return TRUE;
+                p->second = h;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&find));
+        return find.second;
+    }
+    static bool Checked(HWND hDlg, int nId) { return ::SendMessageA(Find(hDlg, nId), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    static void Click(HWND hDlg, int nId) { ::SendMessageA(Find(hDlg, nId), BM_CLICK, 0, 0); }
+    static void Name(HWND hDlg, const std::string& name) {
+        ::SendMessageA(hDlg, CDM_SETCONTROLTEXT, 0x47C /* the file name box */,
+                       reinterpret_cast<LPARAM>(name.c_str()));
+    }
+
+private:
+    static BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(hWnd, &pid);
+        char cls[32] = {};
+        ::GetClassNameA(hWnd, cls, sizeof cls);
+        if (pid != ::GetCurrentProcessId() || lstrcmpA(cls, "#32770") != 0 || !::IsWindowVisible(hWnd)) return TRUE;
+        *reinterpret_cast<HWND*>(lParam) = hWnd;
+        return FALSE;
+    }
+    std::thread m_thread;
+};
+
+class FileDialogTest : public AppTest {};
+
+TEST_F(FileDialogTest, ViewInHexImpliesReadOnly) {
+    CQxFileDialog dlg(true, "", nullptr, OFN_ALLOWMULTISELECT | OFN_EX_VIEWHEX);
+    bool bReadOnlyAfterHex = false, bHexAfterReadOnly = true, bFormatShown = true;
+    {
+        CDialogDriver driver([&](HWND hDlg) {
+            bFormatShown = ::IsWindowVisible(CDialogDriver::Find(hDlg, IDC_FORMAT_GROUP)) != 0;
+            CDialogDriver::Click(hDlg, IDC_VIEW_HEX);
+            bReadOnlyAfterHex = CDialogDriver::Checked(hDlg, IDC_READ_ONLY);
+            CDialogDriver::Click(hDlg, IDC_READ_ONLY);
+            bHexAfterReadOnly = CDialogDriver::Checked(hDlg, IDC_VIEW_HEX);
+            CDialogDriver::Click(hDlg, IDC_VIEW_HEX);
+            ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+    EXPECT_TRUE(bReadOnlyAfterHex);
+    EXPECT_FALSE(bHexAfterReadOnly);
+    EXPECT_FALSE(bFormatShown); // no format group when opening
+    EXPECT_TRUE(dlg.m_bHex);
+    EXPECT_TRUE(dlg.m_bReadOnly);
+}
+
+TEST_F(FileDialogTest, SaveAsOffersTheWindowsFormatAndReturnsTheChoice) {
+    std::string target = s_pDir->Path("saved.c");
+    CQxFileDialog dlg(false, "", "saved.c", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY);
+    dlg.SetFileFormat(1);
+    bool bUnixChecked = false;
+    {
+        CDialogDriver driver([&](HWND hDlg) {
+            bUnixChecked = CDialogDriver::Checked(hDlg, IDC_FORMAT_UNIX);
+            CDialogDriver::Click(hDlg, IDC_FORMAT_MAC);
+            CDialogDriver::Name(hDlg, target);
+            ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+    }
+    EXPECT_TRUE(bUnixChecked);
+    EXPECT_EQ(dlg.m_nFileFormat, 2);
+    EXPECT_EQ(lstrcmpiA(dlg.GetFileText().c_str(), target.c_str()), 0) << dlg.GetFileText();
+}
+
+TEST_F(FileDialogTest, TheChosenFilterIsRememberedOnlyOnOK) {
+    CQxFileDialog::s_nFilterIndex = 1;
+    auto choose = [](HWND hDlg, int nIndex) {
+        HWND hCombo = CDialogDriver::FindAny(hDlg, 0x470); // the file type box
+        ::SendMessageA(hCombo, CB_SETCURSEL, static_cast<WPARAM>(nIndex), 0);
+        // As a user's pick ends: the dialog takes the filter when the selection is confirmed.
+        ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hCombo));
+        ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELENDOK), reinterpret_cast<LPARAM>(hCombo));
+    };
+    std::string file = MakeFile("pick.c");
+    {
+        CQxFileDialog dlg(true, "", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
+        CDialogDriver driver([&](HWND hDlg) {
+            choose(hDlg, 1); // "Source (*.c,*.cpp,*.h)"
+            CDialogDriver::Name(hDlg, file);
+            ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+    }
+    EXPECT_EQ(CQxFileDialog::s_nFilterIndex, 2);
+    {
+        CQxFileDialog dlg(true, "", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
+        CDialogDriver driver([&](HWND hDlg) {
+            choose(hDlg, 2);
+            ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+    EXPECT_EQ(CQxFileDialog::s_nFilterIndex, 2);
+}
+
+TEST(FileDialogText, MultipleSelectionsBecomeOneLine) {
+    const char single[] = "c:\\src\\a.c\0";
+    EXPECT_EQ(MultiSelectionText(single), "c:\\src\\a.c");
+    const char many[] = "c:\\my src\0a.c\0b c.h\0\0";
+    EXPECT_EQ(MultiSelectionText(many), "\"c:\\my src\" a.c \"b c.h\"");
+}
+
+} // namespace

@@ -99,3 +99,18 @@ CShiftResult ShiftLines(std::string_view block, int nColumns, int nTabSize) {
     }
     return r;
 }
+
+bool IncludedFileName(std::string_view line, std::string& strName) {
+    std::size_t p = 0;
+    while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+    if (p >= line.size() || (line[p] != '#' && line[p] != '!')) return false;
+    if (line.substr(p + 1, 7) != "include") return false;
+    p += 8;
+    while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+    if (p >= line.size() || (line[p] != '"' && line[p] != '<')) return false;
+    char close = line[p] == '"' ? '"' : '>';
+    std::size_t end = line.find(close, p + 1);
+    if (end == std::string_view::npos || end == p + 1) return false;
+    strName = std::string(line.substr(p + 1, end - p - 1));
+    return true;
+}

@@ -24,6 +24,10 @@ std::size_t HomeTarget(std::string_view line, std::size_t nCaret);
 std::size_t WordStart(std::string_view text, std::size_t p);
 std::size_t WordEnd(std::string_view text, std::size_t p);
 
+// The file a "#include" (or "!include") line names in quotes or angle brackets; false for any
+// other line.
+bool IncludedFileName(std::string_view line, std::string& strName);
+
 // The lines of a block (CR LF between them) shifted by nColumns; lines that change get their
 // leading blanks rewritten. nFirstDelta is the first line's change in length, nTotalDelta all.
 struct CShiftResult {

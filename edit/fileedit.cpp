@@ -7,6 +7,9 @@
 #include "edit/fileio.h"
 #include "resources/resource.h"
 #include "search/filedlg.h"
+#include "edit/editlogic.h"
+
+#include <vector>
 
 namespace {
 const int MARGIN = 8; // the strip left of the control where clicks select lines
@@ -184,11 +187,46 @@ void CQxFileEdit::CheckFile() {
     ShowFileStatistics();
 }
 
+void CQxFileEdit::ContextHelp() {
+    if (App().m_lFlags & FLAG_NO_PROJECT) {
+        ShowHelp(6);
+        return;
+    }
+    long lLine, nCol;
+    m_edit.GetCaretLineCol(lLine, nCol);
+    std::string name;
+    if (!IncludedFileName(m_edit.GetLine(lLine), name)) {
+        ShowHelp(0); // help on the word at the caret comes with the help lookup
+        return;
+    }
+    // The named file beside this one, else along the INCLUDE path.
+    std::vector<std::string> dirs{m_strDirectory};
+    char include[4096] = {};
+    if (::GetEnvironmentVariableA("INCLUDE", include, sizeof include)) {
+        std::string list = include;
+        for (std::size_t i = 0; i <= list.size();) {
+            std::size_t end = std::min(list.find(';', i), list.size());
+            if (end > i) dirs.push_back(list.substr(i, end - i));
+            i = end + 1;
+        }
+    }
+    for (const std::string& dir : dirs) {
+        std::string path = dir + (dir.empty() || dir.back() == '\\' ? "" : "\\") + name;
+        if (::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            std::string full;
+            FullPath(path, full);
+            if (OpenDocument(full, false, false)) return;
+        }
+    }
+    Alert(MB_ICONEXCLAMATION);
+}
+
 bool CQxFileEdit::OnCmdMsg(UINT nID, CCmdUI* pUI) {
     switch (nID) {
     case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:
     case ID_HELP_FILE_STATS:
+    case ID_HELP_AT_CARET:
     case ID_OPT_OVERTYPE:
     case ID_OPT_MAINTAIN_INDENT:
     case ID_OPT_BLOCK_INDENT:
@@ -236,6 +274,7 @@ void CQxFileEdit::OnCommand(UINT nID) {
         break;
     case ID_FILE_SAVE_AS: Save(true); break;
     case ID_HELP_FILE_STATS: ShowFileStatistics(); break;
+    case ID_HELP_AT_CARET: ContextHelp(); break;
     case ID_OPT_OVERTYPE:
         m_nFlags ^= CHILD_OVERTYPE;
         pFrame->SetStatusSwitch(CQxFrame::SWITCH_OVERTYPE, (m_nFlags & CHILD_OVERTYPE) != 0);

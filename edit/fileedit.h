@@ -50,6 +50,7 @@ private:
     void PasteFile();
     void GotoLine();
     void MatchBrace(bool bSelectTo);
+    void ContextHelp();
 
     std::string m_strPath; // full lower-case path; the title shows it, it is never read back from the title
 };

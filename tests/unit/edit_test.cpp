@@ -43,6 +43,16 @@ TEST(EditRules, HomeAndWords) {
     EXPECT_FALSE(IsWordChar('\xD7'));
 }
 
+TEST(EditRules, IncludedFileNames) {
+    std::string name;
+    EXPECT_TRUE(IncludedFileName("  #include \"my file.h\" // x", name));
+    EXPECT_EQ(name, "my file.h");
+    EXPECT_TRUE(IncludedFileName("!include <win.mak>", name));
+    EXPECT_EQ(name, "win.mak");
+    for (const char* line : {"#Include <a.h>", "#include a.h", "#include <a.h", "#define x", "x #include <a.h>"})
+        EXPECT_FALSE(IncludedFileName(line, name)) << line;
+}
+
 TEST(EditRules, LineShift) {
     CShiftResult r = ShiftLines("      x", 4, 8); // 6 spaces + 4 = 10 columns
     EXPECT_EQ(r.strText, "\t  x");

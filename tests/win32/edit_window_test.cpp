@@ -192,3 +192,18 @@ TEST_F(EditWindowTest, FileCheckAsksAgainAfterNo) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditWindowTest, ContextHelpOpensAnIncludedFile) {
+    TheApp().m_lFlags &= ~FLAG_NO_PROJECT;
+    std::string inc = MakeFile("inc.h", "int x;\r\n");
+    std::string main = MakeFile("main.c", "#include \"inc.h\"\r\nint y;\r\n");
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(main, false, false));
+    ASSERT_NE(pWnd, nullptr);
+    pWnd->m_edit.SendMessage(EM_SETSEL, 3, 3);
+    Frame().RouteCommand(ID_HELP_AT_CARET);
+    EXPECT_NE(FindFileWindow(inc), nullptr);
+}
+
+} // namespace

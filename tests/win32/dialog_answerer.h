@@ -9,6 +9,24 @@
 #include <thread>
 #include <vector>
 
+// The dialog box this process shows at the moment (a message box, a file dialog), or null.
+inline HWND FindOwnDialogBox() {
+    HWND hFound = nullptr;
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(hWnd, &pid);
+            char cls[32] = {};
+            ::GetClassNameA(hWnd, cls, sizeof cls);
+            if (pid != ::GetCurrentProcessId() || lstrcmpA(cls, "#32770") != 0 || !::IsWindowVisible(hWnd))
+                return TRUE;
+            *reinterpret_cast<HWND*>(lParam) = hWnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&hFound));
+    return hFound;
+}
+
 class CDialogAnswerer {
 public:
     explicit CDialogAnswerer(int nButton) : m_nButton(nButton), m_thread([this] { Watch(); }) {}
@@ -32,22 +50,9 @@ public:
     }
 
 private:
-    static BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam) {
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(hWnd, &pid);
-        char cls[32] = {};
-        ::GetClassNameA(hWnd, cls, sizeof cls);
-        if (pid == ::GetCurrentProcessId() && lstrcmpA(cls, "#32770") == 0 && ::IsWindowVisible(hWnd)) {
-            *reinterpret_cast<HWND*>(lParam) = hWnd;
-            return FALSE;
-        }
-        return TRUE;
-    }
     void Watch() {
         while (!m_bStop) {
-            HWND hBox = nullptr;
-            ::EnumWindows(FindBox, reinterpret_cast<LPARAM>(&hBox));
-            if (hBox) {
+            if (HWND hBox = FindOwnDialogBox()) {
                 char text[1024] = {};
                 ::GetDlgItemTextA(hBox, 0xFFFF, text, sizeof text); // the message box's static text
                 {

@@ -2,6 +2,7 @@
 // remembered filter.
 #include "search/filedlg.h"
 #include "tests/win32/app_fixture.h"
+#include "tests/win32/dialog_answerer.h"
 
 #include <functional>
 #include <thread>
@@ -14,9 +15,7 @@ public:
     explicit CDialogDriver(std::function<void(HWND)> steps)
         : m_thread([steps] {
               for (int i = 0; i < 200; ++i) {
-                  HWND hDlg = nullptr;
-                  ::EnumWindows(FindBox, reinterpret_cast<LPARAM>(&hDlg));
-                  if (hDlg) {
+                  if (HWND hDlg = FindOwnDialogBox()) {
                       ::Sleep(300); // let the dialog finish laying itself out
                       steps(hDlg);
                       return;
@@ -58,15 +57,6 @@ public:
     }
 
 private:
-    static BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam) {
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(hWnd, &pid);
-        char cls[32] = {};
-        ::GetClassNameA(hWnd, cls, sizeof cls);
-        if (pid != ::GetCurrentProcessId() || lstrcmpA(cls, "#32770") != 0 || !::IsWindowVisible(hWnd)) return TRUE;
-        *reinterpret_cast<HWND*>(lParam) = hWnd;
-        return FALSE;
-    }
     std::thread m_thread;
 };
 

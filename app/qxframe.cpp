@@ -121,7 +121,6 @@ void CQxFrame::CreateStatusBar() {
     }
     app.m_lFlags &= ~FLAG_HIDE_STATUS_BAR;
     bar.SetFieldSwitch(m_nFieldAutoSave, (app.m_lFlags & FLAG_AUTO_SAVE) != 0);
-    bar.SetFieldCurPos(m_nFieldPos, static_cast<DWORD>(-1), 0);
 }
 
 void CQxFrame::HideClient(bool bHide) {

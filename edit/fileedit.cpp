@@ -237,6 +237,21 @@ bool CQxFileEdit::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         else
             OnCommand(nID);
         return true;
+    case ID_OPT_HSCROLL:
+        if (!pUI && !(m_nFlags & CHILD_HSCROLL)) {
+            // The new bar covers the bottom line: keep a caret standing there in view.
+            long lLine, nCol;
+            m_edit.GetCaretLineCol(lLine, nCol);
+            RECT rc;
+            ::GetClientRect(m_edit.m_hWnd, &rc);
+            long first = static_cast<long>(m_edit.SendMessage(EM_GETFIRSTVISIBLELINE));
+            long visible = m_edit.m_nLineHeight > 0 ? rc.bottom / m_edit.m_nLineHeight : 0;
+            bool bOnLastLine = visible > 0 && lLine == first + visible - 1;
+            CQxChild::OnCmdMsg(nID, pUI);
+            if (bOnLastLine) m_edit.PostMessage(EM_LINESCROLL, 0, 1);
+            return true;
+        }
+        return CQxChild::OnCmdMsg(nID, pUI);
     default:
         if ((nID >= ID_EDIT_UNDO && nID <= ID_EDIT_WORD_LAST) ||
             (nID >= ID_SEARCH_GOTO_BOOKMARK && nID <= ID_SEARCH_SELECT_BRACE)) {

@@ -142,3 +142,37 @@ TEST_F(EditCommandsTest, ProgressBoxCancelsAndKeepsAQuit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditCommandsTest, NumberFieldAndWheel) {
+    // The Goto Line dialog's own controls: digits only, and a wheel that stops at its range.
+    HWND hParent = Frame().m_hWnd;
+    CNumEdit edit(7);
+    HWND hHost = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 200, 40, hParent, nullptr, nullptr, nullptr);
+    HWND hPlace = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 80, 20, hHost,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(221)), nullptr, nullptr);
+    ASSERT_NE(hPlace, nullptr);
+    edit.SetValue(12);
+    ASSERT_TRUE(edit.CreateOver(hHost, 221, 201));
+    EXPECT_EQ(::GetDlgItem(hHost, 221), nullptr); // the placeholder is gone
+    edit.SendMessage(EM_SETSEL, 2, 2);
+    for (char c : std::string("3a-")) edit.SendMessage(WM_CHAR, static_cast<unsigned char>(c), 1);
+    EXPECT_EQ(edit.GetValue(), 123); // letters and the minus sign are refused
+    ::SetWindowTextA(edit.m_hWnd, "");
+    EXPECT_EQ(edit.GetValue(), 0);
+
+    CThumbWheel wheel;
+    ASSERT_TRUE(wheel.Create(hHost, 211, POINT{100, 10}, true));
+    wheel.SetRange(1, 32767);
+    wheel.SetPos(32766);
+    wheel.SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(wheel.GetPos(), 32767);
+    wheel.SendMessage(WM_VSCROLL, SB_LINEUP, 0); // the top of the range: nothing happens
+    EXPECT_EQ(wheel.GetPos(), 32767);
+    wheel.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(wheel.GetPos(), 32766);
+    ::DestroyWindow(hHost);
+}
+
+} // namespace

@@ -207,3 +207,23 @@ TEST_F(EditWindowTest, ContextHelpOpensAnIncludedFile) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditWindowTest, MinimisedTitleSplitsDirectoryAndName) {
+    std::string path = MakeFile("icon.c");
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(path, false, false));
+    ASSERT_NE(pWnd, nullptr);
+    ::ShowWindow(pWnd->m_hWnd, SW_MINIMIZE);
+    Pump();
+    std::string shown = pWnd->WindowText();
+    std::size_t slash = path.find_last_of('\\');
+    EXPECT_EQ(shown, path.substr(0, slash) + " " + path.substr(slash + 1));
+    EXPECT_EQ(pWnd->GetTitle(), path); // the path itself is untouched
+    EXPECT_EQ(FindFileWindow(path), pWnd);
+    ::ShowWindow(pWnd->m_hWnd, SW_RESTORE);
+    Pump();
+    EXPECT_EQ(pWnd->WindowText(), path);
+}
+
+} // namespace

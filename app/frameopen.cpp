@@ -53,8 +53,8 @@ void CQxFrame::OnOpenFileMessage(WPARAM wParam, LPARAM lParam) {
 }
 
 void CQxFrame::OpenRequest(const COpenRequest& req, bool bWait) {
-    std::string path = App().m_winSystem.LowerCase(App().m_winSystem.FullPath(req.m_strFile));
-    if (path.empty()) return;
+    std::string path;
+    if (!FullPath(req.m_strFile, path)) return;
     CQxChild* pChild = FindFileWindow(path);
     if (pChild && ((pChild->m_nFlags & CHILD_HEX_VIEW) != 0) == req.m_bAddress) {
         pChild->MDIActivate();
@@ -113,7 +113,9 @@ void CQxFrame::OnDropFiles(HDROP hDrop) {
             std::string name(n + 1, '\0');
             name.resize(::DragQueryFileA(hDrop, i, name.data(), n + 1));
             try {
-                OpenDocument(App().m_winSystem.LowerCase(App().m_winSystem.FullPath(name)), false, false);
+                std::string path;
+                FullPath(name, path);
+                OpenDocument(path, false, false);
             } catch (const std::bad_alloc&) {
                 MemoryAlert();
                 break;

@@ -91,7 +91,9 @@ bool CQxApp::InitInstance() {
 void CQxApp::OpenCommandLineFiles() {
     for (const std::string& name : m_cmdLine.m_files) {
         if (m_cmdLine.m_bPrint) {
-            if (CQxChild* pChild = OpenDocument(m_winSystem.LowerCase(m_winSystem.FullPath(name)), false, false)) {
+            std::string path;
+            FullPath(name, path);
+            if (CQxChild* pChild = OpenDocument(path, false, false)) {
                 ::SendMessageA(pChild->m_hWnd, WM_COMMAND, ID_FILE_PRINT, 0);
                 pChild->MDIDestroy();
             }

@@ -46,19 +46,9 @@ bool CQxFrame::Create(const std::string& strTitle, DWORD dwStyle, const CWindowP
     return true;
 }
 
-bool CQxFrame::PreTranslateMessage(MSG* pMsg) {
-    // Our keys come before the MDI system keys: Ctrl+Tab is Shift Right here, not "next window".
-    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable &&
-        ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg))
-        return true;
-    return CMdiFrame::PreTranslateMessage(pMsg);
-}
-
 bool CQxFrame::QueryCloseChildren() {
-    for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-        if (::GetWindow(h, GW_OWNER)) continue; // icon titles
+    for (HWND h : DocumentWindows())
         if (!::SendMessageA(h, WM_QUERYENDSESSION, 0, 0)) return false;
-    }
     return true;
 }
 
@@ -256,8 +246,7 @@ void CQxFrame::OnLastChildDeactivated() {}
 
 void CQxFrame::CheckModifiedFiles() {
     if (!(App().m_lFlags & FLAG_REPORT_MODIFIED)) return;
-    for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
-        if (!::GetWindow(h, GW_OWNER)) ::PostMessageA(h, UM_CHECKFILE, 0, 0);
+    for (HWND h : DocumentWindows()) ::PostMessageA(h, UM_CHECKFILE, 0, 0);
 }
 
 void CQxFrame::OnWindowList(UINT, HWND) {}
@@ -296,7 +285,7 @@ void CQxFrame::OnFileOpen(UINT) {
 }
 
 void CQxFrame::OnSaveAll(UINT) {
-    for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    for (HWND h : DocumentWindows())
         if (CQxChild* pChild = ChildFromHandle(h)) pChild->SaveModified(0);
 }
 
@@ -322,11 +311,7 @@ void CQxFrame::OnWindowArrange(UINT nID) {
 void CQxFrame::OnWindowCloseAll(UINT) {
     if (!QueryCloseChildren()) return;
     CWaitCursor wait;
-    for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h;) {
-        HWND hNext = ::GetWindow(h, GW_HWNDNEXT);
-        if (!::GetWindow(h, GW_OWNER)) ::SendMessageA(m_hWndMDIClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
-        h = hNext;
-    }
+    for (HWND h : DocumentWindows()) ::SendMessageA(m_hWndMDIClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
 }
 
 void CQxFrame::OnHelp(UINT nID) {

@@ -42,7 +42,6 @@ public:
     void OnLastChildDeactivated();
 
     bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
-    bool PreTranslateMessage(MSG* pMsg) override;
 
     CQxChild* m_pActiveChild = nullptr; // the document window most recently activated
     int m_nCurrentMenu = 3;             // menu bar in use: 3 or 4

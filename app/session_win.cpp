@@ -9,8 +9,7 @@
 void RecordSession(CQxFrame& frame) {
     CIniFile& ini = *App().m_pIniFile;
     int n = 0;
-    for (HWND h = ::GetWindow(frame.m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-        if (::GetWindow(h, GW_OWNER)) continue; // icon titles
+    for (HWND h : frame.DocumentWindows()) {
         CQxChild* pChild = ChildFromHandle(h);
         if (!pChild || !(pChild->m_nFlags & CHILD_FILE_WINDOW) || (pChild->m_nFlags & CHILD_UNTITLED)) continue;
         ini.SetString(SECTION_SESSION, SessionKey(++n), FormatSessionEntry(pChild->GetTitle(), pChild->m_nFlags & CHILD_OPTION_MASK));

@@ -21,8 +21,7 @@ CQxFileEdit::CQxFileEdit(unsigned nOptions, std::string strPath)
     m_nFlags |= CHILD_FILE_WINDOW;
     if (!m_strPath.empty()) {
         m_nFlags &= ~CHILD_UNTITLED;
-        DirectoryOf(m_strPath, m_strDirectory);
-        if (m_strDirectory.size() > 3 && m_strDirectory.back() == '\\') m_strDirectory.pop_back();
+        TakeDirectoryOfPath();
     }
 }
 
@@ -118,8 +117,7 @@ bool CQxFileEdit::Save(bool bAsNew) {
     }
     if (m_strPath != oldPath) {
         m_nFlags &= ~CHILD_UNTITLED;
-        DirectoryOf(m_strPath, m_strDirectory);
-        if (m_strDirectory.size() > 3 && m_strDirectory.back() == '\\') m_strDirectory.pop_back();
+        TakeDirectoryOfPath();
         ::SetCurrentDirectoryA(m_strDirectory.c_str());
         UpdateDisplayedTitle(::IsIconic(m_hWnd) != 0);
     }
@@ -151,10 +149,10 @@ int CQxFileEdit::GetSelectionKind() {
     return text.find('\n', static_cast<std::size_t>(s)) < static_cast<std::size_t>(e) ? 2 : 1;
 }
 
-void CQxFileEdit::UpdateMenuPopup(HMENU, int) {}
-void CQxFileEdit::UpdateEditMenu(HMENU, bool) {}
-
-void CQxFileEdit::UpdateStatusSwitches() { CQxChild::UpdateStatusSwitches(); }
+void CQxFileEdit::TakeDirectoryOfPath() {
+    DirectoryOf(m_strPath, m_strDirectory);
+    if (m_strDirectory.size() > 3 && m_strDirectory.back() == '\\') m_strDirectory.pop_back();
+}
 
 void CQxFileEdit::ShowScrollBars() {
     // The control carries the scroll bars; the window around it has none.

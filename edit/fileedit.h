@@ -17,8 +17,6 @@ public:
 
     std::string GetTitle() const override;
     bool SaveModified(UINT nPromptId) override;
-    void UpdateMenuPopup(HMENU hPopup, int nIndex) override;
-    void UpdateEditMenu(HMENU hPopup, bool bFlag) override;
     int GetSelectionKind() override;
     bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
 
@@ -33,13 +31,14 @@ public:
 
 protected:
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
-    void UpdateStatusSwitches() override;
     void ShowScrollBars() override;
 
 private:
     bool Load(bool bAddRecent);
     void CheckFile();
     void UpdateDisplayedTitle(bool bMinimized);
+    // The window's directory follows its file.
+    void TakeDirectoryOfPath();
     void OnCommand(UINT nID);
     void OnUpdateCommand(CCmdUI* pUI);
     // The editing commands (editcmds.cpp).

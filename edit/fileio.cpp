@@ -13,13 +13,19 @@ namespace {
 
 CFileException::Cause LastCause() { return CFileException::OsErrorToCause(static_cast<long>(::GetLastError())); }
 
+// The system's last error as the file exception of this path.
+[[noreturn]] void ThrowLastError(const std::string& strPath) {
+    long lError = static_cast<long>(::GetLastError());
+    throw CFileException(CFileException::OsErrorToCause(lError), lError, strPath);
+}
+
 // The whole file, read with other writers kept out.
 void ReadWholeFile(const std::string& strPath, std::string& data) {
     CFileHandle h(::CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h) throw CFileException(LastCause(), static_cast<long>(::GetLastError()), strPath);
+    if (!h) ThrowLastError(strPath);
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(h, &size)) throw CFileException(LastCause(), static_cast<long>(::GetLastError()), strPath);
+    if (!::GetFileSizeEx(h, &size)) ThrowLastError(strPath);
     // Never more than the edit limit and a little: a larger file is refused before it is read.
     if (size.QuadPart > static_cast<LONGLONG>(EDIT_LIMIT) + 1) {
         data.assign(static_cast<std::size_t>(EDIT_LIMIT) + 1, '\0');
@@ -60,9 +66,7 @@ int ReportFileError(const std::string& strPath, CFileException::Cause cause, UIN
 // ---- windows ----
 
 CQxChild* FindFileWindow(const std::string& strFullPath) {
-    HWND hClient = App().Frame()->m_hWndMDIClient;
-    for (HWND h = ::GetWindow(hClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-        if (::GetWindow(h, GW_OWNER)) continue;
+    for (HWND h : App().Frame()->DocumentWindows()) {
         CQxChild* pChild = ChildFromHandle(h);
         if (pChild && pChild->GetTitle() == strFullPath) return pChild;
     }
@@ -173,7 +177,7 @@ void WriteFileSafely(const std::string& strPath, std::string_view data, bool bBa
     if (!DirectoryOf(strPath, dir)) dir = CurrentDirectory();
     char temp[MAX_PATH];
     if (!::GetTempFileNameA(dir.c_str(), "QXT", 0, temp))
-        throw CFileException(LastCause(), static_cast<long>(::GetLastError()), strPath);
+        ThrowLastError(strPath);
     struct CTempRemover { // whatever happens, no temporary file is left behind
         std::string path;
         ~CTempRemover() {
@@ -182,15 +186,15 @@ void WriteFileSafely(const std::string& strPath, std::string_view data, bool bBa
     } remover{temp};
     {
         CFileHandle h(::CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!h) throw CFileException(LastCause(), static_cast<long>(::GetLastError()), strPath);
+        if (!h) ThrowLastError(strPath);
         std::size_t done = 0;
         while (done < data.size()) {
             DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 24)), n = 0;
             if (!::WriteFile(h, data.data() + done, chunk, &n, nullptr) || n != chunk)
-                throw CFileException(LastCause(), static_cast<long>(::GetLastError()), strPath);
+                ThrowLastError(strPath);
             done += n;
         }
-        if (!::FlushFileBuffers(h)) throw CFileException(LastCause(), static_cast<long>(::GetLastError()), strPath);
+        if (!::FlushFileBuffers(h)) ThrowLastError(strPath);
     }
     if (g_pfnSaveFault && g_pfnSaveFault(temp)) throw CFileException(CFileException::hardIO, -1, strPath);
     bool bExisted = Exists(strPath);

@@ -18,6 +18,13 @@ CMdiChild* CMdiFrame::GetActiveChild(BOOL* pbMaximized) const {
     return dynamic_cast<CMdiChild*>(FromHandle(GetActiveChildHandle(pbMaximized)));
 }
 
+std::vector<HWND> CMdiFrame::DocumentWindows() const {
+    std::vector<HWND> windows;
+    for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (!::GetWindow(h, GW_OWNER)) windows.push_back(h); // icon titles have an owner
+    return windows;
+}
+
 bool CMdiFrame::CreateClient(HMENU hWindowMenu) {
     CLIENTCREATESTRUCT ccs{hWindowMenu, ID_FIRST_MDICHILD};
     m_hWndMDIClient = ::CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
@@ -60,8 +67,9 @@ void CMdiFrame::UpdateMenuItems(HMENU hPopup) {
 
 bool CMdiFrame::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return false;
-    if (m_hWndMDIClient && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg)) return true;
-    return m_hAccelTable && ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg);
+    // The program's keys come before the MDI system keys, so a binding such as Ctrl+Tab wins.
+    if (m_hAccelTable && ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg)) return true;
+    return m_hWndMDIClient && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg);
 }
 
 LRESULT CMdiFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {

@@ -4,6 +4,8 @@
 
 #include "framework/window.h"
 
+#include <vector>
+
 class CMdiChild;
 
 class CMdiFrame : public CWindow {
@@ -14,6 +16,10 @@ public:
     // The active MDI child if it is one of ours.
     CMdiChild* GetActiveChild(BOOL* pbMaximized = nullptr) const;
     HWND GetActiveChildHandle(BOOL* pbMaximized = nullptr) const;
+
+    // The document windows, topmost first; icon titles are left out. A copy, so callers may
+    // destroy windows while they walk it.
+    std::vector<HWND> DocumentWindows() const;
 
     // Runs a command the way a menu would: active child first, then the frame; false if nobody ran it.
     bool RouteCommand(UINT nID);

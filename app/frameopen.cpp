@@ -1,9 +1,9 @@
 // The ways files reach the frame from outside: open requests, DDE, dropped files; and Mail.
-#include "app/messages.h"
 #include "app/qxapp.h"
 #include "app/qxframe.h"
-#include "app/services.h"
+#include "core/messages.h"
 #include "edit/fileio.h"
+#include "edit/framedocs.h"
 #include "edit/qxchild.h"
 #include "framework/exceptions.h"
 #include "resources/resource.h"
@@ -46,26 +46,10 @@ void CQxFrame::OnOpenFileMessage(WPARAM wParam, LPARAM lParam) {
     if (!IssuedRequests().erase(p)) return;
     std::unique_ptr<COpenRequest> req(p);
     try {
-        OpenRequest(*req, wParam == 1);
+        OpenAtPosition(*this, m_documents, *req, wParam == 1);
     } catch (const std::bad_alloc&) {
         MemoryAlert();
     }
-}
-
-void CQxFrame::OpenRequest(const COpenRequest& req, bool bWait) {
-    std::string path;
-    if (!FullPath(req.m_strFile, path)) return;
-    CQxChild* pChild = FindFileWindow(path);
-    if (pChild && ((pChild->m_nFlags & CHILD_HEX_VIEW) != 0) == req.m_bAddress) {
-        pChild->MDIActivate();
-        ::BringWindowToTop(pChild->m_hWnd);
-    } else {
-        if (bWait) BeginWait();
-        pChild = OpenDocument(path, false, req.m_bAddress);
-        if (bWait) EndWait();
-    }
-    if (pChild)
-        pChild->PostMessage(UM_GOTOPOS, static_cast<WPARAM>(req.m_nColumn), static_cast<LPARAM>(req.m_lLine));
 }
 
 LRESULT CQxFrame::OnDdeInitiate(HWND hClient, LPARAM lParam) {
@@ -106,16 +90,14 @@ void CQxFrame::OnDdeExecute(HWND hClient, LPARAM lParam) {
 
 void CQxFrame::OnDropFiles(HDROP hDrop) {
     {
-        CWaitCursor wait;
+        CHostWait wait(*this);
         UINT nFiles = ::DragQueryFileA(hDrop, 0xFFFFFFFF, nullptr, 0);
         for (UINT i = 0; i < nFiles; ++i) {
             UINT n = ::DragQueryFileA(hDrop, i, nullptr, 0);
             std::string name(n + 1, '\0');
             name.resize(::DragQueryFileA(hDrop, i, name.data(), n + 1));
             try {
-                std::string path;
-                FullPath(name, path);
-                OpenDocument(path, false, false);
+                OpenDocument(*this, name, false, false);
             } catch (const std::bad_alloc&) {
                 MemoryAlert();
                 break;
@@ -126,12 +108,12 @@ void CQxFrame::OnDropFiles(HDROP hDrop) {
     if (::IsIconic(m_hWnd)) ::ShowWindow(m_hWnd, SW_RESTORE);
 }
 
-void CQxFrame::OnUpdateMail(CCmdUI* pUI) { pUI->Enable(App().m_mapi.Loaded()); }
+void CQxFrame::OnUpdateMail(CCmdUI* pUI) { pUI->Enable(m_mapi.Loaded()); }
 
 void CQxFrame::OnMail(UINT) {
     CQxChild* pChild = ChildFromHandle(GetActiveChildHandle());
     if (!pChild) {
-        ::Alert(MB_ICONEXCLAMATION, m_hWnd);
+        Alert(MB_ICONEXCLAMATION);
         return;
     }
     ULONG nResult = 2;
@@ -154,7 +136,7 @@ void CQxFrame::OnMail(UINT) {
             path = tempFile;
         }
         for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        nResult = App().m_mapi.SendDocuments(m_hWnd, path, title);
+        nResult = m_mapi.SendDocuments(m_hWnd, path, title);
     } catch (const std::bad_alloc&) {
         nResult = 5;
     } catch (const CFileException&) {
@@ -170,5 +152,5 @@ void CQxFrame::OnMail(UINT) {
     case 12: nId = IDS_MAPI_ATTACH; break;
     default: nId = IDS_MAPI_FAILURE; break;
     }
-    ShowMessage(m_hWnd, MB_OK | MB_ICONEXCLAMATION, nId);
+    Ask(MB_OK | MB_ICONEXCLAMATION, nId);
 }

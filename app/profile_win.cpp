@@ -1,10 +1,13 @@
 // Private profile files and file system probes for the settings store.
 #include "app/profile_win.h"
+#include "framework/exceptions.h"
 #include "framework/handles.h"
+#include "search/fileset.h"
 #include "framework/winapp.h"
 
 #include <windows.h>
 #include <shlobj.h>
+#include <algorithm>
 
 namespace {
 
@@ -132,4 +135,70 @@ std::string CWinSettingsSystem::UserIniPath() {
     std::string dir = std::string(buf) + "\\Orbeld";
     ::CreateDirectoryA(dir.c_str(), nullptr);
     return dir + "\\orbeld.ini";
+}
+
+bool CWinSettingsSystem::IsKnownDrive(char cDrive) {
+    if (!((cDrive >= 'a' && cDrive <= 'z') || (cDrive >= 'A' && cDrive <= 'Z'))) return false;
+    char root[] = {cDrive, ':', '\\', '\0'};
+    return ::GetDriveTypeA(root) > DRIVE_NO_ROOT_DIR;
+}
+
+bool CWinSettingsSystem::IsExistingDirectory(const std::string& strPath) {
+    DWORD attr = ::GetFileAttributesA(strPath.c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & DOSATTR_MASK & DOSATTR_DIRECTORY) != 0;
+}
+
+// Every entry, matched later by our own wildcard rules: the system's matching also tries the short
+// alias and would let "*.htm" find x.html.
+std::vector<CDirEntry> CWinSettingsSystem::ListDirectory(const std::string& strDir) {
+    std::vector<CDirEntry> aEntries;
+    WIN32_FIND_DATAA fd;
+    CFindHandle hFind(::FindFirstFileA((strDir + "*").c_str(), &fd));
+    if (!hFind) return aEntries;
+    do {
+        const char* pszName = fd.cFileName;
+        if (pszName[0] == '.' && (pszName[1] == '\0' || (pszName[1] == '.' && pszName[2] == '\0'))) continue;
+        CDirEntry entry;
+        entry.m_strName = pszName;
+        entry.m_nAttributes = fd.dwFileAttributes & DOSATTR_MASK;
+        entry.m_nSize = (static_cast<std::uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
+        entry.m_nWriteTime =
+            (static_cast<std::uint64_t>(fd.ftLastWriteTime.dwHighDateTime) << 32) | fd.ftLastWriteTime.dwLowDateTime;
+        aEntries.push_back(std::move(entry));
+    } while (::FindNextFileA(hFind, &fd));
+    return aEntries;
+}
+
+namespace {
+[[noreturn]] void ThrowLastError(const std::string& strPath) {
+    long lError = static_cast<long>(::GetLastError());
+    throw CFileException(CFileException::OsErrorToCause(lError), lError, strPath);
+}
+} // namespace
+
+void CWinSettingsSystem::ReadFile(const std::string& strPath, std::size_t nMax, std::string& data) {
+    // Other writers are kept out while the file is read.
+    CFileHandle h(::CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) ThrowLastError(strPath);
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(h, &size)) ThrowLastError(strPath);
+    if (static_cast<unsigned long long>(size.QuadPart) > nMax) {
+        data.assign(nMax + 1, '\0'); // too large: refused before anything is read
+        return;
+    }
+    data.resize(static_cast<std::size_t>(size.QuadPart));
+    std::size_t done = 0;
+    while (done < data.size()) {
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 24)), n = 0;
+        if (!::ReadFile(h, data.data() + done, chunk, &n, nullptr) || n == 0)
+            throw CFileException(CFileException::hardIO, static_cast<long>(::GetLastError()), strPath);
+        done += n;
+    }
+}
+
+void CWinSettingsSystem::CreateNewFile(const std::string& strPath) {
+    CFileHandle h(
+        ::CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) ThrowLastError(strPath);
 }

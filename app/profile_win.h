@@ -1,7 +1,8 @@
-// The settings store's view of the system: private profile files and the file system.
+// The system behind the settings store and the file-system seam: private profile files, paths,
+// directories and whole-file reads.
 #pragma once
 
-#include "app/settings.h"
+#include "core/settings.h"
 
 class CWinProfileFiles : public CProfileFiles {
 public:
@@ -27,4 +28,9 @@ public:
     bool ChangeDirectory(const std::string& strDir) override;
     bool CanWrite(const std::string& strIniPath) override;
     std::string UserIniPath() override;
+    bool IsKnownDrive(char cDrive) override;
+    bool IsExistingDirectory(const std::string& strPath) override;
+    std::vector<CDirEntry> ListDirectory(const std::string& strDir) override;
+    void ReadFile(const std::string& strPath, std::size_t nMax, std::string& data) override;
+    void CreateNewFile(const std::string& strPath) override;
 };

@@ -1,20 +1,49 @@
 // Application start-up and shutdown.
 #include "app/qxapp.h"
-#include "app/fileref.h"
 #include "app/qxframe.h"
-#include "app/session.h"
-#include "app/services.h"
-#include "edit/fileio.h"
+#include "core/fileref.h"
+#include "core/session.h"
 #include "edit/qxchild.h"
+#include "framework/ansi.h"
 #include "resources/resource.h"
 
 #include <commctrl.h>
 #include <cstdio>
+#include <cstring>
 #include <shellapi.h>
 
 CQxApp& App() { return *static_cast<CQxApp*>(CWinApp::GetApp()); }
 
-CQxApp::CQxApp() : CWinApp("Orbeld"), CQxSettings(m_winSystem, m_winProfile) {}
+CQxApp::CQxApp() : CWinApp("Orbeld") {}
+
+namespace {
+
+// The launcher starts Orbeld with the command registered here; keep it pointing at us, but leave a
+// command the user made that runs this program already.
+void RegisterLauncherCommand() {
+    char module[MAX_PATH];
+    DWORD n = ::GetModuleFileNameA(nullptr, module, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return;
+    std::string path(module, n);
+    const char key[] = "Orbeld\\shell\\open\\command";
+    std::string current;
+    LONG cb = 0;
+    if (::RegQueryValueA(HKEY_CLASSES_ROOT, key, nullptr, &cb) == ERROR_SUCCESS && cb > 0) {
+        current.assign(static_cast<std::size_t>(cb), '\0');
+        if (::RegQueryValueA(HKEY_CLASSES_ROOT, key, current.data(), &cb) != ERROR_SUCCESS) cb = 0;
+        current.resize(std::strlen(current.c_str()));
+    }
+    if (!MustRegisterCommand(AnsiLower(current), AnsiLower(path))) return;
+    std::string command = "\"" + path + "\"";
+    if (::RegSetValueA(HKEY_CLASSES_ROOT, key, REG_SZ, command.c_str(), static_cast<DWORD>(command.size())) ==
+        ERROR_SUCCESS)
+        return;
+    // Without the right to write HKEY_CLASSES_ROOT: the per-user classes, which Windows merges in.
+    std::string userKey = std::string("Software\\Classes\\") + key;
+    ::RegSetValueA(HKEY_CURRENT_USER, userKey.c_str(), REG_SZ, command.c_str(), static_cast<DWORD>(command.size()));
+}
+
+} // namespace
 
 bool CMapiLibrary::Load() {
     UINT nOld = ::SetErrorMode(SEM_NOOPENFILEERRORBOX | SEM_FAILCRITICALERRORS);
@@ -41,24 +70,26 @@ bool CQxApp::InitInstance() {
 
     char module[MAX_PATH];
     DWORD n = ::GetModuleFileNameA(nullptr, module, MAX_PATH);
-    SetProgramDir(std::string(module, n < MAX_PATH ? n : 0));
-    LocateIniFile(m_cmdLine.m_strIniPath);
+    CQxSettings& s = m_settings;
+    s.SetProgramDir(std::string(module, n < MAX_PATH ? n : 0));
+    s.LocateIniFile(m_cmdLine.m_strIniPath);
 
-    m_strProjectDir = m_cmdLine.m_strProjectDir;
-    m_bNoSession = m_cmdLine.m_bNoSession;
-    LoadSettings(!m_cmdLine.m_bNoSession);
-    if (m_cmdLine.m_bNoProject) m_lFlags |= FLAG_NO_PROJECT;
-    if (m_cmdLine.ArrangeSetting() >= 0) m_nArrange = m_cmdLine.ArrangeSetting();
+    s.m_strProjectDir = m_cmdLine.m_strProjectDir;
+    s.m_bNoSession = m_cmdLine.m_bNoSession;
+    s.LoadSettings(!m_cmdLine.m_bNoSession);
+    if (m_cmdLine.m_bNoProject) s.m_lFlags |= FLAG_NO_PROJECT;
+    if (m_cmdLine.ArrangeSetting() >= 0) s.m_nArrange = m_cmdLine.ArrangeSetting();
 
     CreateScreenFont();
 
     CWindowPlacement place{};
     std::string strWindow;
-    bool bPlaced = m_pIniFile->GetString(SECTION_SETTINGS, "Window", strWindow) &&
+    bool bPlaced = s.m_pIniFile->GetString(SECTION_SETTINGS, "Window", strWindow) &&
                    ParseWindowPlacement(strWindow, ::GetSystemMetrics(SM_CXSCREEN),
                                         ::GetSystemMetrics(SM_CYSCREEN), place);
 
-    m_pFrame = new CQxFrame;
+    m_bNetwork = (::GetSystemMetrics(SM_NETWORK) & 1) != 0;
+    m_pFrame = new CQxFrame(m_settings, m_winSystem, m_fontScreen, m_mapi);
     DWORD dwStyle = WS_OVERLAPPEDWINDOW | (bPlaced && place.bMaximized ? WS_MAXIMIZE : 0);
     if (!m_pFrame->Create(LoadResString(IDS_APP_TITLE), dwStyle, bPlaced ? &place : nullptr)) {
         delete m_pFrame;
@@ -71,7 +102,7 @@ bool CQxApp::InitInstance() {
     ::ShowWindow(m_pFrame->m_hWnd, nShow);
     ::UpdateWindow(m_pFrame->m_hWnd);
 
-    m_pIniFile->RemoveSection(SECTION_KEY_BINDINGS); // bindings are applied once the key binding editor exists
+    s.m_pIniFile->RemoveSection(SECTION_KEY_BINDINGS); // bindings are applied once the key binding editor exists
     OpenCommandLineFiles();
     if (m_cmdLine.m_bPrint) return false; // printing ends the program once the files went out
 
@@ -79,10 +110,9 @@ bool CQxApp::InitInstance() {
         if (m_cmdLine.m_files.empty())
             RestoreSession(*m_pFrame);
         else
-            m_pFrame->ArrangeWindows(m_nArrange);
+            m_pFrame->ArrangeWindows(s.m_nArrange);
     }
     ::DragAcceptFiles(m_pFrame->m_hWnd, TRUE);
-    m_bNetwork = (::GetSystemMetrics(SM_NETWORK) & 1) != 0;
     if (m_bNetwork) m_mapi.Load();
     RegisterLauncherCommand();
     return true;
@@ -91,41 +121,19 @@ bool CQxApp::InitInstance() {
 void CQxApp::OpenCommandLineFiles() {
     for (const std::string& name : m_cmdLine.m_files) {
         if (m_cmdLine.m_bPrint) {
-            std::string path;
-            FullPath(name, path);
-            if (CQxChild* pChild = OpenDocument(path, false, false)) {
-                ::SendMessageA(pChild->m_hWnd, WM_COMMAND, ID_FILE_PRINT, 0);
-                pChild->MDIDestroy();
-            }
+            // Nothing in this program prints yet: say so rather than end without a word.
+            m_pFrame->Ask(MB_OK | MB_ICONEXCLAMATION, IDS_CANNOT_PRINT_YET, name.c_str());
             continue;
         }
         if (!m_pFrame->SendOpenRequest(ParseFileName(name))) break;
     }
 }
 
-void CQxApp::RegisterLauncherCommand() {
-    // The launcher starts Orbeld with the command registered here; keep it pointing at us.
-    char module[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(nullptr, module, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return;
-    std::string command = "\"" + std::string(module, n) + "\"";
-    const char key[] = "Orbeld\\shell\\open\\command";
-    char current[1024];
-    LONG cb = sizeof current;
-    if (::RegQueryValueA(HKEY_CLASSES_ROOT, key, current, &cb) == ERROR_SUCCESS && command == current) return;
-    if (::RegSetValueA(HKEY_CLASSES_ROOT, key, REG_SZ, command.c_str(), static_cast<DWORD>(command.size())) ==
-        ERROR_SUCCESS)
-        return;
-    // Without the right to write HKEY_CLASSES_ROOT: the per-user classes, which Windows merges in.
-    std::string userKey = std::string("Software\\Classes\\") + key;
-    ::RegSetValueA(HKEY_CURRENT_USER, userKey.c_str(), REG_SZ, command.c_str(), static_cast<DWORD>(command.size()));
-}
-
 void CQxApp::CreateScreenFont() {
     m_ownedScreenFont.Reset();
     m_fontScreen = static_cast<HFONT>(::GetStockObject(SYSTEM_FIXED_FONT));
     std::string spec;
-    if (!m_pIniFile->GetString(SECTION_SETTINGS, "ScreenFont", spec)) return;
+    if (!m_settings.m_pIniFile->GetString(SECTION_SETTINGS, "ScreenFont", spec)) return;
     std::size_t comma = spec.find(',');
     if (comma == std::string::npos || comma == 0 || comma >= LF_FACESIZE) return;
     int nSize = 0, nWeight = FW_NORMAL, nItalic = 0;
@@ -145,15 +153,13 @@ void CQxApp::CreateScreenFont() {
 
 bool CQxApp::Shutdown() {
     if (!m_pFrame || !m_pFrame->QueryCloseChildren()) return false;
-    if (m_pIniFile) m_pIniFile->SetString(SECTION_SETTINGS, "Selector", "");
-    if (!m_bNoSession) {
-        if (m_bSaveWindows) RecordSession(*m_pFrame);
-        SaveSettings(m_pFrame->Placement());
+    CQxSettings& s = m_settings;
+    if (s.m_pIniFile) s.m_pIniFile->SetString(SECTION_SETTINGS, "Selector", "");
+    if (!s.m_bNoSession) {
+        if (s.m_bSaveWindows) RecordSession(*m_pFrame);
+        s.SaveSettings(m_pFrame->Placement());
     }
-    if (!(m_lFlags & FLAG_HIDE_STATUS_BAR)) { // the flags were saved already
-        m_lFlags |= FLAG_HIDE_STATUS_BAR;
-        m_statusBar.Destroy();
-    }
+    m_pFrame->DestroyStatusBar(); // the flags were saved already
     m_pFrame->DestroyWindow(); // the frame deletes itself and ends the message loop
     m_pFrame = nullptr;
     m_pMainWnd = nullptr;
@@ -161,7 +167,7 @@ bool CQxApp::Shutdown() {
 }
 
 int CQxApp::ExitInstance() {
-    m_pIniFile.reset();
+    m_settings.m_pIniFile.reset();
     m_ownedScreenFont.Reset();
     return CWinApp::ExitInstance();
 }

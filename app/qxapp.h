@@ -1,12 +1,12 @@
-// The application object: start-up, shutdown and the program-wide state every window reads.
+// The application object: start-up and shutdown. It owns the settings and hands them to the frame,
+// which serves the windows as their host.
 #pragma once
 
-#include "app/cmdline.h"
+#include "core/cmdline.h"
 #include "app/profile_win.h"
-#include "app/settings.h"
+#include "core/settings.h"
 #include "framework/handles.h"
 #include "framework/winapp.h"
-#include "statusbar/qxstatus.h"
 
 class CQxFrame;
 
@@ -24,7 +24,7 @@ private:
     PFN_SENDDOCUMENTS m_pfnSendDocuments = nullptr;
 };
 
-class CQxApp : public CWinApp, public CQxSettings {
+class CQxApp : public CWinApp {
 public:
     CQxApp();
 
@@ -35,19 +35,18 @@ public:
 
     CQxFrame* Frame() const { return m_pFrame; }
 
+    CWinSettingsSystem m_winSystem; // the file system and the string table, for settings and windows
+    CWinProfileFiles m_winProfile;
+    CQxSettings m_settings{m_winSystem, m_winProfile};
     CCommandLine m_cmdLine;       // what start-up was asked to do
     HFONT m_fontScreen = nullptr; // font of the edit windows
     bool m_bNetwork = false;
     CMapiLibrary m_mapi;
-    CQxStatusBar m_statusBar;       // its window exists only while the bar is shown
-    CWinSettingsSystem m_winSystem; // file system and string access of the settings
 
 private:
     void CreateScreenFont();
     void OpenCommandLineFiles();
-    void RegisterLauncherCommand();
 
-    CWinProfileFiles m_winProfile;
     CFontHandle m_ownedScreenFont; // null while the stock font is in use
     CQxFrame* m_pFrame = nullptr;
 };

@@ -1,9 +1,8 @@
 // Main frame window: creation, layout, menus and the program-wide commands.
 #include "app/qxframe.h"
 #include "app/menutext.h"
-#include "app/messages.h"
 #include "app/qxapp.h"
-#include "app/services.h"
+#include "core/messages.h"
 #include "edit/fileio.h"
 #include "edit/qxchild.h"
 #include "resources/resource.h"
@@ -67,27 +66,32 @@ CFramePlacement CQxFrame::Placement() const {
 
 void CQxFrame::ArrangeWindows(int nArrange) {
     switch (nArrange) {
-    case 0: ::SendMessageA(m_hWndMDIClient, WM_MDITILE, MDITILE_VERTICAL, 0); break;
-    case 1: ::SendMessageA(m_hWndMDIClient, WM_MDICASCADE, 0, 0); break;
-    case 3: ::SendMessageA(m_hWndMDIClient, WM_MDITILE, MDITILE_HORIZONTAL, 0); break;
-    default: break; // 2: the active window stays as it is
+    case ARRANGE_TILE_ACROSS: ::SendMessageA(m_hWndMDIClient, WM_MDITILE, MDITILE_VERTICAL, 0); break;
+    case ARRANGE_CASCADE: ::SendMessageA(m_hWndMDIClient, WM_MDICASCADE, 0, 0); break;
+    case ARRANGE_TILE_DOWN: ::SendMessageA(m_hWndMDIClient, WM_MDITILE, MDITILE_HORIZONTAL, 0); break;
+    default: break; // maximised: the active window stays as it is
     }
 }
 
 void CQxFrame::LayoutClient() {
     RECT rc;
     ::GetClientRect(m_hWnd, &rc);
-    int nStatus = StatusBarShown() ? App().m_statusBar.Size(rc.right, rc.bottom) : 0;
+    int nStatus = StatusBarShown() ? m_statusBar.Size(rc.right, rc.bottom) : 0;
     ::MoveWindow(m_hWndMDIClient, 0, 0, rc.right, std::max(0, static_cast<int>(rc.bottom) - nStatus), TRUE);
 }
 
-bool CQxFrame::StatusBarShown() const { return !(App().m_lFlags & FLAG_HIDE_STATUS_BAR); }
+bool CQxFrame::StatusBarShown() const { return !(m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR); }
+
+void CQxFrame::DestroyStatusBar() {
+    if (m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR) return;
+    m_settings.m_lFlags |= FLAG_HIDE_STATUS_BAR;
+    m_statusBar.Destroy();
+}
 
 void CQxFrame::CreateStatusBar() {
-    CQxApp& app = App();
-    CQxStatusBar& bar = app.m_statusBar;
+    CQxStatusBar& bar = m_statusBar;
     // Hidden until every field exists, so nothing talks to a half-built bar.
-    app.m_lFlags |= FLAG_HIDE_STATUS_BAR;
+    m_settings.m_lFlags |= FLAG_HIDE_STATUS_BAR;
     auto text = [](UINT nId) { return LoadResString(nId); };
     bool ok = bar.Create(m_hWnd) != 0;
     if (ok) {
@@ -102,49 +106,20 @@ void CQxFrame::CreateStatusBar() {
         m_nFieldModified = bar.CreateSwitch(text(IDS_SWITCH_CLEAN).c_str(), text(IDS_SWITCH_MODIFIED).c_str());
         m_nFieldAutoSave = bar.CreateSwitch(text(IDS_SWITCH_NOAUTOSAVE).c_str(), text(IDS_SWITCH_AUTOSAVE).c_str());
         ok = m_nFieldAutoSave != ZENDL_NO_FIELD;
-        if (ok && !(app.m_lFlags & FLAG_HIDE_CLOCK)) bar.CreateClock();
+        if (ok && !(m_settings.m_lFlags & FLAG_HIDE_CLOCK)) bar.CreateClock();
     }
     if (!ok) {
         bar.Destroy();
-        ShowMessage(m_hWnd, MB_OK | MB_ICONEXCLAMATION, IDS_STATUSBAR_FAILED);
+        Ask(MB_OK | MB_ICONEXCLAMATION, IDS_STATUSBAR_FAILED);
         return;
     }
-    app.m_lFlags &= ~FLAG_HIDE_STATUS_BAR;
-    bar.SetFieldSwitch(m_nFieldAutoSave, (app.m_lFlags & FLAG_AUTO_SAVE) != 0);
+    m_settings.m_lFlags &= ~FLAG_HIDE_STATUS_BAR;
+    bar.SetFieldSwitch(m_nFieldAutoSave, (m_settings.m_lFlags & FLAG_AUTO_SAVE) != 0);
 }
 
 void CQxFrame::HideClient(bool bHide) {
     ::ShowWindow(m_hWndMDIClient, bHide ? SW_HIDE : SW_SHOW);
     if (!bHide) ::UpdateWindow(m_hWndMDIClient);
-}
-
-// ---- status bar ----
-
-void CQxFrame::ShowStatusMessage(UINT nId, int nSeconds) {
-    if (!StatusBarShown()) return;
-    if (nId)
-        App().m_statusBar.DisplayMessage(nId, static_cast<UINT>(nSeconds));
-    else
-        App().m_statusBar.ClearMessage();
-}
-
-void CQxFrame::ShowStatusText(const std::string& strText, int nSeconds) {
-    if (StatusBarShown()) App().m_statusBar.DisplayMessage(strText.c_str(), static_cast<UINT>(nSeconds));
-}
-
-void CQxFrame::SetStatusSwitch(Switch which, bool bOn) {
-    if (!StatusBarShown()) return;
-    const UINT fields[] = {m_nFieldOvr, m_nFieldRead, m_nFieldModified, m_nFieldAutoSave};
-    App().m_statusBar.SetFieldSwitch(fields[which], bOn);
-}
-
-void CQxFrame::SetIndentSelection(int nState) {
-    if (StatusBarShown()) App().m_statusBar.SetFieldSelection(m_nFieldIndent, nState);
-}
-
-void CQxFrame::SetCaretPosition(long lLine, int nColumn) {
-    if (StatusBarShown())
-        App().m_statusBar.SetFieldCurPos(m_nFieldPos, static_cast<DWORD>(lLine), static_cast<UINT>(nColumn));
 }
 
 // ---- menus ----
@@ -153,28 +128,28 @@ void CQxFrame::SetMenuBar(int nMenu) {
     BOOL bMax = FALSE;
     GetActiveChildHandle(&bMax);
     if (nMenu != m_nCurrentMenu) {
-        if (nMenu == 4 && !m_hMenuChild)
+        if (nMenu == MENU_CHILD && !m_hMenuChild)
             m_hMenuChild = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_CHILD));
-        HMENU hMenu = nMenu == 4 ? m_hMenuChild : m_hMenuNoChild;
-        HMENU hWindowPopup = ::GetSubMenu(hMenu, nMenu == 4 ? WINDOW_POPUP_CHILD : WINDOW_POPUP_NOCHILD);
+        HMENU hMenu = nMenu == MENU_CHILD ? m_hMenuChild : m_hMenuNoChild;
+        HMENU hWindowPopup = ::GetSubMenu(hMenu, nMenu == MENU_CHILD ? WINDOW_POPUP_CHILD : WINDOW_POPUP_NOCHILD);
         ::SendMessageA(m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(hMenu),
                        reinterpret_cast<LPARAM>(hWindowPopup));
         m_nCurrentMenu = nMenu;
-        App().m_bToolsChanged = true;
+        m_settings.m_bToolsChanged = true;
     }
-    int nProject = (m_nCurrentMenu == 4 ? PROJECT_POPUP_CHILD : PROJECT_POPUP_NOCHILD) + (bMax ? 1 : 0);
+    int nProject = (m_nCurrentMenu == MENU_CHILD ? PROJECT_POPUP_CHILD : PROJECT_POPUP_NOCHILD) + (bMax ? 1 : 0);
     ::EnableMenuItem(::GetMenu(m_hWnd), static_cast<UINT>(nProject),
-                     MF_BYPOSITION | ((App().m_lFlags & FLAG_NO_PROJECT) ? MF_GRAYED : MF_ENABLED));
+                     MF_BYPOSITION | ((m_settings.m_lFlags & FLAG_NO_PROJECT) ? MF_GRAYED : MF_ENABLED));
     ::DrawMenuBar(m_hWnd);
-    if (m_nCurrentMenu == 3 && !App().m_strProjectDir.empty())
-        ::SetCurrentDirectoryA(App().m_strProjectDir.c_str());
+    if (m_nCurrentMenu == MENU_NOCHILD && !m_settings.m_strProjectDir.empty())
+        m_files.ChangeDirectory(m_settings.m_strProjectDir);
 }
 
 void CQxFrame::RebuildRecentFiles(HMENU hPopup) {
-    CQxApp& app = App();
+    CQxSettings& app = m_settings;
     if (!app.m_bMruChanged || app.m_mruFiles[0].empty()) return;
     for (UINT id = ID_FILE_MRU_SEPARATOR; id <= ID_FILE_MRU_LAST; ++id) ::DeleteMenu(hPopup, id, MF_BYCOMMAND);
-    std::string cur = app.m_winSystem.LowerCase(app.m_winSystem.CurrentDirectory());
+    std::string cur = CurrentDirectory();
     for (int i = 0; i < CQxSettings::MRU_SIZE && !app.m_mruFiles[static_cast<std::size_t>(i)].empty(); ++i) {
         std::string text = RecentFileMenuText(i, app.m_mruFiles[static_cast<std::size_t>(i)], cur);
         ::InsertMenuA(hPopup, ID_APP_EXIT, MF_BYCOMMAND | MF_STRING, static_cast<UINT_PTR>(ID_FILE_MRU_FIRST + i),
@@ -185,7 +160,7 @@ void CQxFrame::RebuildRecentFiles(HMENU hPopup) {
 }
 
 void CQxFrame::RebuildTools(HMENU hPopup) {
-    CQxApp& app = App();
+    CQxSettings& app = m_settings;
     if (!app.m_bToolsChanged) return;
     for (UINT id = ID_TOOLS_USER_FIRST; id <= ID_TOOLS_USER_LAST; ++id) ::DeleteMenu(hPopup, id, MF_BYCOMMAND);
     for (int i = 0; i < app.m_tools.Count(); ++i) {
@@ -232,24 +207,30 @@ void CQxFrame::OnMenuSelect(UINT nItem, UINT nFlags, HMENU hMenu) {
     if (!StatusBarShown()) return;
     CMenuSelection sel{nItem, nFlags == 0xFFFF && !hMenu, (nFlags & MF_POPUP) != 0, (nFlags & MF_SYSMENU) != 0,
                        (nFlags & MF_SEPARATOR) != 0};
-    ShowStatusMessage(MenuHelpStringId(sel), 0);
+    StatusMessage(MenuHelpStringId(sel), 0);
 }
-
-void CQxFrame::TrackEditPopup(POINT ptScreen) {
-    if (!m_menuPopup) m_menuPopup.Reset(::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_POPUP)));
-    if (!m_menuPopup) return;
-    ::TrackPopupMenu(::GetSubMenu(m_menuPopup, 0), TPM_CENTERALIGN | TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, 0,
-                     m_hWnd, nullptr);
-}
-
-void CQxFrame::OnLastChildDeactivated() {}
 
 void CQxFrame::CheckModifiedFiles() {
-    if (!(App().m_lFlags & FLAG_REPORT_MODIFIED)) return;
+    if (!(m_settings.m_lFlags & FLAG_REPORT_MODIFIED)) return;
     for (HWND h : DocumentWindows()) ::PostMessageA(h, UM_CHECKFILE, 0, 0);
 }
 
-void CQxFrame::OnWindowList(UINT, HWND) {}
+void CQxFrame::OnWindowList(UINT nCode, HWND) {
+    if (nCode == WL_ACTIVATED || nCode == WL_TITLE_CHANGED || nCode == WL_DESTROYED) UpdateCaption();
+}
+
+void CQxFrame::UpdateCaption() {
+    // A maximised document window shares the frame's caption; the system does not always
+    // refresh it when a new window opens maximised.
+    BOOL bMax = FALSE;
+    HWND hChild = GetActiveChildHandle(&bMax);
+    std::string caption = LoadResString(IDS_APP_TITLE);
+    if (hChild && bMax) {
+        CQxChild* pChild = ChildFromHandle(hChild);
+        caption += " - [" + (pChild ? pChild->GetTitle() : std::string()) + "]";
+    }
+    if (WindowText() != caption) ::SetWindowTextA(m_hWnd, caption.c_str());
+}
 
 // ---- commands ----
 
@@ -270,18 +251,18 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
 
 void CQxFrame::OnAppExit(UINT) { PostMessage(WM_CLOSE); }
 
-void CQxFrame::OnFileNew(UINT) { NewUntitledWindow(); }
+void CQxFrame::OnFileNew(UINT) { NewUntitledWindow(*this); }
 
 void CQxFrame::OnFileOpen(UINT) {
-    CQxFileDialog dlg(true, "", nullptr, OFN_ALLOWMULTISELECT | OFN_EX_VIEWHEX);
+    CQxFileDialog dlg(*this, true, "", nullptr, OFN_ALLOWMULTISELECT | OFN_EX_VIEWHEX);
     if (dlg.DoModal() != IDOK) {
-        App().m_bMruChanged = true;
+        RecentFilesChanged();
         return;
     }
-    CWaitCursor wait;
-    CFileDir files(SystemFileSet());
+    CHostWait wait(*this);
+    CFileDir files(m_files);
     files.Expand(dlg.GetFileText());
-    for (const std::string& name : files.GetNames()) OpenDocument(name, dlg.m_bReadOnly, dlg.m_bHex);
+    for (const std::string& name : files.GetNames()) OpenDocument(*this, name, dlg.m_bReadOnly, dlg.m_bHex);
 }
 
 void CQxFrame::OnSaveAll(UINT) {
@@ -290,27 +271,29 @@ void CQxFrame::OnSaveAll(UINT) {
 }
 
 void CQxFrame::OnRecentFile(UINT nID) {
-    const std::string path = App().m_mruFiles[nID - ID_FILE_MRU_FIRST];
+    const std::string path = m_settings.m_mruFiles[nID - ID_FILE_MRU_FIRST];
     if (path.empty()) return;
-    CWaitCursor wait;
-    OpenDocument(path, false, false);
+    CHostWait wait(*this);
+    OpenDocument(*this, path, false, false);
 }
 
-void CQxFrame::OnUpdateRecentFile(CCmdUI* pUI) { pUI->Enable(!App().m_mruFiles[pUI->m_nID - ID_FILE_MRU_FIRST].empty()); }
+void CQxFrame::OnUpdateRecentFile(CCmdUI* pUI) {
+    pUI->Enable(!m_settings.m_mruFiles[pUI->m_nID - ID_FILE_MRU_FIRST].empty());
+}
 
 void CQxFrame::OnWindowArrange(UINT nID) {
     switch (nID) {
-    case ID_WINDOW_TILE_ACROSS: App().m_nArrange = 0; break;
-    case ID_WINDOW_TILE_DOWN: App().m_nArrange = 3; break;
-    case ID_WINDOW_CASCADE: App().m_nArrange = 1; break;
+    case ID_WINDOW_TILE_ACROSS: m_settings.m_nArrange = ARRANGE_TILE_ACROSS; break;
+    case ID_WINDOW_TILE_DOWN: m_settings.m_nArrange = ARRANGE_TILE_DOWN; break;
+    case ID_WINDOW_CASCADE: m_settings.m_nArrange = ARRANGE_CASCADE; break;
     default: ::SendMessageA(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0); return;
     }
-    ArrangeWindows(App().m_nArrange);
+    ArrangeWindows(m_settings.m_nArrange);
 }
 
 void CQxFrame::OnWindowCloseAll(UINT) {
     if (!QueryCloseChildren()) return;
-    CWaitCursor wait;
+    CHostWait wait(*this);
     for (HWND h : DocumentWindows()) ::SendMessageA(m_hWndMDIClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
 }
 
@@ -327,18 +310,6 @@ void CQxFrame::OnHelp(UINT nID) {
     }
 }
 
-void ShowHelp(int nContext) {
-    // The help is a set of pages beside the program, shown in the user's browser.
-    const char* page = nContext == -1 ? "index.html" : "contents.html";
-    std::string path = App().m_strProgramDir + "help\\" + page;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "topic%d.html", nContext);
-    std::string topic = App().m_strProgramDir + "help\\" + buf;
-    if (nContext > 0 && ::GetFileAttributesA(topic.c_str()) != INVALID_FILE_ATTRIBUTES) path = topic;
-    HWND hOwner = App().Frame() ? App().Frame()->m_hWnd : nullptr;
-    ::ShellExecuteA(hOwner, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
-
 // ---- messages ----
 
 LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
@@ -350,8 +321,8 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         m_hMenuChild = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_CHILD));
         m_atomApp = ::GlobalAddAtomA("Orbeld");
         m_atomTopic = ::GlobalAddAtomA("System");
-        if (!(App().m_lFlags & FLAG_HIDE_STATUS_BAR)) CreateStatusBar();
-        SetMenuBar(3);
+        if (!(m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR)) CreateStatusBar();
+        SetMenuBar(MENU_NOCHILD);
         return 0;
     }
     case WM_SIZE:
@@ -363,16 +334,16 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATEAPP:
         if (wParam) {
             if (!::IsIconic(m_hWnd)) CheckModifiedFiles();
-            if (StatusBarShown()) App().m_statusBar.UpdateKeyLocks();
+            if (StatusBarShown()) m_statusBar.UpdateKeyLocks();
         }
         break;
     case WM_SYSCOLORCHANGE:
-        if (StatusBarShown()) App().m_statusBar.UpdateColours();
+        if (StatusBarShown()) m_statusBar.UpdateColours();
         break;
     case WM_TIMECHANGE:
-        if (StatusBarShown() && !(App().m_lFlags & FLAG_HIDE_CLOCK)) {
-            App().m_statusBar.DeleteClock();
-            App().m_statusBar.CreateClock();
+        if (StatusBarShown() && !(m_settings.m_lFlags & FLAG_HIDE_CLOCK)) {
+            m_statusBar.DeleteClock();
+            m_statusBar.CreateClock();
         }
         break;
     case WM_CLOSE:
@@ -406,7 +377,7 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         ::PostMessageA(reinterpret_cast<HWND>(wParam), WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(m_hWnd), 0);
         return 0;
     case UM_SETMENU:
-        if (wParam == 3 || wParam == 4) SetMenuBar(static_cast<int>(wParam));
+        if (wParam == MENU_NOCHILD || wParam == MENU_CHILD) SetMenuBar(static_cast<int>(wParam));
         return 0;
     case UM_CARETPOS:
         SetCaretPosition(static_cast<long>(lParam), static_cast<int>(wParam));

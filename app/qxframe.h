@@ -1,50 +1,73 @@
 // The main frame: MDI client, menus, program-wide commands, the private messages, DDE and
-// dropped files.
+// dropped files. It is the host of the document windows: they reach the program through it.
 #pragma once
 
-#include "app/cmdline.h"
-#include "app/fileref.h"
-#include "app/settings.h"
+#include "app/profile_win.h"
+#include "core/cmdline.h"
+#include "core/fileref.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "edit/framedocs.h"
+#include "edit/winhost.h"
 #include "framework/handles.h"
 #include "framework/mdi.h"
+#include "statusbar/qxstatus.h"
 
 #include <shellapi.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CQxChild;
+class CMapiLibrary;
 
-class CQxFrame : public CMdiFrame {
+class CQxFrame : public CMdiFrame, public CWinHost {
 public:
-    enum Switch { SWITCH_OVERTYPE, SWITCH_READ_ONLY, SWITCH_MODIFIED, SWITCH_AUTO_SAVE };
+    CQxFrame(CQxSettings& settings, CWinSettingsSystem& files, HFONT hScreenFont, CMapiLibrary& mapi)
+        : m_settings(settings), m_files(files), m_hScreenFont(hScreenFont), m_mapi(mapi) {}
 
     bool Create(const std::string& strTitle, DWORD dwStyle, const CWindowPlacement* pPlace);
     // Asks every document window whether it may close; false at the first refusal.
     bool QueryCloseChildren();
     CFramePlacement Placement() const;
 
-    // Opens or activates the file of an open request and moves to its position.
-    void OpenRequest(const COpenRequest& req, bool bWait);
     // Hands an open request to the frame as UM_OPENFILE; false when it could not be made.
     bool SendOpenRequest(const COpenRequest& req);
     void ArrangeWindows(int nArrange);
-
-    // Status bar: notices, switches, the caret position (line -1 blanks it).
-    void ShowStatusMessage(UINT nId, int nSeconds);
-    void ShowStatusText(const std::string& strText, int nSeconds);
-    void SetStatusSwitch(Switch which, bool bOn);
-    void SetIndentSelection(int nState);
-    void SetCaretPosition(long lLine, int nColumn);
     void HideClient(bool bHide);
-    // The right-button popup (menu 5) at a screen point.
-    void TrackEditPopup(POINT ptScreen);
-    // The last document window went away.
-    void OnLastChildDeactivated();
+    // The status bar; its window exists only while the bar is shown.
+    CQxStatusBar& StatusBar() { return m_statusBar; }
+    void DestroyStatusBar();
+
+    // Session entries that could not be reopened at start-up; they are kept for the next one.
+    std::vector<std::string> m_unrestoredSession;
 
     bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
 
-    CQxChild* m_pActiveChild = nullptr; // the document window most recently activated
-    int m_nCurrentMenu = 3;             // menu bar in use: 3 or 4
+    // ---- the host of the document windows (framehost.cpp)
+    const CQxSettings& Settings() const override { return m_settings; }
+    void SetArrange(int nArrange) override { m_settings.m_nArrange = nArrange; }
+    void AddRecentFile(const std::string& strPath) override;
+    void RecentFilesChanged() override { m_settings.m_bMruChanged = true; }
+    std::string ResString(unsigned nId) override;
+    int ShowMessage(unsigned nType, const std::string& strText) override;
+    void Alert(unsigned nType) override;
+    void MemoryAlert() override;
+    void StatusMessage(unsigned nId, int nSeconds) override;
+    void StatusText(const std::string& strText, int nSeconds) override;
+    void BeginWait(bool bHide = false) override;
+    void EndWait() override;
+    CFileSystem& Files() override { return m_files; }
+    void ShowHelp(int nContext) override;
+    CMdiFrame& Frame() override { return *this; }
+    CDocumentList& Documents() override { return m_documents; }
+    HFONT ScreenFont() override { return m_hScreenFont; }
+    void SetStatusSwitch(Switch which, bool bOn) override;
+    void SetIndentSelection(int nState) override;
+    void SetCaretPosition(long lLine, int nColumn) override;
+    void TrackEditPopup(POINT ptScreen) override;
+
+    int m_nCurrentMenu = MENU_NOCHILD; // menu bar in use
 
 protected:
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
@@ -79,6 +102,17 @@ private:
     void OnHelp(UINT nID);
     void OnMail(UINT);
     void OnUpdateMail(CCmdUI* pUI);
+    // The frame's caption follows the active document window while it is maximised.
+    void UpdateCaption();
+
+    CQxSettings& m_settings;
+    CWinSettingsSystem& m_files;
+    HFONT m_hScreenFont;
+    CMapiLibrary& m_mapi;
+    CFrameDocuments m_documents{*this};
+    CQxStatusBar m_statusBar;
+    int m_nWaitDepth = 0;
+    HCURSOR m_hSavedCursor = nullptr;
 
     HMENU m_hMenuNoChild = nullptr; // menu 3; the one not attached is destroyed with the frame
     HMENU m_hMenuChild = nullptr;   // menu 4
@@ -91,5 +125,8 @@ private:
     ATOM m_atomTopic = 0;
 };
 
-// Opens a help page for a context number (0 the contents, -1 the index).
-void ShowHelp(int nContext);
+// Records the file windows in section "Session", from the topmost down, with the entries that could
+// not be reopened at start-up after them (the settings store must exist).
+void RecordSession(CQxFrame& frame);
+// Reopens the recorded windows, the topmost last so it ends on top, and arranges them.
+void RestoreSession(CQxFrame& frame);

@@ -1,43 +1,48 @@
 // Recording and restoring the session's windows.
 #include "app/qxapp.h"
 #include "app/qxframe.h"
-#include "app/services.h"
-#include "app/session.h"
-#include "edit/fileio.h"
+#include "core/session.h"
+#include "edit/framedocs.h"
 #include "edit/qxchild.h"
 
 void RecordSession(CQxFrame& frame) {
-    CIniFile& ini = *App().m_pIniFile;
+    CIniFile& ini = *frame.Settings().m_pIniFile;
     int n = 0;
     for (HWND h : frame.DocumentWindows()) {
         CQxChild* pChild = ChildFromHandle(h);
         if (!pChild || !(pChild->m_nFlags & CHILD_FILE_WINDOW) || (pChild->m_nFlags & CHILD_UNTITLED)) continue;
-        ini.SetString(SECTION_SESSION, SessionKey(++n), FormatSessionEntry(pChild->GetTitle(), pChild->m_nFlags & CHILD_OPTION_MASK));
+        ini.SetString(SECTION_SESSION, SessionKey(++n),
+                      FormatSessionEntry(pChild->GetTitle(), pChild->m_nFlags & CHILD_OPTION_MASK));
     }
+    // A window that could not be reopened this time is not dropped from the session for good.
+    for (const std::string& entry : frame.m_unrestoredSession) ini.SetString(SECTION_SESSION, SessionKey(++n), entry);
     if (n > 0) ini.SetInt(SECTION_SESSION, "EditCount", static_cast<unsigned long>(n), 10);
 }
 
 void RestoreSession(CQxFrame& frame) {
-    CIniFile& ini = *App().m_pIniFile;
+    CIniFile& ini = *frame.Settings().m_pIniFile;
     long lCount = 0;
     if (!ini.GetInt(SECTION_SESSION, "EditCount", lCount, 10) || lCount <= 0) return;
     {
-        CWaitCursor wait(true);
+        CHostWait wait(frame, true);
+        std::vector<std::string> unrestored;
         for (long i = lCount; i >= 1; --i) {
             std::string entry, path;
             if (!ini.GetString(SECTION_SESSION, SessionKey(static_cast<int>(i)), entry)) continue;
             unsigned nOptions = 0;
-            if (ParseSessionEntry(entry, path, nOptions))
-                OpenFileWindow(path, nOptions);
-            else
-                OpenDocument(path, false, false);
+            CQxChild* pChild = ParseSessionEntry(entry, path, nOptions) ? OpenFileWindow(frame, path, nOptions)
+                                                                        : OpenDocument(frame, path, false, false);
+            // Kept when the file is still there but no window could show it (a view that does not exist).
+            if (!pChild && frame.Files().Probe(path) == CFileSystem::PathKind::file)
+                unrestored.insert(unrestored.begin(), entry);
         }
+        frame.m_unrestoredSession = std::move(unrestored);
         ini.RemoveSection(SECTION_SESSION);
     }
     HWND hActive = frame.GetActiveChildHandle();
     if (!hActive) return;
-    if (App().m_nArrange == 2)
+    if (frame.Settings().m_nArrange == ARRANGE_MAXIMIZED)
         ::SendMessageA(frame.m_hWndMDIClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(hActive), 0);
     else
-        frame.ArrangeWindows(App().m_nArrange);
+        frame.ArrangeWindows(frame.Settings().m_nArrange);
 }

@@ -1,10 +1,8 @@
 // Helpers shared by the dialogs.
 #include "dialogs/dlghelp.h"
-#include "app/qxapp.h"
-#include "app/qxframe.h"
-#include "app/services.h"
 #include "dialogs/center.h"
 #include "framework/exceptions.h"
+#include "framework/winapp.h"
 #include "resources/resource.h"
 
 #include <cstdarg>
@@ -146,7 +144,7 @@ bool CProgressBox::Open(UINT nId, ...) {
     std::vsnprintf(buf, sizeof buf, format.c_str(), args);
     va_end(args);
     m_strMessage = buf;
-    HWND hFrame = App().Frame() ? App().Frame()->m_hWnd : nullptr;
+    HWND hFrame = m_hOwner;
     m_hParent = hFrame;
     if (hFrame) ::EnableWindow(hFrame, FALSE);
     if (!CreateModeless()) {

@@ -59,7 +59,9 @@ private:
 // A modeless box with a Cancel button that a long operation pumps while it runs.
 class CProgressBox : public CDialog {
 public:
-    explicit CProgressBox(bool bThrowOnCancel) : CDialog(IDD_PROGRESS_BOX), m_bThrowOnCancel(bThrowOnCancel) {}
+    // hOwner (the frame) is disabled while the box is open.
+    CProgressBox(HWND hOwner, bool bThrowOnCancel)
+        : CDialog(IDD_PROGRESS_BOX), m_hOwner(hOwner), m_bThrowOnCancel(bThrowOnCancel) {}
     ~CProgressBox() override;
     // Shows the box over the frame, which is disabled meanwhile; false when it could not be made.
     bool Open(UINT nId, ...);
@@ -74,6 +76,7 @@ protected:
     void OnCancel() override;
 
 private:
+    HWND m_hOwner;
     bool m_bThrowOnCancel;
     bool m_bQuitTaken = false; // a WM_QUIT was taken from the queue and must be posted again
     int m_nQuitCode = 0;

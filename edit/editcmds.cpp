@@ -2,14 +2,12 @@
 // word movement, Goto Line and Match Brace. Every change goes through the control as one
 // replacement, so its Undo takes back the whole command.
 #include "edit/editcmds.h"
-#include "app/qxapp.h"
-#include "app/qxframe.h"
-#include "app/services.h"
 #include "dialogs/dlghelp.h"
 #include "edit/editlogic.h"
 #include "edit/edittext.h"
 #include "edit/fileedit.h"
 #include "edit/fileio.h"
+#include "edit/framedocs.h"
 #include "framework/handles.h"
 #include "resources/resource.h"
 #include "search/filedlg.h"
@@ -22,9 +20,10 @@ void ShiftSelectedLines(CQxEdit& edit, int nColumns, int nTabSize) {
     edit.GetSel(s, e);
     long first = edit.LineFromChar(s), last = edit.LineFromChar(e);
     bool bBusy = last - first + 1 > 3;
+    CHost& host = edit.Owner().Host();
     if (bBusy) {
         edit.SendMessage(WM_SETREDRAW, FALSE);
-        BeginWait();
+        host.BeginWait();
     }
     long blockStart = edit.LineIndex(first);
     long lastStart = edit.LineIndex(last);
@@ -42,7 +41,7 @@ void ShiftSelectedLines(CQxEdit& edit, int nColumns, int nTabSize) {
     if (bBusy) {
         edit.SendMessage(WM_SETREDRAW, TRUE);
         ::InvalidateRect(edit.m_hWnd, nullptr, TRUE);
-        EndWait();
+        host.EndWait();
     }
 }
 
@@ -89,31 +88,35 @@ bool CQxFileEdit::CopyAppend() {
             ok = ::SetClipboardData(CF_TEXT, block) != nullptr;
             if (ok) block.Detach(); // the clipboard owns it now
         } else {
-            MemoryAlert();
+            m_host.MemoryAlert();
         }
     } catch (const std::bad_alloc&) {
-        MemoryAlert();
+        m_host.MemoryAlert();
     }
     ::CloseClipboard();
     return ok;
 }
 
 void CQxFileEdit::PasteFile() {
-    CQxFileDialog dlg(true, "", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
+    CQxFileDialog dlg(m_host, true, "", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
     dlg.SetInitialDir(m_strDirectory);
     if (dlg.DoModal() != IDOK) return;
     std::size_t nLength = static_cast<std::size_t>(::GetWindowTextLengthA(m_edit.m_hWnd));
     std::size_t nRoom = nLength < EDIT_LIMIT ? EDIT_LIMIT - nLength : 0;
     std::string text;
     LineEndFormat format;
-    if (!LoadText(dlg.GetFileText(), nRoom, text, format)) return;
+    switch (LoadText(m_host, dlg.GetFileText(), nRoom, text, format)) {
+    case LoadOutcome::edit: break;
+    case LoadOutcome::view: NoViewAvailable(m_host, dlg.GetFileText()); return;
+    case LoadOutcome::refused: return;
+    }
     m_edit.ReplaceSel(text);
     m_edit.PostCaretMoved();
 }
 
 void CQxFileEdit::GotoLine() {
     std::string text = m_edit.GetText();
-    CGotoLineDialog dlg(App().Frame()->m_hWnd, GotoLineDefault(text, m_edit.m_nPrevPos));
+    CGotoLineDialog dlg(m_host.Frame().m_hWnd, GotoLineDefault(text, m_edit.m_nPrevPos));
     if (dlg.DoModal() != IDOK) return;
     m_edit.GotoLineCol(dlg.m_lLine - 1, 0);
 }
@@ -124,24 +127,27 @@ void CQxFileEdit::MatchBrace(bool bSelectTo) {
     CBraceMatch m = ::MatchBrace(m_edit.GetText(), s, bSelectTo);
     if (!m.bFound) {
         Alert(MB_ICONASTERISK);
-        StatusMessage(IDS_MATCH_BRACE_NOT_FOUND, 5);
+        m_host.StatusMessage(IDS_MATCH_BRACE_NOT_FOUND, 5);
         return;
     }
     m_edit.SetSel(m.nSelStart, m.nSelEnd);
 }
 
-void CQxFileEdit::OnEditCommand(UINT nID) {
-    CQxApp& app = App();
-    long s, e;
-    m_edit.GetSel(s, e);
+// ---- command handlers ----
+
+void CQxFileEdit::OnUndo(UINT) {
+    if (m_edit.SendMessage(EM_CANUNDO))
+        m_edit.SendMessage(EM_UNDO);
+    else
+        Alert(MB_ICONEXCLAMATION);
+}
+
+void CQxFileEdit::OnUpdateUndo(CCmdUI* pUI) { pUI->Enable(m_edit.SendMessage(EM_CANUNDO) != 0); }
+
+void CQxFileEdit::OnRedo(UINT) { Alert(MB_ICONEXCLAMATION); }
+
+void CQxFileEdit::OnClipboard(UINT nID) {
     switch (nID) {
-    case ID_EDIT_UNDO:
-        if (m_edit.SendMessage(EM_CANUNDO))
-            m_edit.SendMessage(EM_UNDO);
-        else
-            Alert(MB_ICONEXCLAMATION);
-        break;
-    case ID_EDIT_REDO: Alert(MB_ICONEXCLAMATION); break;
     case ID_EDIT_CUT:
         m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
         m_edit.SendMessage(WM_CUT);
@@ -152,62 +158,81 @@ void CQxFileEdit::OnEditCommand(UINT nID) {
         if (CopyAppend()) m_edit.ReplaceSel("");
         break;
     case ID_EDIT_COPY_APPEND: CopyAppend(); break;
-    case ID_EDIT_PASTE:
-        m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
-        m_edit.SendMessage(WM_PASTE);
-        break;
-    case ID_EDIT_PASTE_FILE: PasteFile(); break;
-    case ID_EDIT_UPPER:
-    case ID_EDIT_LOWER:
-    case ID_EDIT_TOGGLE_CASE:
-    case ID_EDIT_CAPITALIZE:
-        ApplyChange(ChangeCase(m_edit.GetText(), s, e, static_cast<CaseChange>(nID - ID_EDIT_UPPER)));
-        break;
-    case ID_EDIT_SHIFT_LEFT: ShiftSelectedLines(m_edit, -app.m_nShiftWidth, app.m_nTabSize); break;
-    case ID_EDIT_SHIFT_RIGHT: ShiftSelectedLines(m_edit, app.m_nShiftWidth, app.m_nTabSize); break;
-    case ID_EDIT_TRANSPOSE: ApplyChange(Transpose(m_edit.GetText(), s, e)); break;
-    case ID_EDIT_JOIN_LINES: {
-        CTextChange change = JoinLines(m_edit.GetText(), s, e);
-        CWaitCursor wait;
-        ApplyChange(change);
-        break;
-    }
-    case ID_SEARCH_GOTO_BOOKMARK:
-    case ID_SEARCH_SET_BOOKMARK: ShowMessage(nullptr, MB_OK | MB_ICONEXCLAMATION, IDS_UNIMPLEMENTED); break;
-    case ID_SEARCH_GOTO_LINE: GotoLine(); break;
-    case ID_SEARCH_MATCH_BRACE: MatchBrace(false); break;
-    case ID_SEARCH_SELECT_BRACE: MatchBrace(true); break;
-    default:
-        if (nID >= ID_EDIT_WORD_FIRST && nID <= ID_EDIT_WORD_LAST) {
-            unsigned n = nID - ID_EDIT_WORD_FIRST;
-            CTextSel sel = MoveByWord(m_edit.GetText(), s, e, static_cast<WordMove>(n / 2), (n & 1) != 0);
-            m_edit.SetSel(sel.nStart, sel.nEnd);
-        }
-        break;
     }
 }
 
-void CQxFileEdit::OnUpdateEditCommand(CCmdUI* pUI) {
-    bool bReadOnly = (m_nFlags & CHILD_READ_ONLY) != 0;
+void CQxFileEdit::OnPaste(UINT) {
+    m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
+    m_edit.SendMessage(WM_PASTE);
+}
+
+void CQxFileEdit::OnPasteFile(UINT) { PasteFile(); }
+
+void CQxFileEdit::OnChangeCase(UINT nID) {
     long s, e;
     m_edit.GetSel(s, e);
-    bool bSel = s != e;
-    bool bEmpty = ::GetWindowTextLengthA(m_edit.m_hWnd) == 0;
-    switch (pUI->m_nID) {
-    case ID_EDIT_UNDO: pUI->Enable(m_edit.SendMessage(EM_CANUNDO) != 0); break;
-    case ID_EDIT_PASTE_FILE:
-    case ID_EDIT_SHIFT_RIGHT: pUI->Enable(!bReadOnly); break;
-    case ID_EDIT_COPY:
-    case ID_EDIT_COPY_APPEND: pUI->Enable(bSel); break;
-    case ID_EDIT_CUT:
-    case ID_EDIT_CUT_APPEND:
-    case ID_EDIT_CAPITALIZE: pUI->Enable(bSel && !bReadOnly); break;
-    case ID_EDIT_TRANSPOSE: pUI->Enable(!bReadOnly && !bSel); break;
-    case ID_EDIT_SHIFT_LEFT:
-    case ID_EDIT_UPPER:
-    case ID_EDIT_LOWER:
-    case ID_EDIT_TOGGLE_CASE: pUI->Enable(!bReadOnly && !bEmpty); break;
-    case ID_EDIT_PASTE: pUI->Enable(!bReadOnly && ::IsClipboardFormatAvailable(CF_TEXT)); break;
-    default: break; // Join Lines, word movement, bookmarks, Goto Line and Match Brace are always there
-    }
+    ApplyChange(ChangeCase(m_edit.GetText(), s, e, static_cast<CaseChange>(nID - ID_EDIT_UPPER)));
+}
+
+void CQxFileEdit::OnShift(UINT nID) {
+    const CQxSettings& settings = m_host.Settings();
+    int nColumns = nID == ID_EDIT_SHIFT_LEFT ? -settings.m_nShiftWidth : settings.m_nShiftWidth;
+    ShiftSelectedLines(m_edit, nColumns, settings.m_nTabSize);
+}
+
+void CQxFileEdit::OnTranspose(UINT) {
+    long s, e;
+    m_edit.GetSel(s, e);
+    ApplyChange(Transpose(m_edit.GetText(), s, e));
+}
+
+void CQxFileEdit::OnJoinLines(UINT) {
+    long s, e;
+    m_edit.GetSel(s, e);
+    CTextChange change = JoinLines(m_edit.GetText(), s, e);
+    CHostWait wait(m_host);
+    ApplyChange(change);
+}
+
+void CQxFileEdit::OnWordMove(UINT nID) {
+    long s, e;
+    m_edit.GetSel(s, e);
+    unsigned n = nID - ID_EDIT_WORD_FIRST;
+    CTextSel sel = MoveByWord(m_edit.GetText(), s, e, static_cast<WordMove>(n / 2), (n & 1) != 0);
+    m_edit.SetSel(sel.nStart, sel.nEnd);
+}
+
+void CQxFileEdit::OnBookmark(UINT) { m_host.Ask(MB_OK | MB_ICONEXCLAMATION, IDS_UNIMPLEMENTED); }
+void CQxFileEdit::OnGotoLine(UINT) { GotoLine(); }
+void CQxFileEdit::OnMatchBrace(UINT nID) { MatchBrace(nID == ID_SEARCH_SELECT_BRACE); }
+
+// ---- enabling ----
+
+namespace {
+bool HasSelection(const CQxEdit& edit) {
+    long s, e;
+    edit.GetSel(s, e);
+    return s != e;
+}
+} // namespace
+
+void CQxFileEdit::OnUpdateNeedsSelection(CCmdUI* pUI) { pUI->Enable(HasSelection(m_edit)); }
+
+void CQxFileEdit::OnUpdateCutAppend(CCmdUI* pUI) {
+    pUI->Enable(HasSelection(m_edit) && !(m_nFlags & CHILD_READ_ONLY));
+}
+
+void CQxFileEdit::OnUpdatePaste(CCmdUI* pUI) {
+    pUI->Enable(!(m_nFlags & CHILD_READ_ONLY) && ::IsClipboardFormatAvailable(CF_TEXT));
+}
+
+void CQxFileEdit::OnUpdateWritable(CCmdUI* pUI) { pUI->Enable(!(m_nFlags & CHILD_READ_ONLY)); }
+
+// Case changes and the left shift need text; Capitalize without a selection takes the next character.
+void CQxFileEdit::OnUpdateWritableText(CCmdUI* pUI) {
+    pUI->Enable(!(m_nFlags & CHILD_READ_ONLY) && ::GetWindowTextLengthA(m_edit.m_hWnd) != 0);
+}
+
+void CQxFileEdit::OnUpdateTranspose(CCmdUI* pUI) {
+    pUI->Enable(!(m_nFlags & CHILD_READ_ONLY) && !HasSelection(m_edit));
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Letters and digits of the ANSI code page, and "_".
 bool IsWordChar(char c);
@@ -24,9 +25,14 @@ std::size_t HomeTarget(std::string_view line, std::size_t nCaret);
 std::size_t WordStart(std::string_view text, std::size_t p);
 std::size_t WordEnd(std::string_view text, std::size_t p);
 
-// The file a "#include" (or "!include") line names in quotes or angle brackets; false for any
-// other line.
-bool IncludedFileName(std::string_view line, std::string& strName);
+// What a line says about an included file: none for a line that is no "#include" (or
+// "!include") line, named with the file's name in quotes or angle brackets, malformed otherwise.
+enum class IncludeLine { none, named, malformed };
+IncludeLine IncludedFileName(std::string_view line, std::string& strName);
+// Where an included file is looked for, in order: beside the including file (strDir), then along
+// the directories of the INCLUDE list (separated by ";").
+std::vector<std::string> IncludeCandidates(const std::string& strDir, std::string_view includeList,
+                                           const std::string& strName);
 
 // The lines of a block (CR LF between them) shifted by nColumns; lines that change get their
 // leading blanks rewritten. nFirstDelta is the first line's change in length, nTotalDelta all.

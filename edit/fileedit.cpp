@@ -1,13 +1,11 @@
 // The file edit window.
 #include "edit/fileedit.h"
-#include "app/messages.h"
-#include "app/qxapp.h"
-#include "app/qxframe.h"
-#include "app/services.h"
+#include "core/messages.h"
+#include "edit/editlogic.h"
 #include "edit/fileio.h"
+#include "edit/framedocs.h"
 #include "resources/resource.h"
 #include "search/filedlg.h"
-#include "edit/editlogic.h"
 
 #include <vector>
 
@@ -16,8 +14,8 @@ const int MARGIN = 8; // the strip left of the control where clicks select lines
 int g_nUntitled = 0;  // untitled windows of this run: File1, File2, ...
 } // namespace
 
-CQxFileEdit::CQxFileEdit(unsigned nOptions, std::string strPath)
-    : CQxChild(nOptions), m_edit(*this), m_strPath(std::move(strPath)) {
+CQxFileEdit::CQxFileEdit(CWinHost& host, unsigned nOptions, std::string strPath)
+    : CQxChild(host, nOptions), m_edit(*this), m_strPath(std::move(strPath)) {
     m_nFlags |= CHILD_FILE_WINDOW;
     if (!m_strPath.empty()) {
         m_nFlags &= ~CHILD_UNTITLED;
@@ -25,8 +23,8 @@ CQxFileEdit::CQxFileEdit(unsigned nOptions, std::string strPath)
     }
 }
 
-CQxFileEdit* CQxFileEdit::Open(const std::string& strPath, unsigned nOptions) {
-    auto* pWnd = new CQxFileEdit(nOptions, strPath);
+CQxFileEdit* CQxFileEdit::Open(CWinHost& host, const std::string& strPath, unsigned nOptions) {
+    auto* pWnd = new CQxFileEdit(host, nOptions, strPath);
     if (!pWnd->CreateChild(strPath)) return nullptr;
     if (!pWnd->Load(true)) {
         pWnd->MDIDestroy();
@@ -37,9 +35,9 @@ CQxFileEdit* CQxFileEdit::Open(const std::string& strPath, unsigned nOptions) {
     return pWnd;
 }
 
-CQxFileEdit* CQxFileEdit::NewUntitled() {
-    auto* pWnd = new CQxFileEdit(DefaultOptions(false, false));
-    std::string title = LoadResString(IDS_UNTITLED) + std::to_string(++g_nUntitled);
+CQxFileEdit* CQxFileEdit::NewUntitled(CWinHost& host) {
+    auto* pWnd = new CQxFileEdit(host, DefaultOptions(host.Settings(), false, false));
+    std::string title = host.ResString(IDS_UNTITLED) + std::to_string(++g_nUntitled);
     return pWnd->CreateChild(title) ? pWnd : nullptr;
 }
 
@@ -48,13 +46,17 @@ std::string CQxFileEdit::GetTitle() const { return m_strPath.empty() ? CQxChild:
 bool CQxFileEdit::Load(bool bAddRecent) {
     std::string text;
     LineEndFormat format = LINEEND_DOS;
-    if (!LoadText(m_strPath, EDIT_LIMIT, text, format)) return false;
+    switch (LoadText(m_host, m_strPath, EDIT_LIMIT, text, format)) {
+    case LoadOutcome::edit: break;
+    case LoadOutcome::view: NoViewAvailable(m_host, m_strPath); return false;
+    case LoadOutcome::refused: return false;
+    }
     m_nLineEnds = format;
     ::SetWindowTextA(m_edit.m_hWnd, text.c_str());
     m_edit.SendMessage(EM_SETMODIFY, FALSE);
     m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
     SetModified(false);
-    if (bAddRecent) AddRecentFile(m_strPath);
+    if (bAddRecent) m_host.AddRecentFile(m_strPath);
     return true;
 }
 
@@ -63,13 +65,15 @@ void CQxFileEdit::SetModified(bool bModified) {
         m_nFlags |= CHILD_MODIFIED;
     else
         m_nFlags &= ~CHILD_MODIFIED;
-    if (App().Frame()->m_pActiveChild == this) App().Frame()->SetStatusSwitch(CQxFrame::SWITCH_MODIFIED, bModified);
+    if (IsActive()) m_host.SetStatusSwitch(CWinHost::SWITCH_MODIFIED, bModified);
 }
 
+bool CQxFileEdit::IsActive() const { return m_host.Frame().GetActiveChildHandle() == m_hWnd; }
+
 void CQxFileEdit::ShowFileStatistics() {
-    std::string text = FormatResString(IDS_FILE_STATISTICS, GetTitle().c_str(),
-                                       static_cast<long>(::GetWindowTextLengthA(m_edit.m_hWnd)), m_edit.LineCount());
-    App().Frame()->ShowStatusText(text, 5);
+    std::string text = m_host.Format(IDS_FILE_STATISTICS, GetTitle().c_str(),
+                                     static_cast<long>(::GetWindowTextLengthA(m_edit.m_hWnd)), m_edit.LineCount());
+    m_host.StatusText(text, 5);
 }
 
 bool CQxFileEdit::Save(bool bAsNew) {
@@ -80,20 +84,21 @@ bool CQxFileEdit::Save(bool bAsNew) {
         // The Save As dialog: the name without its directory, and the window's line-end format.
         std::string proposed =
             m_strPath.empty() ? CQxChild::GetTitle() : m_strPath.substr(m_strPath.find_last_of('\\') + 1);
-        CQxFileDialog dlg(false, "", proposed.c_str(), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY);
+        CQxFileDialog dlg(m_host, false, "", proposed.c_str(), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY);
         dlg.SetFileFormat(m_nLineEnds);
         dlg.SetInitialDir(m_strDirectory);
         if (dlg.DoModal() != IDOK) {
-            App().m_bMruChanged = true;
+            m_host.RecentFilesChanged();
             return false;
         }
         if (dlg.m_nFileFormat >= LINEEND_DOS && dlg.m_nFileFormat <= LINEEND_MAC)
             m_nLineEnds = static_cast<LineEndFormat>(dlg.m_nFileFormat);
         const std::string& file = dlg.GetFileText();
         std::string path;
-        FullPath(file, path);
-        if (path != m_strPath && FindFileWindow(path)) {
-            ShowMessage(nullptr, MB_OK | MB_ICONEXCLAMATION, IDS_OPEN_ELSEWHERE, path.c_str());
+        m_host.FullPath(file, path);
+        if (path != m_strPath && FindFileWindow(m_host, path)) {
+            m_host.Ask(MB_OK | MB_ICONEXCLAMATION, IDS_OPEN_ELSEWHERE, path.c_str());
+            m_nLineEnds = oldFormat;
             return false;
         }
         m_strPath = path;
@@ -102,28 +107,29 @@ bool CQxFileEdit::Save(bool bAsNew) {
     if (!IsModified()) return true;
     try {
         std::string data = FromControlText(m_edit.GetText(), m_nLineEnds);
-        WriteFileSafely(m_strPath, data, (App().m_lFlags & FLAG_MAKE_BAK) != 0);
+        WriteFileSafely(m_strPath, data, (m_host.Settings().m_lFlags & FLAG_MAKE_BAK) != 0);
     } catch (const CFileException& e) {
-        ReportFileError(m_strPath, e.m_cause);
+        m_host.ReportFileError(m_strPath, e.m_cause);
         m_strPath = oldPath;
         m_nLineEnds = oldFormat;
-        SetModified(bWasModified || IsModified());
+        SetModified(bWasModified); // a failed Save As leaves a clean window clean
         return false;
     } catch (const std::bad_alloc&) {
-        MemoryAlert(); // nothing was written: the old file stands
+        m_host.MemoryAlert(); // nothing was written: the old file stands
         m_strPath = oldPath;
         m_nLineEnds = oldFormat;
+        SetModified(bWasModified);
         return false;
     }
     if (m_strPath != oldPath) {
         m_nFlags &= ~CHILD_UNTITLED;
         TakeDirectoryOfPath();
-        ::SetCurrentDirectoryA(m_strDirectory.c_str());
+        m_host.Files().ChangeDirectory(m_strDirectory);
         UpdateDisplayedTitle(::IsIconic(m_hWnd) != 0);
     }
     m_edit.SendMessage(EM_SETMODIFY, FALSE);
     SetModified(false);
-    AddRecentFile(m_strPath);
+    m_host.AddRecentFile(m_strPath);
     m_fileTime = GetFileTime(m_strPath);
     ShowFileStatistics();
     return true;
@@ -131,8 +137,8 @@ bool CQxFileEdit::Save(bool bAsNew) {
 
 bool CQxFileEdit::SaveModified(UINT nPromptId) {
     if (!IsModified()) return true;
-    if (!(App().m_lFlags & FLAG_AUTO_SAVE) && nPromptId) {
-        switch (ShowMessage(nullptr, MB_YESNOCANCEL | MB_ICONQUESTION, nPromptId, GetTitle().c_str())) {
+    if (!(m_host.Settings().m_lFlags & FLAG_AUTO_SAVE) && nPromptId) {
+        switch (m_host.Ask(MB_YESNOCANCEL | MB_ICONQUESTION, nPromptId, GetTitle().c_str())) {
         case IDYES: break;
         case IDNO: return true;
         default: return false;
@@ -175,7 +181,7 @@ void CQxFileEdit::CheckFile() {
     if (IsNewerThan(m_strPath, m_fileTime) <= 0) return;
     // A window with unsaved changes says they will be lost.
     UINT nQuestion = IsModified() ? IDS_RELOAD_MODIFIED : IDS_RELOAD;
-    if (ShowMessage(nullptr, MB_YESNO | MB_ICONQUESTION, nQuestion, m_strPath.c_str()) != IDYES) return;
+    if (m_host.Ask(MB_YESNO | MB_ICONQUESTION, nQuestion, m_strPath.c_str()) != IDYES) return;
     long lLine, nCol;
     m_edit.GetCaretLineCol(lLine, nCol);
     // A failed reload leaves the window and its text as they were.
@@ -186,132 +192,138 @@ void CQxFileEdit::CheckFile() {
 }
 
 void CQxFileEdit::ContextHelp() {
-    if (App().m_lFlags & FLAG_NO_PROJECT) {
-        ShowHelp(6);
+    if (m_host.Settings().m_lFlags & FLAG_NO_PROJECT) {
+        m_host.ShowHelp(6);
         return;
     }
     long lLine, nCol;
     m_edit.GetCaretLineCol(lLine, nCol);
     std::string name;
-    if (!IncludedFileName(m_edit.GetLine(lLine), name)) {
-        ShowHelp(0); // help on the word at the caret comes with the help lookup
-        return;
+    switch (IncludedFileName(m_edit.GetLine(lLine), name)) {
+    case IncludeLine::none: m_host.ShowHelp(0); return; // help on the word at the caret comes with the help lookup
+    case IncludeLine::malformed: Alert(MB_ICONEXCLAMATION); return;
+    case IncludeLine::named: break;
     }
     // The named file beside this one, else along the INCLUDE path.
-    std::vector<std::string> dirs{m_strDirectory};
-    char include[4096] = {};
-    if (::GetEnvironmentVariableA("INCLUDE", include, sizeof include)) {
-        std::string list = include;
-        for (std::size_t i = 0; i <= list.size();) {
-            std::size_t end = std::min(list.find(';', i), list.size());
-            if (end > i) dirs.push_back(list.substr(i, end - i));
-            i = end + 1;
-        }
-    }
-    for (const std::string& dir : dirs) {
-        std::string path = dir + (dir.empty() || dir.back() == '\\' ? "" : "\\") + name;
-        if (::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            std::string full;
-            FullPath(path, full);
-            if (OpenDocument(full, false, false)) return;
-        }
+    std::string include(32767, '\0');
+    include.resize(::GetEnvironmentVariableA("INCLUDE", include.data(), static_cast<DWORD>(include.size())));
+    if (include.size() >= 32767) include.clear();
+    for (const std::string& path : IncludeCandidates(m_strDirectory, include, name)) {
+        if (m_host.Files().Probe(path) != CFileSystem::PathKind::file) continue;
+        std::string full;
+        m_host.FullPath(path, full);
+        if (OpenDocument(m_host, full, false, false)) return;
     }
     Alert(MB_ICONEXCLAMATION);
 }
 
 bool CQxFileEdit::OnCmdMsg(UINT nID, CCmdUI* pUI) {
-    switch (nID) {
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS:
-    case ID_HELP_FILE_STATS:
-    case ID_HELP_AT_CARET:
-    case ID_OPT_OVERTYPE:
-    case ID_OPT_MAINTAIN_INDENT:
-    case ID_OPT_BLOCK_INDENT:
-    case ID_OPT_READ_ONLY:
-    case ID_OPT_MARK_CLEAN:
-        if (pUI)
-            OnUpdateCommand(pUI);
-        else
-            OnCommand(nID);
-        return true;
-    case ID_OPT_HSCROLL:
-        if (!pUI && !(m_nFlags & CHILD_HSCROLL)) {
-            // The new bar covers the bottom line: keep a caret standing there in view.
-            long lLine, nCol;
-            m_edit.GetCaretLineCol(lLine, nCol);
-            RECT rc;
-            ::GetClientRect(m_edit.m_hWnd, &rc);
-            long first = static_cast<long>(m_edit.SendMessage(EM_GETFIRSTVISIBLELINE));
-            long visible = m_edit.m_nLineHeight > 0 ? rc.bottom / m_edit.m_nLineHeight : 0;
-            bool bOnLastLine = visible > 0 && lLine == first + visible - 1;
-            CQxChild::OnCmdMsg(nID, pUI);
-            if (bOnLastLine) m_edit.PostMessage(EM_LINESCROLL, 0, 1);
-            return true;
-        }
-        return CQxChild::OnCmdMsg(nID, pUI);
-    default:
-        if ((nID >= ID_EDIT_UNDO && nID <= ID_EDIT_WORD_LAST) ||
-            (nID >= ID_SEARCH_GOTO_BOOKMARK && nID <= ID_SEARCH_SELECT_BRACE)) {
-            if (pUI)
-                OnUpdateEditCommand(pUI);
-            else
-                OnEditCommand(nID);
-            return true;
-        }
-        return CQxChild::OnCmdMsg(nID, pUI);
-    }
+    using E = CCommandEntry<CQxFileEdit>;
+    // One row a command; rows marked true run even when greyed, since their handler gives the alert.
+    static const E commands[] = {
+        {ID_FILE_SAVE, ID_FILE_SAVE, &CQxFileEdit::OnSave, &CQxFileEdit::OnUpdateSave, true},
+        {ID_FILE_SAVE_AS, ID_FILE_SAVE_AS, &CQxFileEdit::OnSaveAs, nullptr},
+        {ID_HELP_FILE_STATS, ID_HELP_FILE_STATS, &CQxFileEdit::OnFileStats, nullptr},
+        {ID_HELP_AT_CARET, ID_HELP_AT_CARET, &CQxFileEdit::OnHelpAtCaret, nullptr},
+        {ID_OPT_OVERTYPE, ID_OPT_OVERTYPE, &CQxFileEdit::OnOvertype, &CQxFileEdit::OnUpdateOvertype},
+        {ID_OPT_MAINTAIN_INDENT, ID_OPT_MAINTAIN_INDENT, &CQxFileEdit::OnIndentMode, &CQxFileEdit::OnUpdateIndentMode},
+        {ID_OPT_BLOCK_INDENT, ID_OPT_BLOCK_INDENT, &CQxFileEdit::OnIndentMode, &CQxFileEdit::OnUpdateIndentMode},
+        {ID_OPT_READ_ONLY, ID_OPT_READ_ONLY, &CQxFileEdit::OnReadOnly, &CQxFileEdit::OnUpdateReadOnly},
+        {ID_OPT_MARK_CLEAN, ID_OPT_MARK_CLEAN, &CQxFileEdit::OnMarkClean, &CQxFileEdit::OnUpdateMarkClean},
+        {ID_OPT_HSCROLL, ID_OPT_HSCROLL, &CQxFileEdit::OnHScroll, &CQxFileEdit::OnUpdateToggleScroll},
+        {ID_EDIT_UNDO, ID_EDIT_UNDO, &CQxFileEdit::OnUndo, &CQxFileEdit::OnUpdateUndo, true},
+        {ID_EDIT_REDO, ID_EDIT_REDO, &CQxFileEdit::OnRedo, nullptr},
+        {ID_EDIT_CUT, ID_EDIT_CUT, &CQxFileEdit::OnClipboard, &CQxFileEdit::OnUpdateCutAppend},
+        {ID_EDIT_COPY, ID_EDIT_COPY, &CQxFileEdit::OnClipboard, &CQxFileEdit::OnUpdateNeedsSelection},
+        {ID_EDIT_CUT_APPEND, ID_EDIT_CUT_APPEND, &CQxFileEdit::OnClipboard, &CQxFileEdit::OnUpdateCutAppend},
+        {ID_EDIT_COPY_APPEND, ID_EDIT_COPY_APPEND, &CQxFileEdit::OnClipboard, &CQxFileEdit::OnUpdateNeedsSelection,
+         true},
+        {ID_EDIT_PASTE, ID_EDIT_PASTE, &CQxFileEdit::OnPaste, &CQxFileEdit::OnUpdatePaste},
+        {ID_EDIT_PASTE_FILE, ID_EDIT_PASTE_FILE, &CQxFileEdit::OnPasteFile, &CQxFileEdit::OnUpdateWritable},
+        {ID_EDIT_UPPER, ID_EDIT_UPPER, &CQxFileEdit::OnChangeCase, &CQxFileEdit::OnUpdateWritableText},
+        {ID_EDIT_LOWER, ID_EDIT_LOWER, &CQxFileEdit::OnChangeCase, &CQxFileEdit::OnUpdateWritableText},
+        {ID_EDIT_TOGGLE_CASE, ID_EDIT_TOGGLE_CASE, &CQxFileEdit::OnChangeCase, &CQxFileEdit::OnUpdateWritableText},
+        {ID_EDIT_CAPITALIZE, ID_EDIT_CAPITALIZE, &CQxFileEdit::OnChangeCase, &CQxFileEdit::OnUpdateWritableText},
+        {ID_EDIT_SHIFT_LEFT, ID_EDIT_SHIFT_LEFT, &CQxFileEdit::OnShift, &CQxFileEdit::OnUpdateWritableText},
+        {ID_EDIT_SHIFT_RIGHT, ID_EDIT_SHIFT_RIGHT, &CQxFileEdit::OnShift, &CQxFileEdit::OnUpdateWritable},
+        {ID_EDIT_TRANSPOSE, ID_EDIT_TRANSPOSE, &CQxFileEdit::OnTranspose, &CQxFileEdit::OnUpdateTranspose, true},
+        {ID_EDIT_JOIN_LINES, ID_EDIT_JOIN_LINES, &CQxFileEdit::OnJoinLines, nullptr},
+        {ID_EDIT_WORD_FIRST, ID_EDIT_WORD_LAST, &CQxFileEdit::OnWordMove, nullptr}, // eight word movements
+        {ID_SEARCH_GOTO_BOOKMARK, ID_SEARCH_GOTO_BOOKMARK, &CQxFileEdit::OnBookmark, nullptr},
+        {ID_SEARCH_SET_BOOKMARK, ID_SEARCH_SET_BOOKMARK, &CQxFileEdit::OnBookmark, nullptr},
+        {ID_SEARCH_GOTO_LINE, ID_SEARCH_GOTO_LINE, &CQxFileEdit::OnGotoLine, nullptr},
+        {ID_SEARCH_MATCH_BRACE, ID_SEARCH_MATCH_BRACE, &CQxFileEdit::OnMatchBrace, nullptr},
+        {ID_SEARCH_SELECT_BRACE, ID_SEARCH_SELECT_BRACE, &CQxFileEdit::OnMatchBrace, nullptr},
+    };
+    return DispatchCommand(this, commands, nID, pUI) || CQxChild::OnCmdMsg(nID, pUI);
 }
 
-void CQxFileEdit::OnUpdateCommand(CCmdUI* pUI) {
-    bool bReadOnly = (m_nFlags & CHILD_READ_ONLY) != 0;
-    switch (pUI->m_nID) {
-    case ID_FILE_SAVE: pUI->Enable(IsModified() && !(m_nFlags & CHILD_UNTITLED)); break;
-    case ID_OPT_OVERTYPE: pUI->SetCheck(!(m_nFlags & CHILD_OVERTYPE)); break;
-    case ID_OPT_MAINTAIN_INDENT: pUI->SetCheck((m_nFlags & CHILD_MAINTAIN_INDENT) != 0); break;
-    case ID_OPT_BLOCK_INDENT: pUI->SetCheck((m_nFlags & CHILD_BLOCK_INDENT) != 0); break;
-    case ID_OPT_READ_ONLY: pUI->SetCheck(bReadOnly); break;
-    case ID_OPT_MARK_CLEAN: pUI->Enable(IsModified() && !bReadOnly); break;
-    default: break;
-    }
+void CQxFileEdit::OnUpdateSave(CCmdUI* pUI) { pUI->Enable(IsModified() && !(m_nFlags & CHILD_UNTITLED)); }
+
+void CQxFileEdit::OnSave(UINT) {
+    if (IsModified())
+        Save(false);
+    else
+        Alert(MB_ICONEXCLAMATION);
 }
 
-void CQxFileEdit::OnCommand(UINT nID) {
-    CQxFrame* pFrame = App().Frame();
-    switch (nID) {
-    case ID_FILE_SAVE:
-        if (IsModified())
-            Save(false);
-        else
-            Alert(MB_ICONEXCLAMATION);
-        break;
-    case ID_FILE_SAVE_AS: Save(true); break;
-    case ID_HELP_FILE_STATS: ShowFileStatistics(); break;
-    case ID_HELP_AT_CARET: ContextHelp(); break;
-    case ID_OPT_OVERTYPE:
-        m_nFlags ^= CHILD_OVERTYPE;
-        pFrame->SetStatusSwitch(CQxFrame::SWITCH_OVERTYPE, (m_nFlags & CHILD_OVERTYPE) != 0);
-        break;
-    case ID_OPT_MAINTAIN_INDENT:
+void CQxFileEdit::OnSaveAs(UINT) { Save(true); }
+void CQxFileEdit::OnFileStats(UINT) { ShowFileStatistics(); }
+void CQxFileEdit::OnHelpAtCaret(UINT) { ContextHelp(); }
+
+void CQxFileEdit::OnUpdateOvertype(CCmdUI* pUI) { pUI->SetCheck(!(m_nFlags & CHILD_OVERTYPE)); }
+
+void CQxFileEdit::OnOvertype(UINT) {
+    m_nFlags ^= CHILD_OVERTYPE;
+    m_host.SetStatusSwitch(CWinHost::SWITCH_OVERTYPE, (m_nFlags & CHILD_OVERTYPE) != 0);
+}
+
+void CQxFileEdit::OnUpdateIndentMode(CCmdUI* pUI) {
+    pUI->SetCheck((m_nFlags & (pUI->m_nID == ID_OPT_BLOCK_INDENT ? CHILD_BLOCK_INDENT : CHILD_MAINTAIN_INDENT)) != 0);
+}
+
+void CQxFileEdit::OnIndentMode(UINT nID) {
+    if (nID == ID_OPT_MAINTAIN_INDENT) {
         m_nFlags ^= CHILD_MAINTAIN_INDENT;
         if (!(m_nFlags & CHILD_MAINTAIN_INDENT)) m_nFlags &= ~CHILD_BLOCK_INDENT;
-        pFrame->SetIndentSelection((m_nFlags & CHILD_MAINTAIN_INDENT) ? 1 : 0);
-        break;
-    case ID_OPT_BLOCK_INDENT:
+        m_host.SetIndentSelection((m_nFlags & CHILD_MAINTAIN_INDENT) ? 1 : 0);
+    } else {
         m_nFlags ^= CHILD_BLOCK_INDENT;
         if (m_nFlags & CHILD_BLOCK_INDENT) m_nFlags |= CHILD_MAINTAIN_INDENT;
-        pFrame->SetIndentSelection((m_nFlags & CHILD_BLOCK_INDENT) ? 2 : 1);
-        break;
-    case ID_OPT_READ_ONLY:
-        m_nFlags ^= CHILD_READ_ONLY;
-        m_edit.SendMessage(EM_SETREADONLY, (m_nFlags & CHILD_READ_ONLY) != 0);
-        pFrame->SetStatusSwitch(CQxFrame::SWITCH_READ_ONLY, (m_nFlags & CHILD_READ_ONLY) != 0);
-        break;
-    case ID_OPT_MARK_CLEAN:
-        m_edit.SendMessage(EM_SETMODIFY, FALSE);
-        SetModified(false);
-        break;
+        m_host.SetIndentSelection((m_nFlags & CHILD_BLOCK_INDENT) ? 2 : 1);
     }
+}
+
+void CQxFileEdit::OnUpdateReadOnly(CCmdUI* pUI) { pUI->SetCheck((m_nFlags & CHILD_READ_ONLY) != 0); }
+
+void CQxFileEdit::OnReadOnly(UINT) {
+    m_nFlags ^= CHILD_READ_ONLY;
+    m_edit.SendMessage(EM_SETREADONLY, (m_nFlags & CHILD_READ_ONLY) != 0);
+    m_host.SetStatusSwitch(CWinHost::SWITCH_READ_ONLY, (m_nFlags & CHILD_READ_ONLY) != 0);
+}
+
+void CQxFileEdit::OnUpdateMarkClean(CCmdUI* pUI) { pUI->Enable(IsModified() && !(m_nFlags & CHILD_READ_ONLY)); }
+
+void CQxFileEdit::OnMarkClean(UINT) {
+    m_edit.SendMessage(EM_SETMODIFY, FALSE);
+    SetModified(false);
+}
+
+void CQxFileEdit::OnHScroll(UINT nID) {
+    if (m_nFlags & CHILD_HSCROLL) {
+        OnToggleScroll(nID);
+        return;
+    }
+    // The new bar covers the bottom line: keep a caret standing there in view.
+    long lLine, nCol;
+    m_edit.GetCaretLineCol(lLine, nCol);
+    RECT rc;
+    ::GetClientRect(m_edit.m_hWnd, &rc);
+    long first = static_cast<long>(m_edit.SendMessage(EM_GETFIRSTVISIBLELINE));
+    long visible = m_edit.m_nLineHeight > 0 ? rc.bottom / m_edit.m_nLineHeight : 0;
+    bool bOnLastLine = visible > 0 && lLine == first + visible - 1;
+    OnToggleScroll(nID);
+    if (bOnLastLine) m_edit.PostMessage(EM_LINESCROLL, 0, 1);
 }
 
 LRESULT CQxFileEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
@@ -332,7 +344,7 @@ LRESULT CQxFileEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         ::SetFocus(m_edit.m_hWnd);
         long lLine, nCol;
         m_edit.GetCaretLineCol(lLine, nCol);
-        App().Frame()->PostMessage(UM_CARETPOS, static_cast<WPARAM>(nCol + 1), lLine + 1);
+        m_host.Frame().PostMessage(UM_CARETPOS, static_cast<WPARAM>(nCol + 1), lLine + 1);
         return 0;
     }
     case WM_CLOSE:
@@ -367,7 +379,7 @@ LRESULT CQxFileEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         MDIActivate();
         POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         ::ClientToScreen(m_hWnd, &pt);
-        App().Frame()->TrackEditPopup(pt);
+        m_host.TrackEditPopup(pt);
         return 0;
     }
     case UM_CHECKFILE:
@@ -376,13 +388,13 @@ LRESULT CQxFileEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case UM_FONTCHANGED:
         if (wParam == 1) {
             LOGFONTA lf{};
-            if (::GetObjectA(App().m_fontScreen, sizeof lf, &lf)) SetFont(::CreateFontIndirectA(&lf));
+            if (::GetObjectA(m_host.ScreenFont(), sizeof lf, &lf)) SetFont(::CreateFontIndirectA(&lf));
         }
         m_edit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetFont()), TRUE);
         SendMessage(UM_TABSCHANGED, 1, 0);
         return 0;
     case UM_TABSCHANGED: {
-        DWORD stop = static_cast<DWORD>(4 * App().m_nTabSize);
+        DWORD stop = static_cast<DWORD>(4 * m_host.Settings().m_nTabSize);
         m_edit.SendMessage(EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
         ::InvalidateRect(m_edit.m_hWnd, nullptr, TRUE);
         return 0;
@@ -406,12 +418,12 @@ LRESULT CQxFileEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
             WriteFileSafely(name, m_edit.GetText(), false);
             return 0;
         } catch (const CFileException& e) {
-            ReportFileError(name, e.m_cause, MB_ICONEXCLAMATION);
+            m_host.ReportFileError(name, e.m_cause, MB_ICONEXCLAMATION);
             return 1;
         }
     }
     case UM_MARKCLEAN:
-        OnCommand(ID_OPT_MARK_CLEAN);
+        OnMarkClean(ID_OPT_MARK_CLEAN);
         return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_EDIT_CONTROL && reinterpret_cast<HWND>(lParam) == m_edit.m_hWnd) {
@@ -421,7 +433,7 @@ LRESULT CQxFileEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
                 return 0;
             case EN_ERRSPACE:
                 Alert(MB_ICONHAND);
-                StatusMessage(IDS_OUT_OF_MEMORY, 5);
+                m_host.StatusMessage(IDS_OUT_OF_MEMORY, 5);
                 return 0;
             case EN_HSCROLL:
                 // Only a view the user really scrolled sideways gets the bar; the control also
@@ -438,7 +450,7 @@ LRESULT CQxFileEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
             case EN_QX_CARETMOVED: {
                 long lLine, nCol;
                 m_edit.GetCaretLineCol(lLine, nCol);
-                App().Frame()->PostMessage(UM_CARETPOS, static_cast<WPARAM>(nCol + 1), lLine + 1);
+                m_host.Frame().PostMessage(UM_CARETPOS, static_cast<WPARAM>(nCol + 1), lLine + 1);
                 return 0;
             }
             }

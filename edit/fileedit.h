@@ -9,11 +9,11 @@
 class CQxFileEdit : public CQxChild {
 public:
     // A window for the file at strPath (full lower-case path), or untitled when it is empty.
-    explicit CQxFileEdit(unsigned nOptions, std::string strPath = {});
+    CQxFileEdit(CWinHost& host, unsigned nOptions, std::string strPath = {});
 
     // Creates the window and loads its file; on failure the object is gone.
-    static CQxFileEdit* Open(const std::string& strPath, unsigned nOptions);
-    static CQxFileEdit* NewUntitled();
+    static CQxFileEdit* Open(CWinHost& host, const std::string& strPath, unsigned nOptions);
+    static CQxFileEdit* NewUntitled(CWinHost& host);
 
     std::string GetTitle() const override;
     bool SaveModified(UINT nPromptId) override;
@@ -39,11 +39,43 @@ private:
     void UpdateDisplayedTitle(bool bMinimized);
     // The window's directory follows its file.
     void TakeDirectoryOfPath();
-    void OnCommand(UINT nID);
-    void OnUpdateCommand(CCmdUI* pUI);
+    bool IsActive() const;
+    // Commands of the window (fileedit.cpp).
+    void OnSave(UINT);
+    void OnUpdateSave(CCmdUI* pUI);
+    void OnSaveAs(UINT);
+    void OnFileStats(UINT);
+    void OnHelpAtCaret(UINT);
+    void OnOvertype(UINT);
+    void OnUpdateOvertype(CCmdUI* pUI);
+    void OnIndentMode(UINT nID);
+    void OnUpdateIndentMode(CCmdUI* pUI);
+    void OnReadOnly(UINT);
+    void OnUpdateReadOnly(CCmdUI* pUI);
+    void OnMarkClean(UINT);
+    void OnUpdateMarkClean(CCmdUI* pUI);
+    void OnHScroll(UINT nID);
     // The editing commands (editcmds.cpp).
-    void OnEditCommand(UINT nID);
-    void OnUpdateEditCommand(CCmdUI* pUI);
+    void OnUndo(UINT);
+    void OnUpdateUndo(CCmdUI* pUI);
+    void OnRedo(UINT);
+    void OnClipboard(UINT nID);
+    void OnUpdateNeedsSelection(CCmdUI* pUI);
+    void OnUpdateCutAppend(CCmdUI* pUI);
+    void OnPaste(UINT);
+    void OnUpdatePaste(CCmdUI* pUI);
+    void OnPasteFile(UINT);
+    void OnUpdateWritable(CCmdUI* pUI);
+    void OnUpdateWritableText(CCmdUI* pUI);
+    void OnChangeCase(UINT nID);
+    void OnShift(UINT nID);
+    void OnTranspose(UINT);
+    void OnUpdateTranspose(CCmdUI* pUI);
+    void OnJoinLines(UINT);
+    void OnWordMove(UINT nID);
+    void OnBookmark(UINT);
+    void OnGotoLine(UINT);
+    void OnMatchBrace(UINT nID);
     void ApplyChange(const struct CTextChange& change);
     bool CopyAppend();
     void PasteFile();

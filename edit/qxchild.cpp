@@ -1,9 +1,6 @@
 // Document window base.
 #include "edit/qxchild.h"
-#include "app/messages.h"
-#include "app/qxapp.h"
-#include "app/qxframe.h"
-#include "app/services.h"
+#include "core/messages.h"
 #include "resources/resource.h"
 
 #include <commdlg.h>
@@ -14,23 +11,12 @@ const char CHILD_CLASS[] = "OrbeldDocument";
 
 CQxChild* ChildFromHandle(HWND hWnd) { return dynamic_cast<CQxChild*>(CWindow::FromHandle(hWnd)); }
 
-CQxChild::CQxChild(unsigned nOptions) : m_nFlags((nOptions & CHILD_OPTION_MASK) | CHILD_UNTITLED) {
+CQxChild::CQxChild(CWinHost& host, unsigned nOptions)
+    : m_nFlags((nOptions & CHILD_OPTION_MASK) | CHILD_UNTITLED), m_host(host) {
     LOGFONTA lf{};
-    if (::GetObjectA(App().m_fontScreen, sizeof lf, &lf)) m_font.Reset(::CreateFontIndirectA(&lf));
-    m_hSharedFont = App().m_fontScreen;
-    m_strDirectory = App().m_winSystem.LowerCase(App().m_winSystem.CurrentDirectory());
-}
-
-unsigned CQxChild::DefaultOptions(bool bReadOnly, bool bHex) {
-    unsigned long f = App().m_lFlags;
-    unsigned n = 0;
-    if (!(f & FLAG_HIDE_HSCROLL)) n |= CHILD_HSCROLL;
-    if (!(f & FLAG_HIDE_VSCROLL)) n |= CHILD_VSCROLL;
-    if (f & FLAG_MAINTAIN_INDENT) n |= CHILD_MAINTAIN_INDENT;
-    if (f & FLAG_BLOCK_INDENT) n |= CHILD_BLOCK_INDENT;
-    if (bReadOnly) n |= CHILD_READ_ONLY;
-    if (bHex) n |= CHILD_HEX_VIEW;
-    return n;
+    m_hSharedFont = m_host.ScreenFont();
+    if (::GetObjectA(m_hSharedFont, sizeof lf, &lf)) m_font.Reset(::CreateFontIndirectA(&lf));
+    m_strDirectory = m_host.CurrentDirectory();
 }
 
 bool CQxChild::CreateChild(const std::string& strTitle) {
@@ -39,12 +25,13 @@ bool CQxChild::CreateChild(const std::string& strTitle) {
         reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     if (!s_bRegistered) return false;
     // Arrangement 2 means the active window is maximised: a new one comes maximised too.
-    bool bMax = App().m_nArrange == 2;
-    if (!Create(App().Frame(), CHILD_CLASS, strTitle.c_str(), WS_CLIPCHILDREN | (bMax ? WS_MAXIMIZE : 0)))
+    bool bMax = m_host.Settings().m_nArrange == ARRANGE_MAXIMIZED;
+    CMdiFrame& frame = m_host.Frame();
+    if (!Create(&frame, CHILD_CLASS, strTitle.c_str(), WS_CLIPCHILDREN | (bMax ? WS_MAXIMIZE : 0)))
         return false;
     // The client measured its scroll range before the window was maximised; a maximised window
     // covers it whole, so it needs none.
-    if (bMax) ::ShowScrollBar(App().Frame()->m_hWndMDIClient, SB_BOTH, FALSE);
+    if (bMax) ::ShowScrollBar(frame.m_hWndMDIClient, SB_BOTH, FALSE);
     return true;
 }
 
@@ -52,14 +39,10 @@ std::string CQxChild::GetTitle() const { return WindowText(); }
 
 void CQxChild::SetTitle(const std::string& strTitle) {
     ::SetWindowTextA(m_hWnd, strTitle.c_str());
-    App().Frame()->SendMessage(UM_WINDOWLIST, WL_TITLE_CHANGED, reinterpret_cast<LPARAM>(m_hWnd));
+    m_host.Frame().SendMessage(UM_WINDOWLIST, WL_TITLE_CHANGED, reinterpret_cast<LPARAM>(m_hWnd));
 }
 
-void CQxChild::Alert(UINT nType) {
-    BOOL bMax = FALSE;
-    App().Frame()->GetActiveChildHandle(&bMax);
-    ::Alert(nType, bMax ? App().Frame()->m_hWnd : m_hWnd);
-}
+void CQxChild::Alert(UINT nType) { m_host.Alert(nType); }
 
 bool CQxChild::SaveModified(UINT) { return true; }
 
@@ -68,12 +51,11 @@ void CQxChild::UpdateMenuPopup(HMENU, int) {}
 void CQxChild::UpdateEditMenu(HMENU, bool) {}
 
 void CQxChild::UpdateStatusSwitches() {
-    CQxFrame* pFrame = App().Frame();
-    pFrame->ShowStatusMessage(0, 0);
-    pFrame->SetStatusSwitch(CQxFrame::SWITCH_OVERTYPE, (m_nFlags & CHILD_OVERTYPE) != 0);
-    pFrame->SetStatusSwitch(CQxFrame::SWITCH_READ_ONLY, (m_nFlags & CHILD_READ_ONLY) != 0);
-    pFrame->SetStatusSwitch(CQxFrame::SWITCH_MODIFIED, (m_nFlags & CHILD_MODIFIED) != 0);
-    pFrame->SetIndentSelection((m_nFlags & CHILD_BLOCK_INDENT) ? 2 : (m_nFlags & CHILD_MAINTAIN_INDENT) ? 1 : 0);
+    m_host.StatusMessage(0, 0);
+    m_host.SetStatusSwitch(CWinHost::SWITCH_OVERTYPE, (m_nFlags & CHILD_OVERTYPE) != 0);
+    m_host.SetStatusSwitch(CWinHost::SWITCH_READ_ONLY, (m_nFlags & CHILD_READ_ONLY) != 0);
+    m_host.SetStatusSwitch(CWinHost::SWITCH_MODIFIED, (m_nFlags & CHILD_MODIFIED) != 0);
+    m_host.SetIndentSelection((m_nFlags & CHILD_BLOCK_INDENT) ? 2 : (m_nFlags & CHILD_MAINTAIN_INDENT) ? 1 : 0);
 }
 
 bool CQxChild::OnCmdMsg(UINT nID, CCmdUI* pUI) {
@@ -104,7 +86,7 @@ void CQxChild::OnFont(UINT) {
     ::GetObjectA(GetFont(), sizeof lf, &lf);
     CHOOSEFONTA cf{};
     cf.lStructSize = sizeof cf;
-    cf.hwndOwner = App().Frame()->m_hWnd;
+    cf.hwndOwner = m_host.Frame().m_hWnd;
     cf.lpLogFont = &lf;
     cf.Flags = CF_SCREENFONTS | CF_FIXEDPITCHONLY | CF_NOSIMULATIONS | CF_FORCEFONTEXIST | CF_INITTOLOGFONTSTRUCT;
     if (!::ChooseFontA(&cf)) return;
@@ -115,36 +97,30 @@ void CQxChild::OnFont(UINT) {
 }
 
 void CQxChild::OnMDIActivate(HWND hActivated, HWND hDeactivated) {
-    CQxFrame* pFrame = App().Frame();
+    CMdiFrame& frame = m_host.Frame();
     if (hActivated == m_hWnd) {
-        pFrame->m_pActiveChild = this;
-        pFrame->SendMessage(UM_WINDOWLIST, WL_ACTIVATED, reinterpret_cast<LPARAM>(m_hWnd));
+        frame.SendMessage(UM_WINDOWLIST, WL_ACTIVATED, reinterpret_cast<LPARAM>(m_hWnd));
         if (!hDeactivated) {
             // The first document window: the menu bar with the editing popups.
-            pFrame->ShowStatusMessage(0, 0);
-            pFrame->PostMessage(UM_SETMENU, 4, 0);
-            App().m_bMruChanged = true;
+            m_host.StatusMessage(0, 0);
+            frame.PostMessage(UM_SETMENU, MENU_CHILD, 0);
+            m_host.RecentFilesChanged();
         }
-    } else if (hDeactivated == m_hWnd) {
-        if (pFrame->m_pActiveChild == this) pFrame->m_pActiveChild = nullptr;
-        if (!hActivated) {
-            pFrame->OnLastChildDeactivated();
-            pFrame->PostMessage(UM_SETMENU, 3, 0);
-            App().m_bMruChanged = true;
-        }
+    } else if (hDeactivated == m_hWnd && !hActivated) {
+        frame.PostMessage(UM_SETMENU, MENU_NOCHILD, 0);
+        m_host.RecentFilesChanged();
     }
 }
 
 LRESULT CQxChild::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    CQxFrame* pFrame = App().Frame();
+    CMdiFrame& frame = m_host.Frame();
     switch (nMsg) {
     case WM_CREATE:
-        pFrame->SendMessage(UM_WINDOWLIST, WL_CREATED, reinterpret_cast<LPARAM>(m_hWnd));
+        frame.SendMessage(UM_WINDOWLIST, WL_CREATED, reinterpret_cast<LPARAM>(m_hWnd));
         ShowScrollBars();
         break;
     case WM_DESTROY:
-        pFrame->SendMessage(UM_WINDOWLIST, WL_DESTROYED, reinterpret_cast<LPARAM>(m_hWnd));
-        if (pFrame->m_pActiveChild == this) pFrame->m_pActiveChild = nullptr;
+        frame.SendMessage(UM_WINDOWLIST, WL_DESTROYED, reinterpret_cast<LPARAM>(m_hWnd));
         break;
     case WM_MDIACTIVATE:
         OnMDIActivate(reinterpret_cast<HWND>(lParam), reinterpret_cast<HWND>(wParam));
@@ -154,20 +130,20 @@ LRESULT CQxChild::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SETFOCUS: {
         LRESULT r = Default();
-        std::string cur = App().m_winSystem.LowerCase(App().m_winSystem.CurrentDirectory());
-        if (!m_strDirectory.empty() && cur != m_strDirectory && ::SetCurrentDirectoryA(m_strDirectory.c_str()))
-            App().m_bMruChanged = true; // recent files are shown relative to the current directory
+        if (!m_strDirectory.empty() && m_host.CurrentDirectory() != m_strDirectory &&
+            m_host.Files().ChangeDirectory(m_strDirectory))
+            m_host.RecentFilesChanged(); // recent files are shown relative to the current directory
         return r;
     }
     case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED) pFrame->SetCaretPosition(-1, 0);
+        if (wParam == SIZE_MINIMIZED) m_host.SetCaretPosition(-1, 0);
         break;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_MAXIMIZE) App().m_nArrange = 2;
-        if ((wParam & 0xFFF0) == SC_RESTORE && ::IsZoomed(m_hWnd)) App().m_nArrange = 1;
+        if ((wParam & 0xFFF0) == SC_MAXIMIZE) m_host.SetArrange(ARRANGE_MAXIMIZED);
+        if ((wParam & 0xFFF0) == SC_RESTORE && ::IsZoomed(m_hWnd)) m_host.SetArrange(ARRANGE_CASCADE);
         break;
     case WM_MENUSELECT:
-        return pFrame->SendMessage(nMsg, wParam, lParam);
+        return frame.SendMessage(nMsg, wParam, lParam);
     case WM_QUERYENDSESSION:
         return TRUE;
     case UM_SETTITLE:

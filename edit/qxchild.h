@@ -1,29 +1,16 @@
 // Document window base: the flag word, titles, the window list and menu switching.
 #pragma once
 
+#include "edit/document.h"
+#include "edit/winhost.h"
 #include "framework/handles.h"
 #include "framework/mdi.h"
 
 #include <string>
 
-// Bits of a document window's flag word; bits 0 to 5 are the options kept across sessions.
-enum : unsigned {
-    CHILD_READ_ONLY = 0x0001,
-    CHILD_HEX_VIEW = 0x0002,
-    CHILD_HSCROLL = 0x0004,
-    CHILD_VSCROLL = 0x0008,
-    CHILD_MAINTAIN_INDENT = 0x0010,
-    CHILD_BLOCK_INDENT = 0x0020,
-    CHILD_FILE_WINDOW = 0x0040,
-    CHILD_UNTITLED = 0x0080,
-    CHILD_OVERTYPE = 0x0100,
-    CHILD_MODIFIED = 0x0200,
-    CHILD_OPTION_MASK = 0x003F,
-};
-
-class CQxChild : public CMdiChild {
+class CQxChild : public CMdiChild, public CDocument {
 public:
-    explicit CQxChild(unsigned nOptions);
+    CQxChild(CWinHost& host, unsigned nOptions);
 
     unsigned m_nFlags;         // CHILD_ bits
     std::string m_strDirectory; // the window's directory, made current when it gets the focus
@@ -35,7 +22,9 @@ public:
     bool CreateChild(const std::string& strTitle);
 
     // The window's title; for file windows its full lower-case path.
-    virtual std::string GetTitle() const;
+    std::string GetTitle() const override;
+    unsigned DocumentFlags() const override { return m_nFlags; }
+    CWinHost& Host() const { return m_host; }
     void SetTitle(const std::string& strTitle);
     void Alert(UINT nType);
 
@@ -47,12 +36,10 @@ public:
     // 0 no selection, 1 within one line, 2 spanning lines.
     virtual int GetSelectionKind() { return 0; }
 
-    // Options of a new window from the global settings.
-    static unsigned DefaultOptions(bool bReadOnly, bool bHex);
-
     bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
 
 protected:
+    CWinHost& m_host;
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
     // Shows the window's state on the status bar switches.
     virtual void UpdateStatusSwitches();

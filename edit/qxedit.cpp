@@ -1,8 +1,6 @@
 // The edit control with its typing rules.
 #include "edit/qxedit.h"
 #include "framework/handles.h"
-#include "app/qxapp.h"
-#include "app/services.h"
 #include "edit/editcmds.h"
 #include "edit/editlogic.h"
 #include "edit/qxchild.h"
@@ -135,7 +133,8 @@ bool CQxEdit::OnChar(WPARAM wParam, LPARAM) {
         // Tab on a block of lines shifts them; within one line it replaces the selection.
         std::string text = GetText();
         if (text.find('\r', static_cast<std::size_t>(std::min(s, e))) < static_cast<std::size_t>(std::max(s, e))) {
-            ShiftSelectedLines(*this, App().m_nShiftWidth, App().m_nTabSize);
+            const CQxSettings& settings = m_owner.Host().Settings();
+            ShiftSelectedLines(*this, settings.m_nShiftWidth, settings.m_nTabSize);
             return true;
         }
         return false;
@@ -153,13 +152,14 @@ bool CQxEdit::OnChar(WPARAM wParam, LPARAM) {
         long lLine = LineFromChar(caret);
         std::string line = GetLine(lLine);
         std::size_t col = static_cast<std::size_t>(caret - LineIndex(lLine));
-        int nIndent = EnterIndent(line, col, (flags & CHILD_BLOCK_INDENT) != 0, App().m_nTabSize,
-                                  App().m_nShiftWidth);
+        const CQxSettings& settings = m_owner.Host().Settings();
+        int nIndent = EnterIndent(line, col, (flags & CHILD_BLOCK_INDENT) != 0, settings.m_nTabSize,
+                                  settings.m_nShiftWidth);
         long end = std::max(s, e);
         long endLine = LineFromChar(end);
         if (endLine == lLine) end += static_cast<long>(BlanksAfter(line, static_cast<std::size_t>(end - LineIndex(lLine))));
         SendMessage(EM_SETSEL, static_cast<WPARAM>(caret), end);
-        ReplaceSel("\r\n" + BuildIndent(nIndent, App().m_nTabSize));
+        ReplaceSel("\r\n" + BuildIndent(nIndent, settings.m_nTabSize));
         PostCaretMoved();
         return true;
     }
@@ -217,7 +217,7 @@ LRESULT CQxEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         return r;
     }
     case WM_LBUTTONDBLCLK:
-        if (App().m_lFlags & FLAG_SPACE_DELIMITS_WORDS) {
+        if (m_owner.Host().Settings().m_lFlags & FLAG_SPACE_DELIMITS_WORDS) {
             Default();
             PostCaretMoved();
         } else {

@@ -14,6 +14,7 @@ class CQxChild;
 class CQxEdit : public CWindow {
 public:
     explicit CQxEdit(CQxChild& owner) : m_owner(owner) {}
+    CQxChild& Owner() const { return m_owner; }
 
     bool Create(HWND hParent, bool bHScroll, bool bVScroll);
 

@@ -41,8 +41,9 @@ bool CMdiFrame::RouteCommandUI(CCmdUI* pUI) {
 bool CMdiFrame::RouteCommand(UINT nID) {
     CCmdUI ui;
     ui.m_nID = nID;
-    // A disabled command does nothing, whether it came from a menu, a key or a button.
-    if (!RouteCommandUI(&ui) || !ui.m_bEnable) return false;
+    // A disabled command does nothing, whether it came from a menu, a key or a button, unless its
+    // handler is the one that tells the user why (with an alert).
+    if (!RouteCommandUI(&ui) || (!ui.m_bEnable && !ui.m_bRunWhenDisabled)) return false;
     CMdiChild* pChild = GetActiveChild();
     if (pChild && pChild->OnCmdMsg(nID, nullptr)) return true;
     return OnCmdMsg(nID, nullptr);

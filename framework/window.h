@@ -11,6 +11,7 @@ struct CCmdUI {
     UINT m_nID = 0;
     bool m_bEnable = true;
     int m_nCheck = -1; // -1: leave the check mark alone
+    bool m_bRunWhenDisabled = false; // a key still reaches the handler of a greyed command (it alerts)
     void Enable(bool bOn = true) { m_bEnable = bOn; }
     void SetCheck(int nCheck = 1) { m_nCheck = nCheck; }
 };
@@ -21,12 +22,14 @@ struct CCmdUI {
 LRESULT SendPrivateMessage(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 bool IsPrivateSend(UINT nMsg, WPARAM wParam, LPARAM lParam);
 
-// One row of a command map: a range of ids, the handler and an optional enabler.
+// One row of a command map: a range of ids, the handler and an optional enabler. A row that runs
+// when disabled belongs to a command whose handler gives an alert where it cannot act.
 template <class T> struct CCommandEntry {
     UINT nFirst;
     UINT nLast;
     void (T::*pfnCommand)(UINT nID);
     void (T::*pfnUpdate)(CCmdUI* pUI);
+    bool bRunWhenDisabled = false;
 };
 
 // Runs (pUI null) or prepares (pUI set) command nID from a command map; false when the map lacks it.
@@ -36,6 +39,7 @@ bool DispatchCommand(T* pThis, const CCommandEntry<T> (&map)[N], UINT nID, CCmdU
         if (nID < e.nFirst || nID > e.nLast) continue;
         if (pUI) {
             if (e.pfnUpdate) (pThis->*e.pfnUpdate)(pUI);
+            pUI->m_bRunWhenDisabled = e.bRunWhenDisabled;
         } else {
             (pThis->*e.pfnCommand)(nID);
         }

@@ -68,6 +68,10 @@
 #define IDS_MAPI_LOGON 402
 #define IDS_MAPI_ABORT 403
 #define IDS_MAPI_ATTACH 404
+#define IDS_NO_VIEW 900       // a file that only a read-only view could show
+#define IDS_HELP_MISSING 901  // a help page that cannot be shown
+#define IDS_CANNOT_PRINT_YET 902 // printing from the command line before printing exists
+#define IDS_BACKUP_FAILED 903 // the .BAK could not be made; the save went ahead
 #define IDS_BUILTIN_TOOLS 657 // five strings per built-in tool: command, menu text, arguments, directory, flags
 
 // Commands (also the ids of their status-line help strings)

@@ -1,8 +1,6 @@
 // The program's file dialog.
 #include "search/filedlg.h"
-#include "app/qxapp.h"
-#include "app/qxframe.h"
-#include "app/services.h"
+#include "framework/winapp.h"
 #include "resources/resource.h"
 
 #include <commdlg.h>
@@ -14,36 +12,25 @@ namespace {
 const std::size_t MULTISELECT_BUFFER = 64 * 1024; // a large selection must never look like Cancel
 }
 
-std::string MultiSelectionText(const char* pBuffer) {
-    std::string dir = pBuffer;
-    const char* p = pBuffer + dir.size() + 1;
-    if (!*p) return dir; // a single file: the full name
-    auto quoted = [](const std::string& s) { return s.find(' ') == std::string::npos ? s : "\"" + s + "\""; };
-    std::string text = quoted(dir);
-    for (; *p; p += std::strlen(p) + 1) text += " " + quoted(p);
-    return text;
-}
-
-CQxFileDialog::CQxFileDialog(bool bOpen, const char* pszDefExt, const char* pszFileName, DWORD dwFlags,
-                             HWND hOwner)
-    : m_bOpen(bOpen), m_dwFlags(dwFlags), m_strDefExt(pszDefExt ? pszDefExt : ""), m_hOwner(hOwner) {
+CQxFileDialog::CQxFileDialog(CWinHost& host, bool bOpen, const char* pszDefExt, const char* pszFileName,
+                             DWORD dwFlags, HWND hOwner)
+    : m_bOpen(bOpen), m_dwFlags(dwFlags), m_strDefExt(pszDefExt ? pszDefExt : ""),
+      m_hOwner(hOwner ? hOwner : host.Frame().m_hWnd) {
     if (bOpen || (dwFlags & OFN_EX_VIEWHEX)) m_dwFlags |= OFN_EX_NOFORMAT;
     try {
+        const CQxSettings& settings = host.Settings();
         std::string filters;
-        if (App().m_strProjectDir.empty() && App().m_pIniFile)
-            App().m_pIniFile->GetString(SECTION_SETTINGS, "FileFilter", filters);
-        if (filters.empty()) filters = LoadResString(IDS_FILE_FILTERS);
-        int nBars = 0;
-        for (char& c : filters)
-            if (c == '|') c = '\0', ++nBars;
-        m_strFilter = filters + '\0';
-        // Each filter is a description and a pattern: two bars.
-        if (s_nFilterIndex > nBars / 2 || s_nFilterIndex < 1) s_nFilterIndex = 1;
+        if (settings.m_strProjectDir.empty() && settings.m_pIniFile)
+            settings.m_pIniFile->GetString(SECTION_SETTINGS, "FileFilter", filters);
+        if (filters.empty()) filters = host.ResString(IDS_FILE_FILTERS);
+        int nFilters = 0;
+        m_strFilter = FilterList(filters, nFilters);
+        if (s_nFilterIndex > nFilters || s_nFilterIndex < 1) s_nFilterIndex = 1;
         m_strBuffer.assign((dwFlags & OFN_ALLOWMULTISELECT) ? MULTISELECT_BUFFER : MAX_PATH, '\0');
         if (pszFileName) std::string(pszFileName).copy(m_strBuffer.data(), m_strBuffer.size() - 1);
     } catch (const std::bad_alloc&) {
         m_strFilter.clear();
-        MemoryAlert();
+        host.MemoryAlert();
     }
 }
 
@@ -51,7 +38,7 @@ INT_PTR CQxFileDialog::DoModal() {
     std::string title = LoadResString(m_bOpen ? IDS_OPEN_TITLE : IDS_SAVE_AS_TITLE);
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = m_hOwner ? m_hOwner : (App().Frame() ? App().Frame()->m_hWnd : nullptr);
+    ofn.hwndOwner = m_hOwner;
     ofn.hInstance = ::GetModuleHandleA(nullptr);
     ofn.lpstrFilter = m_strFilter.empty() ? nullptr : m_strFilter.c_str();
     ofn.nFilterIndex = static_cast<DWORD>(s_nFilterIndex);
@@ -69,6 +56,7 @@ INT_PTR CQxFileDialog::DoModal() {
     BOOL bOk = m_bOpen ? ::GetOpenFileNameA(&ofn) : ::GetSaveFileNameA(&ofn);
     if (!bOk) return IDCANCEL;
     s_nFilterIndex = static_cast<int>(ofn.nFilterIndex); // the filter chosen, for the next dialog
+    // A multiple selection comes back as several names; a single one, even with blanks, stays whole.
     m_strFileText = (m_dwFlags & OFN_ALLOWMULTISELECT) ? MultiSelectionText(m_strBuffer.c_str()) : m_strBuffer.c_str();
     return IDOK;
 }

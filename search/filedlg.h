@@ -3,6 +3,9 @@
 // opening and a "File Format" group for saving.
 #pragma once
 
+#include "edit/winhost.h"
+#include "search/dlgtext.h"
+
 #include <windows.h>
 #include <commdlg.h>
 #include <string>
@@ -13,14 +16,15 @@ constexpr DWORD OFN_EX_NOFORMAT = 0x80000000;
 
 class CQxFileDialog {
 public:
-    CQxFileDialog(bool bOpen, const char* pszDefExt, const char* pszFileName, DWORD dwFlags, HWND hOwner = nullptr);
+    CQxFileDialog(CWinHost& host, bool bOpen, const char* pszDefExt, const char* pszFileName, DWORD dwFlags,
+                  HWND hOwner = nullptr);
 
     void SetFileFormat(int nFormat) { m_nFileFormat = nFormat; }
     void SetInitialDir(const std::string& strDir) { m_strInitialDir = strDir; }
     INT_PTR DoModal();
 
     // After IDOK: the name, or for a multiple selection the directory, a blank and the names
-    // separated by blanks (a name holding a blank in double quotes).
+    // separated by blanks; any of them holding a blank is in double quotes.
     const std::string& GetFileText() const { return m_strFileText; }
 
     bool m_bReadOnly = false;
@@ -44,6 +48,3 @@ private:
     std::string m_strFileText;
     HWND m_hOwner;
 };
-
-// Turns the buffer of a multiple selection ("dir\0name\0name\0\0") into the one-line form.
-std::string MultiSelectionText(const char* pBuffer);

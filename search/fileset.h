@@ -1,6 +1,8 @@
 // Word lists and wildcard file sets: many files named in one line of text. Portable.
 #pragma once
 
+#include "core/filesystem.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -25,33 +27,8 @@ enum : unsigned {
 // finds only names without an extension ("*.*" finds all).
 bool MatchDosWildcard(std::string_view pattern, std::string_view name);
 
-// One entry of a directory as the system lists it.
-struct CDirEntry {
-    std::string m_strName;          // the name as stored, in its own case
-    unsigned m_nAttributes = 0;     // DOSATTR_ bits, already masked with DOSATTR_MASK
-    std::uint64_t m_nSize = 0;      // bytes
-    std::uint64_t m_nWriteTime = 0; // last write, in 100 ns ticks since 1601 (a FILETIME)
-};
-
-// What file sets need from the file system; the program uses SystemFileSet(), tests a fake.
-class CFileSetSystem {
-public:
-    virtual ~CFileSetSystem() = default;
-    // Full path of a name relative to the current directory and drive; empty when it cannot be
-    // formed or is longer than 259 characters.
-    virtual std::string FullPath(const std::string& strName) = 0;
-    // The entries of a directory, without "." and "..". strDir is written the way a pattern's
-    // directory part is: empty (the current directory), or ending in a backslash or a colon.
-    // Empty when the directory cannot be read.
-    virtual std::vector<CDirEntry> ListDirectory(const std::string& strDir) = 0;
-    // Whether the path's attributes can be read and carry the directory bit.
-    virtual bool IsExistingDirectory(const std::string& strPath) = 0;
-    // Whether the system knows the drive with this letter (either case).
-    virtual bool IsKnownDrive(char cDrive) = 0;
-};
-
-// The real file system; lives in the Windows build only.
-CFileSetSystem& SystemFileSet();
+// What file sets need from the file system: full paths, directory listings, drives.
+using CFileSetSystem = CFileSystem;
 
 // Texts split into words at blanks (tabs are ordinary characters). A double-quoted run keeps its
 // blanks and loses its quotes, so names with blanks survive; an unclosed quote runs to the end of

@@ -76,3 +76,53 @@ TEST(Session, WindowsOpenAtExitComeBackAtTheNextStart) {
 }
 
 } // namespace
+
+namespace {
+
+// The text of a message box and its dismissal with OK.
+std::string AnswerMessageBox(DWORD dwProcessId) {
+    HWND hBox = FindProcessWindow(dwProcessId, "#32770", 10000);
+    if (!hBox) return {};
+    char text[1024] = {};
+    ::GetDlgItemTextA(hBox, 0xFFFF, text, sizeof text);
+    ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    return text;
+}
+
+TEST(Session, AReadOnlyWindowComesBackReadOnlyAndWhatCannotBeShownIsKept) {
+    CTempDir dir;
+    std::string ini = dir.Path("orbeld.ini"), a = dir.Path("a.c"), b = dir.Path("b.bin");
+    WriteFileText(a, "a\r\n");
+    WriteFileText(b, "b\r\n");
+    WriteFileText(ini, "[Session]\r\nEditCount=2\r\nEdit01=" + a + ",13\r\nEdit02=" + b + ",15\r\n");
+    {
+        COrbeldProcess orbeld;
+        ASSERT_TRUE(orbeld.Start("-i " + ini));
+        // The hex view of b.bin does not exist: the user is told, and the window is not lost.
+        EXPECT_NE(AnswerMessageBox(orbeld.ProcessId()).find("cannot be shown"), std::string::npos);
+        HWND hClient = ::FindWindowExA(orbeld.Frame(), nullptr, "MDICLIENT", nullptr);
+        HWND hEdit = nullptr;
+        for (int i = 0; i < 100 && !hEdit; ++i, ::Sleep(50))
+            if (HWND hChild = ::GetWindow(hClient, GW_CHILD)) hEdit = ::FindWindowExA(hChild, nullptr, "EDIT", nullptr);
+        ASSERT_NE(hEdit, nullptr);
+        EXPECT_TRUE(::GetWindowLongA(hEdit, GWL_STYLE) & ES_READONLY);
+        ::PostMessageA(orbeld.Frame(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(orbeld.WaitForExit(), 0u);
+    }
+    std::string text = ReadFileText(ini);
+    EXPECT_NE(text.find("EditCount=2"), std::string::npos) << text;
+    EXPECT_NE(text.find(",13"), std::string::npos) << text;
+    EXPECT_NE(text.find("b.bin,15"), std::string::npos) << text;
+}
+
+TEST(CommandLine, PrintingSaysWhyItCannotPrint) {
+    CTempDir dir;
+    std::string a = dir.Path("a.c");
+    WriteFileText(a, "a\r\n");
+    COrbeldProcess orbeld;
+    ASSERT_TRUE(orbeld.Start("-s -p " + a));
+    EXPECT_NE(AnswerMessageBox(orbeld.ProcessId()).find("Cannot print"), std::string::npos);
+    EXPECT_EQ(orbeld.WaitForExit(), 0u);
+}
+
+} // namespace

@@ -45,12 +45,21 @@ TEST(EditRules, HomeAndWords) {
 
 TEST(EditRules, IncludedFileNames) {
     std::string name;
-    EXPECT_TRUE(IncludedFileName("  #include \"my file.h\" // x", name));
+    EXPECT_EQ(IncludedFileName("  #include \"my file.h\" // x", name), IncludeLine::named);
     EXPECT_EQ(name, "my file.h");
-    EXPECT_TRUE(IncludedFileName("!include <win.mak>", name));
+    EXPECT_EQ(IncludedFileName("!include <win.mak>", name), IncludeLine::named);
     EXPECT_EQ(name, "win.mak");
-    for (const char* line : {"#Include <a.h>", "#include a.h", "#include <a.h", "#define x", "x #include <a.h>"})
-        EXPECT_FALSE(IncludedFileName(line, name)) << line;
+    // An include line without a usable name is an error of its own, not a request for other help.
+    for (const char* line : {"#include a.h", "#include FOO", "#include <a.h", "#include \"\""})
+        EXPECT_EQ(IncludedFileName(line, name), IncludeLine::malformed) << line;
+    for (const char* line : {"#Include <a.h>", "#define x", "x #include <a.h>"})
+        EXPECT_EQ(IncludedFileName(line, name), IncludeLine::none) << line;
+}
+
+TEST(EditRules, IncludeSearchGoesBesideTheFileThenAlongInclude) {
+    EXPECT_EQ(IncludeCandidates("c:\\src", "d:\\inc;;e:\\x\\", "a.h"),
+              (std::vector<std::string>{"c:\\src\\a.h", "d:\\inc\\a.h", "e:\\x\\a.h"}));
+    EXPECT_EQ(IncludeCandidates("c:\\", "", "sys\\b.h"), (std::vector<std::string>{"c:\\sys\\b.h"}));
 }
 
 TEST(EditRules, LineShift) {

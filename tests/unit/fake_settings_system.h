@@ -1,7 +1,7 @@
 // In-memory INI files and file system for settings tests.
 #pragma once
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "resources/resource.h"
 
 #include <algorithm>

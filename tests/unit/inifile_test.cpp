@@ -1,5 +1,5 @@
 // The settings store: sections, composite keys, radix encodings and walks.
-#include "app/inifile.h"
+#include "core/inifile.h"
 #include "fake_settings_system.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Locating the INI files, the accepted ranges of the global settings, tools, projects and saving.
-#include "app/settings.h"
+#include "core/settings.h"
 #include "fake_settings_system.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Command line, file references, DDE commands, frame placement and menu texts.
-#include "app/cmdline.h"
-#include "app/fileref.h"
+#include "core/cmdline.h"
+#include "core/fileref.h"
 #include "app/menutext.h"
 #include "resources/resource.h"
 
@@ -120,7 +120,7 @@ TEST(MenuTexts, RecentFilesAndHelp) {
 
 } // namespace
 
-#include "app/session.h"
+#include "core/session.h"
 
 namespace {
 
@@ -139,3 +139,20 @@ TEST(Session, EntriesSplitAtTheLastComma) {
 }
 
 } // namespace
+
+TEST(LauncherCommand, OnlyAMissingOrForeignCommandIsWritten) {
+    const std::string me = "c:\\program files\\orbeld\\orbeld.exe";
+    struct Case {
+        const char* current;
+        bool bWrite;
+    } cases[] = {
+        {"", true},
+        {"\"c:\\program files\\orbeld\\orbeld.exe\"", false},
+        {"\"c:\\program files\\orbeld\\orbeld.exe\" -i c:\\my.ini \"%1\"", false}, // the user's own options stay
+        {"c:\\program files\\orbeld\\orbeld.exe -s", false},
+        {"\"c:\\old\\orbeld.exe\"", true},
+        {"\"c:\\program files\\orbeld\\orbeld.exe2\"", true},
+        {"c:\\program files\\orbeld\\orbeld.exed", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MustRegisterCommand(c.current, me), c.bWrite) << c.current;
+}

@@ -1,12 +1,15 @@
 // The application and its frame in this process: menus, routing to document windows, open
 // requests, dropped files and the refusal of pointers that did not come from our own code.
-#include "app/messages.h"
+#include "core/messages.h"
 #include "app/qxapp.h"
 #include "app/qxframe.h"
+#include "edit/fileedit.h"
 #include "edit/fileio.h"
+#include "edit/framedocs.h"
 #include "edit/qxchild.h"
 #include "resources/resource.h"
 #include "tests/win32/app_fixture.h"
+#include "tests/win32/dialog_answerer.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -15,7 +18,7 @@ namespace {
 
 TEST_F(AppTest, MenuBarFollowsTheDocumentWindows) {
     EXPECT_EQ(::GetMenuItemCount(::GetMenu(Frame().m_hWnd)), 5); // menu 3
-    CQxChild* pChild = NewUntitledWindow();
+    CQxChild* pChild = NewUntitledWindow(Frame());
     ASSERT_NE(pChild, nullptr);
     Pump();
     EXPECT_EQ(Frame().m_nCurrentMenu, 4);
@@ -29,7 +32,7 @@ TEST_F(AppTest, MenuBarFollowsTheDocumentWindows) {
     }
     EXPECT_EQ(popups, (std::vector<std::string>{"&File", "&Edit", "&Search", "Se&ttings", "&Project", "&Tools",
                                                 "&Window", "&Help"}));
-    NewUntitledWindow();
+    NewUntitledWindow(Frame());
     Pump();
     EXPECT_EQ(Frame().m_nCurrentMenu, 4); // switching between windows changes nothing
     Frame().RouteCommand(ID_WINDOW_CLOSE_ALL);
@@ -43,9 +46,9 @@ TEST_F(AppTest, FilePopupGreysWhatIsNotThereAndListsRecentFiles) {
     CQxApp& app = TheApp();
     char cwd[MAX_PATH];
     ::GetCurrentDirectoryA(MAX_PATH, cwd);
-    app.m_mruFiles[0] = app.m_winSystem.LowerCase(cwd) + "\\x.c";
-    app.m_mruFiles[1] = "c:\\elsewhere\\y.c";
-    app.m_bMruChanged = true;
+    app.m_settings.m_mruFiles[0] = app.m_winSystem.LowerCase(cwd) + "\\x.c";
+    app.m_settings.m_mruFiles[1] = "c:\\elsewhere\\y.c";
+    app.m_settings.m_bMruChanged = true;
     HMENU hFile = ::GetSubMenu(::GetMenu(Frame().m_hWnd), 0);
     Frame().SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hFile), 0);
     EXPECT_EQ(MenuText(hFile, ID_FILE_MRU_FIRST), "&1 x.c");
@@ -58,7 +61,7 @@ TEST_F(AppTest, FilePopupGreysWhatIsNotThereAndListsRecentFiles) {
     int nItems = ::GetMenuItemCount(hFile);
     EXPECT_EQ(::GetMenuItemID(hFile, nItems - 1), static_cast<UINT>(ID_APP_EXIT));
     EXPECT_EQ(::GetMenuItemID(hFile, nItems - 2), static_cast<UINT>(ID_FILE_MRU_SEPARATOR));
-    app.m_mruFiles = {};
+    app.m_settings.m_mruFiles = {};
 }
 
 TEST_F(AppTest, OpenRequestsOnlyFromOurOwnCode) {
@@ -74,7 +77,7 @@ TEST_F(AppTest, OpenRequestsOnlyFromOurOwnCode) {
     req.m_lLine = 3;
     ASSERT_TRUE(Frame().SendOpenRequest(req));
     Pump();
-    CQxChild* pChild = FindFileWindow(file);
+    CQxChild* pChild = FindFileWindow(Frame(), file);
     ASSERT_NE(pChild, nullptr);
     HWND hEdit = ::GetDlgItem(pChild->m_hWnd, IDC_EDIT_CONTROL);
     EXPECT_EQ(::SendMessageA(hEdit, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 2);
@@ -93,7 +96,7 @@ TEST_F(AppTest, OpenRequestsOnlyFromOurOwnCode) {
 
 TEST_F(AppTest, DroppedFilesOpenOnceEach) {
     std::string a = MakeFile("drop a.c"), b = MakeFile("dropb.c");
-    ASSERT_NE(OpenDocument(a, false, false), nullptr);
+    ASSERT_NE(OpenDocument(Frame(), a, false, false), nullptr);
     // A drop of a, b and a again, as the shell would hand it over.
     std::string names = a + '\0' + b + '\0' + a + '\0' + '\0';
     HGLOBAL h = ::GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
@@ -104,11 +107,11 @@ TEST_F(AppTest, DroppedFilesOpenOnceEach) {
     Frame().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(h), 0);
     Pump();
     EXPECT_EQ(Documents(), 2);
-    EXPECT_NE(FindFileWindow(b), nullptr);
+    EXPECT_NE(FindFileWindow(Frame(), b), nullptr);
 }
 
 TEST_F(AppTest, CommandsReachTheActiveDocumentFirst) {
-    CQxChild* pChild = NewUntitledWindow();
+    CQxChild* pChild = NewUntitledWindow(Frame());
     ASSERT_NE(pChild, nullptr);
     Pump();
     bool bHadScroll = (pChild->m_nFlags & CHILD_HSCROLL) != 0;
@@ -117,6 +120,36 @@ TEST_F(AppTest, CommandsReachTheActiveDocumentFirst) {
     CCmdUI ui;
     ui.m_nID = ID_FILE_MANAGE; // not built yet: greyed, never a silent no-op
     EXPECT_FALSE(Frame().RouteCommandUI(&ui));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppTest, ReadOnlyOpensAnEditWindowThatRefusesChangesAndHexSaysWhyNot) {
+    std::string file = MakeFile("ro.c", "abc\r\n");
+    CQxChild* pChild = OpenDocument(Frame(), file, true, false);
+    ASSERT_NE(pChild, nullptr);
+    EXPECT_TRUE(pChild->m_nFlags & CHILD_READ_ONLY);
+    auto* pEdit = dynamic_cast<CQxFileEdit*>(pChild);
+    ASSERT_NE(pEdit, nullptr);
+    ::SendMessageA(pEdit->m_edit.m_hWnd, WM_CHAR, 'x', 1);
+    EXPECT_EQ(pEdit->m_edit.GetText(), "abc\r\n");
+
+    CDialogAnswerer answer(IDOK);
+    EXPECT_EQ(OpenDocument(Frame(), MakeFile("hex.bin", "x"), true, true), nullptr);
+    ASSERT_EQ(answer.Texts().size(), 1u);
+    EXPECT_NE(answer.Texts()[0].find("cannot be shown"), std::string::npos) << answer.Texts()[0];
+}
+
+TEST_F(AppTest, TheCaptionNamesTheNewWindowWhenWindowsAreMaximised) {
+    TheApp().m_settings.m_nArrange = ARRANGE_MAXIMIZED;
+    std::string a = MakeFile("cap_a.c"), b = MakeFile("cap_b.c");
+    ASSERT_NE(OpenDocument(Frame(), a, false, false), nullptr);
+    ASSERT_NE(OpenDocument(Frame(), b, false, false), nullptr);
+    Pump();
+    EXPECT_NE(Frame().WindowText().find("cap_b.c"), std::string::npos) << Frame().WindowText();
+    TheApp().m_settings.m_nArrange = ARRANGE_CASCADE;
 }
 
 } // namespace

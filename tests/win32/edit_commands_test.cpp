@@ -2,6 +2,7 @@
 #include "dialogs/dlghelp.h"
 #include "edit/fileedit.h"
 #include "edit/fileio.h"
+#include "edit/framedocs.h"
 #include "framework/exceptions.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
@@ -13,7 +14,7 @@ protected:
     CQxFileEdit* m_pWnd = nullptr;
 
     void Open(const std::string& text) {
-        m_pWnd = dynamic_cast<CQxFileEdit*>(NewUntitledWindow());
+        m_pWnd = dynamic_cast<CQxFileEdit*>(NewUntitledWindow(Frame()));
         ASSERT_NE(m_pWnd, nullptr);
         ::SetWindowTextA(m_pWnd->m_edit.m_hWnd, text.c_str());
         m_pWnd->m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
@@ -40,8 +41,8 @@ protected:
 };
 
 TEST_F(EditCommandsTest, TextCommands) {
-    TheApp().m_nTabSize = 8;
-    TheApp().m_nShiftWidth = 4;
+    TheApp().m_settings.m_nTabSize = 8;
+    TheApp().m_settings.m_nShiftWidth = 4;
     struct Case {
         const char* text;
         long s, e;
@@ -51,6 +52,7 @@ TEST_F(EditCommandsTest, TextCommands) {
         {"aBc", 0, 3, ID_EDIT_TOGGLE_CASE, "AbC"},
         {"hELLO wORLD", 0, 11, ID_EDIT_CAPITALIZE, "Hello world"},
         {"abc", 1, 1, ID_EDIT_UPPER, "aBc"}, // nothing selected: the character after the caret
+        {"abc", 1, 1, ID_EDIT_CAPITALIZE, "aBc"}, // Capitalize too, rather than being greyed
         {"      x", 0, 0, ID_EDIT_SHIFT_RIGHT, "\t  x"},
         {"\t  x", 0, 0, ID_EDIT_SHIFT_LEFT, "      x"},
         {"a  \r\n   b", 0, 0, ID_EDIT_JOIN_LINES, "a b"},
@@ -119,7 +121,7 @@ TEST_F(EditCommandsTest, MatchBraceAndGotoLine) {
 
 TEST_F(EditCommandsTest, ProgressBoxCancelsAndKeepsAQuit) {
     {
-        CProgressBox box(true);
+        CProgressBox box(Frame().m_hWnd, true);
         ASSERT_TRUE(box.Open(IDS_APP_TITLE));
         EXPECT_FALSE(::IsWindowEnabled(Frame().m_hWnd)); // only Cancel can be pressed meanwhile
         EXPECT_TRUE(box.Pump());
@@ -128,7 +130,7 @@ TEST_F(EditCommandsTest, ProgressBoxCancelsAndKeepsAQuit) {
     }
     EXPECT_TRUE(::IsWindowEnabled(Frame().m_hWnd));
     {
-        CProgressBox box(false);
+        CProgressBox box(Frame().m_hWnd, false);
         ASSERT_TRUE(box.Open(IDS_APP_TITLE));
         ::PostQuitMessage(3);
         EXPECT_FALSE(box.Pump()); // a quit taken from the queue cancels the operation

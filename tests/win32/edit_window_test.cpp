@@ -1,8 +1,9 @@
 // The edit window in a real EDIT control: typing rules, keys, mouse, modes, saving and the file
 // check.
-#include "app/messages.h"
+#include "core/messages.h"
 #include "edit/fileedit.h"
 #include "edit/fileio.h"
+#include "edit/framedocs.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
 
@@ -14,7 +15,7 @@ protected:
     HWND m_hEdit = nullptr;
 
     void Open(const std::string& text, unsigned nExtraFlags = 0) {
-        m_pWnd = dynamic_cast<CQxFileEdit*>(NewUntitledWindow());
+        m_pWnd = dynamic_cast<CQxFileEdit*>(NewUntitledWindow(Frame()));
         ASSERT_NE(m_pWnd, nullptr);
         const unsigned modes = CHILD_MAINTAIN_INDENT | CHILD_BLOCK_INDENT | CHILD_OVERTYPE | CHILD_READ_ONLY;
         m_pWnd->m_nFlags = (m_pWnd->m_nFlags & ~modes) | nExtraFlags;
@@ -42,8 +43,8 @@ protected:
 };
 
 TEST_F(EditWindowTest, EnterKeepsAndDeepensTheIndentation) {
-    TheApp().m_nTabSize = 8;
-    TheApp().m_nShiftWidth = 4;
+    TheApp().m_settings.m_nTabSize = 8;
+    TheApp().m_settings.m_nShiftWidth = 4;
     Open("\tif (x) {", CHILD_MAINTAIN_INDENT | CHILD_BLOCK_INDENT);
     Caret(9);
     Type("\r");
@@ -82,7 +83,7 @@ TEST_F(EditWindowTest, OvertypeReplacesButInsertsAtALineEnd) {
 }
 
 TEST_F(EditWindowTest, DoubleClickSelectsAnIdentifier) {
-    TheApp().m_lFlags &= ~FLAG_SPACE_DELIMITS_WORDS;
+    TheApp().m_settings.m_lFlags &= ~FLAG_SPACE_DELIMITS_WORDS;
     Open("my_var2+1");
     LRESULT pt = ::SendMessageA(m_hEdit, EM_POSFROMCHAR, 3, 0);
     LPARAM at = MAKELPARAM(LOWORD(pt) + 2, HIWORD(pt) + 2);
@@ -94,8 +95,8 @@ TEST_F(EditWindowTest, DoubleClickSelectsAnIdentifier) {
 }
 
 TEST_F(EditWindowTest, TabShiftsABlockAndReplacesWithinALine) {
-    TheApp().m_nTabSize = 8;
-    TheApp().m_nShiftWidth = 4;
+    TheApp().m_settings.m_nTabSize = 8;
+    TheApp().m_settings.m_nShiftWidth = 4;
     Open("a\r\nb\r\nc\r\nd");
     Select(0, 7); // lines a, b and c
     Type("\t");
@@ -132,7 +133,7 @@ TEST_F(EditWindowTest, ModesAndUntitledNames) {
     Open("x");
     std::string first = m_pWnd->GetTitle();
     ASSERT_EQ(first.rfind("File", 0), 0u);
-    CQxChild* pNext = NewUntitledWindow();
+    CQxChild* pNext = NewUntitledWindow(Frame());
     EXPECT_EQ(pNext->GetTitle(), "File" + std::to_string(std::stoi(first.substr(4)) + 1));
     m_pWnd->MDIActivate();
     Pump();
@@ -150,7 +151,7 @@ TEST_F(EditWindowTest, ModesAndUntitledNames) {
 
 TEST_F(EditWindowTest, SavingKeepsTheFormatAndNeverTheWrongFile) {
     std::string path = MakeFile("unix.c", "a\nb\n");
-    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(path, false, false));
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), path, false, false));
     ASSERT_NE(pWnd, nullptr);
     EXPECT_EQ(pWnd->m_nLineEnds, LINEEND_UNIX);
     EXPECT_EQ(pWnd->m_edit.GetText(), "a\r\nb\r\n");
@@ -171,9 +172,9 @@ TEST_F(EditWindowTest, SavingKeepsTheFormatAndNeverTheWrongFile) {
 }
 
 TEST_F(EditWindowTest, FileCheckAsksAgainAfterNo) {
-    TheApp().m_lFlags |= FLAG_REPORT_MODIFIED;
+    TheApp().m_settings.m_lFlags |= FLAG_REPORT_MODIFIED;
     std::string path = MakeFile("changed.c", "old\r\n");
-    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(path, false, false));
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), path, false, false));
     ASSERT_NE(pWnd, nullptr);
     pWnd->m_fileTime -= 10000000; // the file on disk is now a second newer than when it was read
     {
@@ -196,14 +197,14 @@ TEST_F(EditWindowTest, FileCheckAsksAgainAfterNo) {
 namespace {
 
 TEST_F(EditWindowTest, ContextHelpOpensAnIncludedFile) {
-    TheApp().m_lFlags &= ~FLAG_NO_PROJECT;
+    TheApp().m_settings.m_lFlags &= ~FLAG_NO_PROJECT;
     std::string inc = MakeFile("inc.h", "int x;\r\n");
     std::string main = MakeFile("main.c", "#include \"inc.h\"\r\nint y;\r\n");
-    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(main, false, false));
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), main, false, false));
     ASSERT_NE(pWnd, nullptr);
     pWnd->m_edit.SendMessage(EM_SETSEL, 3, 3);
     Frame().RouteCommand(ID_HELP_AT_CARET);
-    EXPECT_NE(FindFileWindow(inc), nullptr);
+    EXPECT_NE(FindFileWindow(Frame(), inc), nullptr);
 }
 
 } // namespace
@@ -212,7 +213,7 @@ namespace {
 
 TEST_F(EditWindowTest, MinimisedTitleSplitsDirectoryAndName) {
     std::string path = MakeFile("icon.c");
-    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(path, false, false));
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), path, false, false));
     ASSERT_NE(pWnd, nullptr);
     ::ShowWindow(pWnd->m_hWnd, SW_MINIMIZE);
     Pump();
@@ -220,7 +221,7 @@ TEST_F(EditWindowTest, MinimisedTitleSplitsDirectoryAndName) {
     std::size_t slash = path.find_last_of('\\');
     EXPECT_EQ(shown, path.substr(0, slash) + " " + path.substr(slash + 1));
     EXPECT_EQ(pWnd->GetTitle(), path); // the path itself is untouched
-    EXPECT_EQ(FindFileWindow(path), pWnd);
+    EXPECT_EQ(FindFileWindow(Frame(), path), pWnd);
     ::ShowWindow(pWnd->m_hWnd, SW_RESTORE);
     Pump();
     EXPECT_EQ(pWnd->WindowText(), path);

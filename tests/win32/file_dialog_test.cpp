@@ -1,9 +1,11 @@
 // The program's file dialog driven as a user would: its check boxes, the format group and the
 // remembered filter.
+#include "edit/framedocs.h"
 #include "search/filedlg.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -63,7 +65,7 @@ private:
 class FileDialogTest : public AppTest {};
 
 TEST_F(FileDialogTest, ViewInHexImpliesReadOnly) {
-    CQxFileDialog dlg(true, "", nullptr, OFN_ALLOWMULTISELECT | OFN_EX_VIEWHEX);
+    CQxFileDialog dlg(Frame(), true, "", nullptr, OFN_ALLOWMULTISELECT | OFN_EX_VIEWHEX);
     bool bReadOnlyAfterHex = false, bHexAfterReadOnly = true, bFormatShown = true;
     {
         CDialogDriver driver([&](HWND hDlg) {
@@ -86,7 +88,7 @@ TEST_F(FileDialogTest, ViewInHexImpliesReadOnly) {
 
 TEST_F(FileDialogTest, SaveAsOffersTheWindowsFormatAndReturnsTheChoice) {
     std::string target = s_pDir->Path("saved.c");
-    CQxFileDialog dlg(false, "", "saved.c", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY);
+    CQxFileDialog dlg(Frame(), false, "", "saved.c", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY);
     dlg.SetFileFormat(1);
     bool bUnixChecked = false;
     {
@@ -114,7 +116,7 @@ TEST_F(FileDialogTest, TheChosenFilterIsRememberedOnlyOnOK) {
     };
     std::string file = MakeFile("pick.c");
     {
-        CQxFileDialog dlg(true, "", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
+        CQxFileDialog dlg(Frame(), true, "", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
         CDialogDriver driver([&](HWND hDlg) {
             choose(hDlg, 1); // "Source (*.c,*.cpp,*.h)"
             CDialogDriver::Name(hDlg, file);
@@ -124,7 +126,7 @@ TEST_F(FileDialogTest, TheChosenFilterIsRememberedOnlyOnOK) {
     }
     EXPECT_EQ(CQxFileDialog::s_nFilterIndex, 2);
     {
-        CQxFileDialog dlg(true, "", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
+        CQxFileDialog dlg(Frame(), true, "", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
         CDialogDriver driver([&](HWND hDlg) {
             choose(hDlg, 2);
             ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
@@ -134,11 +136,33 @@ TEST_F(FileDialogTest, TheChosenFilterIsRememberedOnlyOnOK) {
     EXPECT_EQ(CQxFileDialog::s_nFilterIndex, 2);
 }
 
-TEST(FileDialogText, MultipleSelectionsBecomeOneLine) {
-    const char single[] = "c:\\src\\a.c\0";
-    EXPECT_EQ(MultiSelectionText(single), "c:\\src\\a.c");
-    const char many[] = "c:\\my src\0a.c\0b c.h\0\0";
-    EXPECT_EQ(MultiSelectionText(many), "\"c:\\my src\" a.c \"b c.h\"");
+TEST_F(FileDialogTest, OpeningOneFileWhosePathHasABlankOpensThatFile) {
+    std::string dir = s_pDir->Path("my src");
+    ::CreateDirectoryA(dir.c_str(), nullptr);
+    std::string file = MakeFile("my src\\x.c", "int x;\r\n");
+    std::atomic<bool> bDone{false};
+    std::vector<std::string> questions; // a split name would ask to create "my" and "src\x.c"
+    {
+        CDialogDriver driver([&](HWND hDlg) {
+            CDialogDriver::Name(hDlg, file);
+            ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+            while (!bDone) {
+                HWND hBox = FindOwnDialogBox();
+                if (hBox && hBox != hDlg) {
+                    char text[512] = {};
+                    ::GetDlgItemTextA(hBox, 0xFFFF, text, sizeof text);
+                    questions.push_back(text);
+                    ::SendMessageA(hBox, WM_COMMAND, IDNO, 0);
+                }
+                ::Sleep(20);
+            }
+        });
+        Frame().RouteCommand(ID_FILE_OPEN);
+        bDone = true;
+    }
+    EXPECT_TRUE(questions.empty()) << questions.front();
+    EXPECT_NE(FindFileWindow(Frame(), file), nullptr);
+    EXPECT_EQ(::GetFileAttributesA(s_pDir->Path("my").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // line-end formats, and that no failed save can damage the file on disk.
 #include "edit/fileedit.h"
 #include "edit/fileio.h"
+#include "edit/framedocs.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
 
@@ -19,13 +20,13 @@ protected:
         CDialogAnswerer answer(nButton);
         std::string text;
         LineEndFormat format;
-        bool ok = LoadText(path, EDIT_LIMIT, text, format);
+        bool ok = LoadText(Frame(), path, EDIT_LIMIT, text, format) == LoadOutcome::edit;
         if (pTexts) *pTexts = answer.Texts();
         return ok;
     }
     // Opens a file, makes a change and takes it back, so the window is modified with the same text.
     CQxFileEdit* OpenModified(const std::string& path) {
-        auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(path, false, false));
+        auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), path, false, false));
         if (!pWnd) return nullptr;
         ::SendMessageA(pWnd->m_edit.m_hWnd, EM_SETSEL, 0, 0);
         ::SendMessageA(pWnd->m_edit.m_hWnd, WM_CHAR, 'x', 1);
@@ -47,7 +48,7 @@ TEST_F(FileIoTest, TheEditLimitBoundary) {
 
     EXPECT_FALSE(Load(MakeFile("over.txt", atLimit + "y"), IDCANCEL, &asked));
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].find("Not enough memory to edit file"), std::string::npos);
+    EXPECT_NE(asked[0].find("larger than the editor can hold"), std::string::npos);
 
     // A Unix file below the limit whose CR LF form is not.
     std::string unix(EDIT_LIMIT - 100, 'u');
@@ -142,19 +143,19 @@ TEST_F(FileIoTest, FailedSavesLeaveTheFileAsItWas) {
 }
 
 TEST_F(FileIoTest, BackupAndServices) {
-    TheApp().m_lFlags |= FLAG_MAKE_BAK;
+    TheApp().m_settings.m_lFlags |= FLAG_MAKE_BAK;
     std::string path = MakeFile("bak.c", "v1\r\n");
     CQxFileEdit* pWnd = OpenModified(path);
     ASSERT_NE(pWnd, nullptr);
     ASSERT_TRUE(pWnd->Save(false));
-    TheApp().m_lFlags &= ~FLAG_MAKE_BAK;
+    TheApp().m_settings.m_lFlags &= ~FLAG_MAKE_BAK;
     EXPECT_EQ(ReadBytes(s_pDir->Path("bak.BAK")), "v1\r\n");
 
     CDialogAnswerer answer(IDOK);
-    EXPECT_FALSE(qx::CopyFile(path, path)); // onto itself: refused, the file kept
+    EXPECT_FALSE(qx::CopyFile(Frame(), path, path)); // onto itself: refused, the file kept
     EXPECT_EQ(ReadBytes(path), "v1\r\n");
     std::string copy = s_pDir->Path("copy.c");
-    EXPECT_TRUE(qx::CopyFile(path, copy));
+    EXPECT_TRUE(qx::CopyFile(Frame(), path, copy));
     EXPECT_EQ(ReadBytes(copy), "v1\r\n");
     EXPECT_EQ(TempFileName().find("qxt"), TempFileName().find_last_of('\\') + 1);
 }

@@ -11,7 +11,7 @@
 namespace {
 
 const UINT IDD_TEST_DIALOG = 9001;
-enum : UINT { CMD_BOTH = 100, CMD_CHILD = 101, CMD_DISABLED = 102, CMD_NOBODY = 103, CMD_FRAME = 104 };
+enum : UINT { CMD_BOTH = 100, CMD_CHILD = 101, CMD_DISABLED = 102, CMD_NOBODY = 103, CMD_FRAME = 104, CMD_ALERTS = 105 };
 
 std::vector<std::string> g_log;
 
@@ -31,6 +31,7 @@ public:
             {CMD_BOTH, CMD_BOTH, &CTestFrame::OnBoth, nullptr},
             {CMD_DISABLED, CMD_DISABLED, &CTestFrame::OnBoth, &CTestFrame::OnUpdateDisabled},
             {CMD_FRAME, CMD_FRAME, &CTestFrame::OnBoth, &CTestFrame::OnUpdateChecked},
+            {CMD_ALERTS, CMD_ALERTS, &CTestFrame::OnBoth, &CTestFrame::OnUpdateDisabled, true},
         };
         return DispatchCommand(this, map, nID, pUI);
     }
@@ -94,9 +95,11 @@ TEST_F(FrameworkTest, CommandsGoToTheActiveChildFirst) {
     EXPECT_TRUE(frame->RouteCommand(CMD_CHILD));
     EXPECT_FALSE(frame->RouteCommand(CMD_DISABLED)); // disabled: not run
     EXPECT_FALSE(frame->RouteCommand(CMD_NOBODY));
+    // Greyed, but its key still reaches the handler, which tells the user why it cannot act.
+    EXPECT_TRUE(frame->RouteCommand(CMD_ALERTS));
     // Menus and accelerators arrive as WM_COMMAND.
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(CMD_FRAME, 1), 0);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"frame 100", "child 100", "child 101", "frame 104"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"frame 100", "child 100", "child 101", "frame 105", "frame 104"}));
 
     int nDeleted = CTestChild::s_nDeleted;
     child->MDIDestroy();
@@ -107,7 +110,7 @@ TEST_F(FrameworkTest, CommandsGoToTheActiveChildFirst) {
 TEST_F(FrameworkTest, PopupItemsNobodyHandlesAreGreyed) {
     NewChild();
     HMENU hPopup = ::CreatePopupMenu();
-    for (UINT id : {CMD_BOTH, CMD_CHILD, CMD_DISABLED, CMD_NOBODY, CMD_FRAME})
+    for (UINT id : {CMD_BOTH, CMD_CHILD, CMD_DISABLED, CMD_NOBODY, CMD_FRAME, CMD_ALERTS})
         ::AppendMenuA(hPopup, MF_STRING, id, "item");
     frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hPopup), 0);
     auto state = [&](UINT id) { return ::GetMenuState(hPopup, id, MF_BYCOMMAND); };
@@ -116,6 +119,7 @@ TEST_F(FrameworkTest, PopupItemsNobodyHandlesAreGreyed) {
     EXPECT_TRUE(state(CMD_DISABLED) & MF_GRAYED);
     EXPECT_TRUE(state(CMD_NOBODY) & MF_GRAYED);
     EXPECT_TRUE(state(CMD_FRAME) & MF_CHECKED);
+    EXPECT_TRUE(state(CMD_ALERTS) & MF_GRAYED); // the menu still shows it greyed
     ::DestroyMenu(hPopup);
 }
 

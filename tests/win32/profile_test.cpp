@@ -1,6 +1,6 @@
 // The settings store against real INI files through the system's profile functions.
 #include "app/profile_win.h"
-#include "app/settings.h"
+#include "core/settings.h"
 #include "tests/win32/temp_dir.h"
 
 #include <gtest/gtest.h>

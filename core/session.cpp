@@ -1,5 +1,5 @@
 // Session recording and restoring. The text forms are portable; the walk over the windows is not.
-#include "app/session.h"
+#include "core/session.h"
 
 #include <cstdio>
 #include <cstdlib>

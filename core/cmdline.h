@@ -31,3 +31,8 @@ struct CWindowPlacement {
     bool bMaximized;
 };
 bool ParseWindowPlacement(std::string_view text, int cxScreen, int cyScreen, CWindowPlacement& out);
+
+// Whether the launcher's open command in the registry must be written: when it is missing or runs
+// another program. A command that runs this program, quoted or not and with whatever options and
+// "%1" the user added, is kept. Both texts in the same case (lower).
+bool MustRegisterCommand(std::string_view current, std::string_view modulePath);

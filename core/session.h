@@ -11,9 +11,3 @@ std::string FormatSessionEntry(std::string_view path, unsigned nOptions);
 bool ParseSessionEntry(std::string_view entry, std::string& strPath, unsigned& nOptions);
 // "Edit01", "Edit02", ...
 std::string SessionKey(int nIndex);
-
-class CQxFrame;
-// Records the file windows from the topmost down (the settings store must exist).
-void RecordSession(CQxFrame& frame);
-// Reopens the recorded windows, the topmost last so it ends on top, and arranges them.
-void RestoreSession(CQxFrame& frame);

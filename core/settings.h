@@ -2,7 +2,8 @@
 // the INI files. Portable: the system is reached through CSettingsSystem and CProfileFiles.
 #pragma once
 
-#include "app/inifile.h"
+#include "core/filesystem.h"
+#include "core/inifile.h"
 #include "project/tools.h"
 
 #include <array>
@@ -27,6 +28,9 @@ enum : unsigned long {
     FLAG_COUNT_VISIBLE_COLUMNS = 0x2000,
 };
 
+// Values of m_nArrange ("Arrange"): how document windows are laid out.
+enum : int { ARRANGE_TILE_ACROSS = 0, ARRANGE_CASCADE = 1, ARRANGE_MAXIMIZED = 2, ARRANGE_TILE_DOWN = 3 };
+
 // Sections of the store, by index.
 enum {
     SECTION_SETTINGS = 0,
@@ -38,26 +42,9 @@ enum {
 };
 
 // What locating and loading the settings need from the system; tests give a fake.
-class CSettingsSystem {
+class CSettingsSystem : public CFileSystem {
 public:
-    enum class PathKind { none, file, directory };
-    enum class DriveKind { unknown, noRoot, removable, fixed, remote, cdrom, ramdisk };
-
-    virtual ~CSettingsSystem() = default;
     virtual std::string ResString(unsigned nId) = 0;
-    virtual std::string LowerCase(const std::string& str) = 0;
-    // Full path of a name relative to the current directory; empty when it cannot be formed.
-    virtual std::string FullPath(const std::string& strPath) = 0;
-    // What exists at a full path; pbPlain tells whether a file has no attribute but archive.
-    virtual PathKind Probe(const std::string& strFullPath, bool* pbPlain = nullptr) = 0;
-    virtual DriveKind DriveType(char cDrive) = 0;
-    virtual std::string CurrentDirectory() = 0; // without a trailing backslash, except at a root
-    virtual std::string WindowsDirectory() = 0;
-    virtual bool ChangeDirectory(const std::string& strDir) = 0;
-    // Whether the INI file at this path can be written (created, when it does not exist).
-    virtual bool CanWrite(const std::string& strIniPath) = 0;
-    // The per-user INI path, its directory created; empty when there is none.
-    virtual std::string UserIniPath() = 0;
 };
 
 // The frame's placement, as saved in "Window".

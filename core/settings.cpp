@@ -1,5 +1,5 @@
 // Finding, loading and saving the INI files, and the accepted ranges of the global settings.
-#include "app/settings.h"
+#include "core/settings.h"
 #include "resources/resource.h"
 
 #include <algorithm>

@@ -22,6 +22,9 @@ enum : unsigned {
     UM_SETTITLE = 0x411,       // document windows: lParam the new title
 };
 
+// The menu bars of UM_SETMENU, by their resource numbers: without and with document windows.
+enum : unsigned { MENU_NOCHILD = 3, MENU_CHILD = 4 };
+
 // Window list codes of UM_WINDOWLIST.
 enum : unsigned {
     WL_CREATED = 1,

@@ -1,5 +1,5 @@
 // File reference parsing.
-#include "app/fileref.h"
+#include "core/fileref.h"
 #include "framework/ansi.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The settings store.
-#include "app/inifile.h"
+#include "core/inifile.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Command line and frame placement parsing.
-#include "app/cmdline.h"
+#include "core/cmdline.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -103,4 +103,14 @@ bool ParseWindowPlacement(std::string_view text, int cxScreen, int cyScreen, CWi
     out.nBottom = std::min(b, cyScreen);
     out.bMaximized = m != 0;
     return true;
+}
+
+bool MustRegisterCommand(std::string_view current, std::string_view modulePath) {
+    while (!current.empty() && (current.front() == ' ' || current.front() == '\t')) current.remove_prefix(1);
+    bool bQuoted = !current.empty() && current.front() == '"';
+    if (bQuoted) current.remove_prefix(1);
+    if (modulePath.empty() || current.substr(0, modulePath.size()) != modulePath) return true;
+    std::string_view rest = current.substr(modulePath.size());
+    if (bQuoted) return rest.empty() || rest.front() != '"';
+    return !(rest.empty() || rest.front() == ' ' || rest.front() == '\t');
 }

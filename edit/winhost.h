@@ -1,0 +1,25 @@
+// The host as the program's windows see it: the portable services plus what only windows need
+// (the frame that owns them, the screen font, the status bar's fields, the edit popup).
+#pragma once
+
+#include "core/host.h"
+#include "framework/mdi.h"
+
+class CDocumentList;
+
+class CWinHost : public CHost {
+public:
+    enum Switch { SWITCH_OVERTYPE, SWITCH_READ_ONLY, SWITCH_MODIFIED, SWITCH_AUTO_SAVE };
+
+    // The main frame: owner of dialogs, its MDI client holds the document windows.
+    virtual CMdiFrame& Frame() = 0;
+    virtual CDocumentList& Documents() = 0;
+    // The font of the edit windows.
+    virtual HFONT ScreenFont() = 0;
+    // Status bar fields; each does nothing while the bar is hidden.
+    virtual void SetStatusSwitch(Switch which, bool bOn) = 0;
+    virtual void SetIndentSelection(int nState) = 0; // 0 none, 1 maintain, 2 block
+    virtual void SetCaretPosition(long lLine, int nColumn) = 0; // 1-based; line -1 blanks the field
+    // The editing popup menu at a screen point.
+    virtual void TrackEditPopup(POINT ptScreen) = 0;
+};

@@ -161,6 +161,15 @@
 #define IDD_PROGRESS_BOX 390
 #define IDD_FILE_SAVE 1536 // extra controls of the save dialog
 #define IDD_FILE_OPEN 1537 // and of the open dialog
+#define IDD_REPLACE 1541   // the Replace dialog: the common one with a scope box
+#define IDC_FIND_WHAT 1152
+#define IDC_REPLACE_WITH 1153
+#define IDC_WHOLE_WORD 1040
+#define IDC_MATCH_CASE 1041
+#define IDC_SCOPE_SELECTION 1042
+#define IDC_REPLACE 1024
+#define IDC_REPLACE_ALL 1025
+#define IDC_FIND_HELP 1038
 
 // Controls
 #define IDC_READ_ONLY 1040

@@ -1,6 +1,7 @@
 // ORBELDX started as other programs start it, talking to a stand-in for Orbeld's DDE server.
 #include "tests/e2e/e2e_util.h"
 #include "tests/win32/temp_dir.h"
+#include "tests/win32/test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr char COMMAND_KEY[] = "Orbeld\\shell\\open\\command";
 constexpr char SERVER_CLASS[] = "OrbeldFakeDdeServer";
 
 std::string Quote(const std::string& s) {
@@ -20,72 +20,6 @@ std::string Quote(const std::string& s) {
 std::string BinFile(const char* pszName) {
     return BinDir() + "\\" + pszName;
 }
-
-// A process started by a test, ended if it outlives it.
-class CProcess {
-public:
-    CProcess() = default;
-    ~CProcess() {
-        if (!m_pi.hProcess) return;
-        if (::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT) ::TerminateProcess(m_pi.hProcess, 99);
-        ::CloseHandle(m_pi.hThread);
-        ::CloseHandle(m_pi.hProcess);
-    }
-    CProcess(const CProcess&) = delete;
-    CProcess& operator=(const CProcess&) = delete;
-
-    bool Start(std::string cmdLine) {
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        return ::CreateProcessA(nullptr, cmdLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                                &m_pi);
-    }
-    // Its exit code, or STILL_ACTIVE when it did not end in time.
-    DWORD WaitForExit(DWORD dwMillis = 20000) const {
-        ::WaitForSingleObject(m_pi.hProcess, dwMillis);
-        DWORD dwCode = STILL_ACTIVE;
-        ::GetExitCodeProcess(m_pi.hProcess, &dwCode);
-        return dwCode;
-    }
-    HANDLE Handle() const { return m_pi.hProcess; }
-    DWORD Id() const { return m_pi.dwProcessId; }
-
-private:
-    PROCESS_INFORMATION m_pi{};
-};
-
-// The registered command, changed for one test and put back as it was afterwards.
-class CRegisteredCommand {
-public:
-    CRegisteredCommand() {
-        HKEY hKey;
-        m_bHadRoot = ::RegOpenKeyExA(HKEY_CLASSES_ROOT, "Orbeld", 0, KEY_READ, &hKey) == ERROR_SUCCESS;
-        if (m_bHadRoot) ::RegCloseKey(hKey);
-        char buf[2048] = {};
-        LONG cb = sizeof buf;
-        if (::RegQueryValueA(HKEY_CLASSES_ROOT, COMMAND_KEY, buf, &cb) == ERROR_SUCCESS) m_old = buf;
-    }
-    ~CRegisteredCommand() {
-        if (m_old) {
-            Set(*m_old);
-        } else {
-            Remove();
-            if (!m_bHadRoot) ::RegDeleteTreeA(HKEY_CLASSES_ROOT, "Orbeld");
-        }
-    }
-    CRegisteredCommand(const CRegisteredCommand&) = delete;
-    CRegisteredCommand& operator=(const CRegisteredCommand&) = delete;
-
-    static bool Set(const std::string& command) {
-        return ::RegSetValueA(HKEY_CLASSES_ROOT, COMMAND_KEY, REG_SZ, command.c_str(),
-                              static_cast<DWORD>(command.size())) == ERROR_SUCCESS;
-    }
-    static void Remove() { ::RegDeleteKeyA(HKEY_CLASSES_ROOT, COMMAND_KEY); }
-
-private:
-    bool m_bHadRoot = false;
-    std::optional<std::string> m_old;
-};
 
 std::string WindowTitle(HWND hWnd) {
     char text[1024] = {};
@@ -133,9 +67,10 @@ protected:
         ASSERT_EQ(::WaitForInputIdle(server.Handle(), 15000), 0u);
     }
     // Runs the launcher with that command line to its end; its exit code.
-    static DWORD RunLauncher(const std::string& args) {
+    static DWORD RunLauncher(const std::string& args, const std::string& workDir = {}) {
         CProcess launcher;
-        if (!launcher.Start(Quote(BinFile("orbeldx.exe")) + (args.empty() ? "" : " " + args))) return 1000;
+        if (!launcher.Start(Quote(BinFile("orbeldx.exe")) + (args.empty() ? "" : " " + args), workDir))
+            return 1000;
         return launcher.WaitForExit();
     }
     // The text of the one error box the launcher shows, which is then closed; the launcher's exit code.
@@ -201,9 +136,11 @@ TEST_F(LauncherTest, HandsTheFileToARunningOrbeld) {
     EXPECT_EQ(RunLauncher(file), 0u);
     // The document window is titled with the file's full path.
     std::pair<std::string, HWND> title{file, nullptr};
-    for (DWORD dwStart = ::GetTickCount(); !title.second && ::GetTickCount() - dwStart < 10000; ::Sleep(100))
+    auto shown = [&] {
         ::EnumChildWindows(orbeld.Frame(), FindTitle, reinterpret_cast<LPARAM>(&title));
-    EXPECT_NE(title.second, nullptr) << "no window shows " << file;
+        return title.second != nullptr;
+    };
+    EXPECT_TRUE(WaitFor(shown)) << "no window shows " << file;
     ::PostMessageA(orbeld.Frame(), WM_CLOSE, 0, 0);
     EXPECT_EQ(orbeld.WaitForExit(), 0u);
 }

@@ -41,6 +41,7 @@ TEST_F(AppTest, MenuBarFollowsTheDocumentWindows) {
 
 TEST_F(AppTest, FilePopupGreysWhatIsNotThereAndListsRecentFiles) {
     CQxApp& app = TheApp();
+    CRestore<decltype(app.m_mruFiles)> savedMru(app.m_mruFiles);
     char cwd[MAX_PATH];
     ::GetCurrentDirectoryA(MAX_PATH, cwd);
     app.m_mruFiles[0] = app.m_winSystem.LowerCase(cwd) + "\\x.c";
@@ -58,7 +59,6 @@ TEST_F(AppTest, FilePopupGreysWhatIsNotThereAndListsRecentFiles) {
     int nItems = ::GetMenuItemCount(hFile);
     EXPECT_EQ(::GetMenuItemID(hFile, nItems - 1), static_cast<UINT>(ID_APP_EXIT));
     EXPECT_EQ(::GetMenuItemID(hFile, nItems - 2), static_cast<UINT>(ID_FILE_MRU_SEPARATOR));
-    app.m_mruFiles = {};
 }
 
 TEST_F(AppTest, OpenRequestsOnlyFromOurOwnCode) {

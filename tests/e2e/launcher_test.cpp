@@ -91,26 +91,32 @@ protected:
     CTempDir m_dir;
 };
 
-TEST_F(LauncherTest, SendsItsCommandLineAsOneOpenCommand) {
+TEST_F(LauncherTest, SendsItsCommandLineAsOneOpenCommandWithTheNameMadeFull) {
+    // The launcher runs in a directory of its own; Orbeld would take a relative name against its own.
+    const std::string work = m_dir.Path("work");
+    ASSERT_TRUE(::CreateDirectoryA(work.c_str(), nullptr));
     const std::string longName = "c:\\" + std::string(600, 'n') + ".c";
     struct Case {
         std::string args;
         std::string expected;
     } cases[] = {
-        {"c:\\src\\main.c", "[open(\"c:\\src\\main.c\")]"},
-        {"my file.c", "[open(\"my file.c\")]"},
-        {"\"c:\\my dir\\my file.c\"", "[open(\"c:\\my dir\\my file.c\")]"}, // as Explorer passes "%1"
-        {"", "[open(\"\")]"},
-        {longName, "[open(\"" + longName + "\")]"},
+        {"c:\\src\\main.c", "c:\\src\\main.c"},
+        {"my file.c", work + "\\my file.c"},
+        {"\"c:\\my dir\\my file.c\"", "c:\\my dir\\my file.c"}, // as Explorer passes "%1"
+        {"\"sub dir\\x.c\"", work + "\\sub dir\\x.c"},
+        {"main.c(12)", work + "\\main.c(12)"}, // the reference is kept
+        {"..\\up.c(3,4)", m_dir.Path("up.c") + "(3,4)"},
+        {"", ""},
+        {longName, longName},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         ::DeleteFileA(Output().c_str());
         CProcess server;
         StartServer(server);
-        EXPECT_EQ(RunLauncher(c.args), 0u) << "the launcher did not end by itself";
+        EXPECT_EQ(RunLauncher(c.args, work), 0u) << "the launcher did not end by itself";
         EXPECT_EQ(server.WaitForExit(), 0u) << "the conversation was not ended";
-        EXPECT_EQ(Received(), c.expected + "\n");
+        EXPECT_EQ(Received(), "[open(\"" + c.expected + "\")]\n");
     }
 }
 
@@ -133,7 +139,8 @@ TEST_F(LauncherTest, HandsTheFileToARunningOrbeld) {
     WriteFileText(file, "int main;\r\n");
     COrbeldProcess orbeld;
     ASSERT_TRUE(orbeld.Start("-s -i " + ini));
-    EXPECT_EQ(RunLauncher(file), 0u);
+    // A name relative to the launcher's directory, not to Orbeld's.
+    EXPECT_EQ(RunLauncher("main.c", m_dir.Path("")), 0u);
     // The document window is titled with the file's full path.
     std::pair<std::string, HWND> title{file, nullptr};
     auto shown = [&] {

@@ -24,6 +24,7 @@ int CQxFrame::ShowMessage(unsigned nType, const std::string& strText) {
 }
 
 void CQxFrame::Alert(unsigned nType) {
+    ++m_nAlertCount;
     ::MessageBeep(nType);
     if (!(m_settings.m_lFlags & FLAG_VISIBLE_ALERTS)) return;
     // The active document window flashes, or the frame when that window is maximised or absent.

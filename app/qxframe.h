@@ -68,6 +68,7 @@ public:
     void TrackEditPopup(POINT ptScreen) override;
 
     int m_nCurrentMenu = MENU_NOCHILD; // menu bar in use
+    unsigned m_nAlertCount = 0;        // alerts given so far; tests read it, since a beep cannot be heard
 
 protected:
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;

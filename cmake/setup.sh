@@ -16,11 +16,16 @@ orbeld_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# The Windows build: orbeld.exe, zendl.dll, orbeldx.exe and the Windows test programs.
+# The Windows build: with target names only those (and what they need), else everything,
+# that is orbeld.exe, zendl.dll, orbeldx.exe, the Windows test programs and GoogleTest.
 orbeld_build_windows() {
     cmake -S "$ORBELD_ROOT" -B "$ORBELD_ROOT/build" -DCMAKE_TOOLCHAIN_FILE="$ORBELD_ROOT/cmake/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$ORBELD_ROOT/build" -j2
+    if [ $# -gt 0 ]; then
+        cmake --build "$ORBELD_ROOT/build" -j2 --target "$@"
+    else
+        cmake --build "$ORBELD_ROOT/build" -j2
+    fi
 }
 
 # One Wine prefix for all runs from this checkout; a new one takes a while to create.

@@ -93,12 +93,6 @@ LRESULT CThumbWheel::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
 
 // ---- CGotoLineDialog ----
 
-namespace {
-const int IDC_GOTO_PLACEHOLDER = 221;
-const int IDC_GOTO_NUMBER = 201;
-const int IDC_GOTO_WHEEL = 211;
-} // namespace
-
 CGotoLineDialog::CGotoLineDialog(HWND hParent, long lInitialLine) : CDialog(IDD_GOTO_LINE, hParent), m_lLine(lInitialLine) {}
 
 BOOL CGotoLineDialog::OnInitDialog() {
@@ -157,7 +151,7 @@ bool CProgressBox::Open(UINT nId, ...) {
 
 BOOL CProgressBox::OnInitDialog() {
     CenterDialog(m_hWnd, m_hParent);
-    ::SetDlgItemTextA(m_hWnd, 221, m_strMessage.c_str());
+    ::SetDlgItemTextA(m_hWnd, IDC_PROGRESS_TEXT, m_strMessage.c_str());
     m_strMessage.clear();
     return TRUE;
 }

@@ -61,7 +61,7 @@ bool CQxFileEdit::CopyAppend() {
     long s, e;
     m_edit.GetSel(s, e);
     if (s == e) {
-        ::MessageBeep(0xFFFFFFFF);
+        Alert(0xFFFFFFFF);
         return false;
     }
     if (!::OpenClipboard(m_hWnd)) return false;

@@ -29,7 +29,7 @@ constexpr DWORD START_POLL = 200;
 struct CLauncher {
     DWORD idInst = 0; // DDEML instance
     HINSTANCE hInstance = nullptr;
-    std::string strFileName; // empty when the command line was
+    std::string strFileName; // made full; empty when the command line was
 };
 CLauncher s_app;
 
@@ -95,6 +95,15 @@ HCONV ConnectWhenReady(HSZ hszService, HSZ hszTopic) {
         if (hConv || ::GetTickCount() - dwStart >= START_WAIT) return hConv;
         WaitPumping(START_POLL);
     }
+}
+
+// The name made full against this program's current directory, or "" when the system cannot.
+std::string FullPath(const std::string& strName) {
+    DWORD n = ::GetFullPathNameA(strName.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return {};
+    std::vector<char> buf(n);
+    n = ::GetFullPathNameA(strName.c_str(), static_cast<DWORD>(buf.size()), buf.data(), nullptr);
+    return n > 0 && n < buf.size() ? std::string(buf.data(), n) : std::string();
 }
 
 // The default value of the registered command key, however long it is.
@@ -189,7 +198,8 @@ LRESULT CALLBACK MAINWNDPROC(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR pszCmdLine, int) {
     s_app.hInstance = hInstance;
-    if (pszCmdLine && *pszCmdLine) s_app.strFileName = FileNameFromCommandLine(pszCmdLine);
+    if (pszCmdLine && *pszCmdLine)
+        s_app.strFileName = MakeNameFull(FileNameFromCommandLine(pszCmdLine), FullPath);
 
     WNDCLASSA wc{};
     wc.lpfnWndProc = MAINWNDPROC;

@@ -179,3 +179,7 @@
 #define IDC_FORMAT_MAC 1058
 #define IDC_FORMAT_GROUP 1072
 #define IDC_EDIT_CONTROL 3244
+#define IDC_GOTO_NUMBER 201      // the line number, an edit made over the placeholder
+#define IDC_GOTO_WHEEL 211       // the thumb wheel beside it
+#define IDC_GOTO_PLACEHOLDER 221 // where the line number goes
+#define IDC_PROGRESS_TEXT 221

@@ -1,6 +1,8 @@
 // Orbeld driven from outside as a user or another program would.
+#include "resources/resource.h"
 #include "tests/e2e/e2e_util.h"
 #include "tests/win32/temp_dir.h"
+#include "tests/win32/test_util.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -48,7 +50,7 @@ TEST(Session, WindowsOpenAtExitComeBackAtTheNextStart) {
     {
         COrbeldProcess orbeld;
         ASSERT_TRUE(orbeld.Start("-i " + ini + " " + a + " " + b));
-        ::SendMessageA(orbeld.Frame(), WM_COMMAND, 1001, 0); // an untitled window is not recorded
+        ::SendMessageA(orbeld.Frame(), WM_COMMAND, ID_FILE_NEW, 0); // an untitled window is not recorded
         ::PostMessageA(orbeld.Frame(), WM_CLOSE, 0, 0);
         EXPECT_EQ(orbeld.WaitForExit(), 0u);
     }
@@ -58,15 +60,15 @@ TEST(Session, WindowsOpenAtExitComeBackAtTheNextStart) {
     ASSERT_TRUE(orbeld.Start("-i " + ini));
     HWND hClient = ::FindWindowExA(orbeld.Frame(), nullptr, "MDICLIENT", nullptr);
     std::vector<std::string> titles;
-    for (int i = 0; i < 50 && titles.size() < 2; ++i) {
+    WaitFor([&] {
         titles.clear();
         for (HWND h = ::GetWindow(hClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
             char title[MAX_PATH] = {};
             ::GetWindowTextA(h, title, sizeof title);
             titles.push_back(title);
         }
-        ::Sleep(100);
-    }
+        return titles.size() >= 2;
+    });
     ASSERT_EQ(titles.size(), 2u);
     // b.c, opened last, was the topmost file window at exit and is on top again.
     EXPECT_EQ(lstrcmpiA(titles[0].c_str(), b.c_str()), 0) << titles[0];

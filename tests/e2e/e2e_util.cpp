@@ -43,46 +43,59 @@ BOOL CALLBACK FindProc(HWND hWnd, LPARAM lParam) {
 } // namespace
 
 HWND FindProcessWindow(DWORD dwProcessId, const char* pszClass, DWORD dwMillis) {
-    DWORD start = ::GetTickCount();
-    do {
-        FindData d{dwProcessId, pszClass, nullptr};
-        ::EnumWindows(FindProc, reinterpret_cast<LPARAM>(&d));
-        if (d.found) return d.found;
-        ::Sleep(50);
-    } while (::GetTickCount() - start < dwMillis);
-    return nullptr;
+    FindData d{dwProcessId, pszClass, nullptr};
+    WaitFor(
+        [&] {
+            ::EnumWindows(FindProc, reinterpret_cast<LPARAM>(&d));
+            return d.found != nullptr;
+        },
+        dwMillis);
+    return d.found;
+}
+
+CProcess::~CProcess() {
+    if (!m_hProcess) return;
+    if (::WaitForSingleObject(m_hProcess, 0) == WAIT_TIMEOUT) {
+        ::TerminateProcess(m_hProcess, 99);
+        ::WaitForSingleObject(m_hProcess, 5000);
+    }
+    ::CloseHandle(m_hProcess);
+}
+
+bool CProcess::Start(std::string cmdLine, const std::string& workDir) {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessA(nullptr, cmdLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          workDir.empty() ? nullptr : workDir.c_str(), &si, &pi))
+        return false;
+    ::CloseHandle(pi.hThread);
+    m_hProcess = pi.hProcess;
+    m_dwId = pi.dwProcessId;
+    return true;
+}
+
+bool CProcess::Open(DWORD dwProcessId) {
+    m_hProcess = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                               dwProcessId);
+    m_dwId = dwProcessId;
+    return m_hProcess != nullptr;
+}
+
+DWORD CProcess::WaitForExit(DWORD dwMillis) const {
+    ::WaitForSingleObject(m_hProcess, dwMillis);
+    DWORD dwCode = STILL_ACTIVE;
+    ::GetExitCodeProcess(m_hProcess, &dwCode);
+    return dwCode;
 }
 
 bool COrbeldProcess::Start(const std::string& args, const std::string& workDir) {
-    std::string cmd = "\"" + BinDir() + "\\orbeld.exe\" " + args;
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    if (!::CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          workDir.empty() ? nullptr : workDir.c_str(), &si, &m_pi))
-        return false;
-    ::WaitForInputIdle(m_pi.hProcess, 15000);
-    m_hFrame = FindProcessWindow(m_pi.dwProcessId, "OrbeldFrame", 20000);
+    if (!m_process.Start("\"" + BinDir() + "\\orbeld.exe\" " + args, workDir)) return false;
+    ::WaitForInputIdle(m_process.Handle(), 15000);
+    m_hFrame = FindProcessWindow(m_process.Id(), "OrbeldFrame", 20000);
     return m_hFrame != nullptr;
 }
 
 bool COrbeldProcess::Running() const {
-    return m_pi.hProcess && ::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT;
-}
-
-DWORD COrbeldProcess::WaitForExit(DWORD dwMillis) {
-    if (!m_pi.hProcess) return 0;
-    ::WaitForSingleObject(m_pi.hProcess, dwMillis);
-    DWORD code = STILL_ACTIVE;
-    ::GetExitCodeProcess(m_pi.hProcess, &code);
-    return code;
-}
-
-COrbeldProcess::~COrbeldProcess() {
-    if (!m_pi.hProcess) return;
-    if (Running()) {
-        ::TerminateProcess(m_pi.hProcess, 1);
-        ::WaitForSingleObject(m_pi.hProcess, 5000);
-    }
-    ::CloseHandle(m_pi.hThread);
-    ::CloseHandle(m_pi.hProcess);
+    return m_process.Handle() && ::WaitForSingleObject(m_process.Handle(), 0) == WAIT_TIMEOUT;
 }

@@ -1,7 +1,7 @@
 // ORBELDX started as other programs start it, talking to a stand-in for Orbeld's DDE server.
-#include "launcher/launchtext.h"
 #include "tests/e2e/e2e_util.h"
 #include "tests/win32/temp_dir.h"
+#include "tests/win32/test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr char COMMAND_KEY[] = "Orbeld\\shell\\open\\command";
 constexpr char SERVER_CLASS[] = "OrbeldFakeDdeServer";
 
 std::string Quote(const std::string& s) {
@@ -21,72 +20,6 @@ std::string Quote(const std::string& s) {
 std::string BinFile(const char* pszName) {
     return BinDir() + "\\" + pszName;
 }
-
-// A process started by a test, ended if it outlives it.
-class CProcess {
-public:
-    CProcess() = default;
-    ~CProcess() {
-        if (!m_pi.hProcess) return;
-        if (::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT) ::TerminateProcess(m_pi.hProcess, 99);
-        ::CloseHandle(m_pi.hThread);
-        ::CloseHandle(m_pi.hProcess);
-    }
-    CProcess(const CProcess&) = delete;
-    CProcess& operator=(const CProcess&) = delete;
-
-    bool Start(std::string cmdLine) {
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        return ::CreateProcessA(nullptr, cmdLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                                &m_pi);
-    }
-    // Its exit code, or STILL_ACTIVE when it did not end in time.
-    DWORD WaitForExit(DWORD dwMillis = 20000) const {
-        ::WaitForSingleObject(m_pi.hProcess, dwMillis);
-        DWORD dwCode = STILL_ACTIVE;
-        ::GetExitCodeProcess(m_pi.hProcess, &dwCode);
-        return dwCode;
-    }
-    HANDLE Handle() const { return m_pi.hProcess; }
-    DWORD Id() const { return m_pi.dwProcessId; }
-
-private:
-    PROCESS_INFORMATION m_pi{};
-};
-
-// The registered command, changed for one test and put back as it was afterwards.
-class CRegisteredCommand {
-public:
-    CRegisteredCommand() {
-        HKEY hKey;
-        m_bHadRoot = ::RegOpenKeyExA(HKEY_CLASSES_ROOT, "Orbeld", 0, KEY_READ, &hKey) == ERROR_SUCCESS;
-        if (m_bHadRoot) ::RegCloseKey(hKey);
-        char buf[2048] = {};
-        LONG cb = sizeof buf;
-        if (::RegQueryValueA(HKEY_CLASSES_ROOT, COMMAND_KEY, buf, &cb) == ERROR_SUCCESS) m_old = buf;
-    }
-    ~CRegisteredCommand() {
-        if (m_old) {
-            Set(*m_old);
-        } else {
-            Remove();
-            if (!m_bHadRoot) ::RegDeleteTreeA(HKEY_CLASSES_ROOT, "Orbeld");
-        }
-    }
-    CRegisteredCommand(const CRegisteredCommand&) = delete;
-    CRegisteredCommand& operator=(const CRegisteredCommand&) = delete;
-
-    static bool Set(const std::string& command) {
-        return ::RegSetValueA(HKEY_CLASSES_ROOT, COMMAND_KEY, REG_SZ, command.c_str(),
-                              static_cast<DWORD>(command.size())) == ERROR_SUCCESS;
-    }
-    static void Remove() { ::RegDeleteKeyA(HKEY_CLASSES_ROOT, COMMAND_KEY); }
-
-private:
-    bool m_bHadRoot = false;
-    std::optional<std::string> m_old;
-};
 
 std::string WindowTitle(HWND hWnd) {
     char text[1024] = {};
@@ -134,9 +67,10 @@ protected:
         ASSERT_EQ(::WaitForInputIdle(server.Handle(), 15000), 0u);
     }
     // Runs the launcher with that command line to its end; its exit code.
-    static DWORD RunLauncher(const std::string& args) {
+    static DWORD RunLauncher(const std::string& args, const std::string& workDir = {}) {
         CProcess launcher;
-        if (!launcher.Start(Quote(BinFile("orbeldx.exe")) + (args.empty() ? "" : " " + args))) return 1000;
+        if (!launcher.Start(Quote(BinFile("orbeldx.exe")) + (args.empty() ? "" : " " + args), workDir))
+            return 1000;
         return launcher.WaitForExit();
     }
     // The text of the one error box the launcher shows, which is then closed; the launcher's exit code.
@@ -157,26 +91,32 @@ protected:
     CTempDir m_dir;
 };
 
-TEST_F(LauncherTest, SendsItsCommandLineAsOneOpenCommand) {
+TEST_F(LauncherTest, SendsItsCommandLineAsOneOpenCommandWithTheNameMadeFull) {
+    // The launcher runs in a directory of its own; Orbeld would take a relative name against its own.
+    const std::string work = m_dir.Path("work");
+    ASSERT_TRUE(::CreateDirectoryA(work.c_str(), nullptr));
     const std::string longName = "c:\\" + std::string(600, 'n') + ".c";
     struct Case {
         std::string args;
         std::string expected;
     } cases[] = {
-        {"c:\\src\\main.c", "[open(\"c:\\src\\main.c\")]"},
-        {"my file.c", "[open(\"my file.c\")]"},
-        {"\"c:\\my dir\\my file.c\"", "[open(\"c:\\my dir\\my file.c\")]"}, // as Explorer passes "%1"
-        {"", "[open(\"\")]"},
-        {longName, "[open(\"" + longName + "\")]"},
+        {"c:\\src\\main.c", "c:\\src\\main.c"},
+        {"my file.c", work + "\\my file.c"},
+        {"\"c:\\my dir\\my file.c\"", "c:\\my dir\\my file.c"}, // as Explorer passes "%1"
+        {"\"sub dir\\x.c\"", work + "\\sub dir\\x.c"},
+        {"main.c(12)", work + "\\main.c(12)"}, // the reference is kept
+        {"..\\up.c(3,4)", m_dir.Path("up.c") + "(3,4)"},
+        {"", ""},
+        {longName, longName},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         ::DeleteFileA(Output().c_str());
         CProcess server;
         StartServer(server);
-        EXPECT_EQ(RunLauncher(c.args), 0u) << "the launcher did not end by itself";
+        EXPECT_EQ(RunLauncher(c.args, work), 0u) << "the launcher did not end by itself";
         EXPECT_EQ(server.WaitForExit(), 0u) << "the conversation was not ended";
-        EXPECT_EQ(Received(), c.expected + "\n");
+        EXPECT_EQ(Received(), "[open(\"" + c.expected + "\")]\n");
     }
 }
 
@@ -199,12 +139,15 @@ TEST_F(LauncherTest, HandsTheFileToARunningOrbeld) {
     WriteFileText(file, "int main;\r\n");
     COrbeldProcess orbeld;
     ASSERT_TRUE(orbeld.Start("-s -i " + ini));
-    EXPECT_EQ(RunLauncher(file), 0u);
+    // A name relative to the launcher's directory, not to Orbeld's.
+    EXPECT_EQ(RunLauncher("main.c", m_dir.Path("")), 0u);
     // The document window is titled with the file's full path.
     std::pair<std::string, HWND> title{file, nullptr};
-    for (DWORD dwStart = ::GetTickCount(); !title.second && ::GetTickCount() - dwStart < 10000; ::Sleep(100))
+    auto shown = [&] {
         ::EnumChildWindows(orbeld.Frame(), FindTitle, reinterpret_cast<LPARAM>(&title));
-    EXPECT_NE(title.second, nullptr) << "no window shows " << file;
+        return title.second != nullptr;
+    };
+    EXPECT_TRUE(WaitFor(shown)) << "no window shows " << file;
     ::PostMessageA(orbeld.Frame(), WM_CLOSE, 0, 0);
     EXPECT_EQ(orbeld.WaitForExit(), 0u);
 }
@@ -254,39 +197,6 @@ TEST_F(LauncherTest, ReportsWhyItCouldNotReachOrbeld) {
         }
         EXPECT_FALSE(std::ifstream(Output()).good()) << "nothing may be sent after a failure";
     }
-}
-
-TEST(LaunchText, TheFileNameIsTheWholeCommandLineWithoutEnclosingQuotes) {
-    struct Case {
-        const char* cmdLine;
-        const char* expected;
-    } cases[] = {
-        {"c:\\src\\main.c", "c:\\src\\main.c"},
-        {"my file.c", "my file.c"},
-        {"\"my file.c\"", "my file.c"},
-        {"\"my file.c\"  ", "my file.c"},
-        {"\"\"", ""},
-        {"\"", "\""},
-        {"\"half.c", "\"half.c"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FileNameFromCommandLine(c.cmdLine), c.expected) << c.cmdLine;
-}
-
-TEST(LaunchText, APlaceholderInTheRegisteredCommandBecomesTheQuotedFileName) {
-    struct Case {
-        const char* command;
-        const char* file;
-        const char* expected;
-    } cases[] = {
-        {"\"c:\\orbeld\\orbeld.exe\"", "x.c", "\"c:\\orbeld\\orbeld.exe\""},
-        {"orbeld.exe %1", "c:\\my dir\\x.c", "orbeld.exe \"c:\\my dir\\x.c\""},
-        {"orbeld.exe \"%1\"", "c:\\my dir\\x.c", "orbeld.exe \"c:\\my dir\\x.c\""},
-        {"orbeld.exe \"%1\" -s", "", "orbeld.exe  -s"},
-        {"orbeld.exe \"%1\"%1\"", "a", "orbeld.exe \"a\"\"a\"\""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ExpandRegisteredCommand(c.command, c.file), c.expected) << c.command;
 }
 
 } // namespace

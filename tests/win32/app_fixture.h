@@ -2,10 +2,12 @@
 // as the program would start (with -s, so no settings are written), and its helpers.
 #pragma once
 
+#include "core/messages.h"
 #include "app/qxapp.h"
 #include "app/qxframe.h"
 #include "resources/resource.h"
 #include "tests/win32/temp_dir.h"
+#include "tests/win32/test_util.h"
 
 #include <gtest/gtest.h>
 #include <fstream>
@@ -16,14 +18,12 @@ inline CQxApp& TheApp() {
     return app;
 }
 
+// Runs what is queued for this thread, and what the handlers queue in turn, until nothing is left.
 inline void Pump() {
     MSG msg;
-    for (int i = 0; i < 5; ++i) {
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::Sleep(10);
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
     }
 }
 
@@ -35,7 +35,9 @@ inline std::string MenuText(HMENU hMenu, UINT nId) {
 
 inline int Documents() {
     int n = 0;
-    for (HWND h = ::GetWindow(TheApp().Frame()->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) ++n;
+    for (HWND h = ::GetWindow(TheApp().Frame()->m_hWndMDIClient, GW_CHILD); h;
+         h = ::GetWindow(h, GW_HWNDNEXT))
+        ++n;
     return n;
 }
 
@@ -46,6 +48,8 @@ protected:
     static void SetUpTestSuite() {
         CQxApp& app = TheApp();
         if (app.Frame()) return;
+        // The program registers itself for the launcher at start-up; put back at the end of the run.
+        static CRegisteredCommand s_registration;
         s_pDir = new CTempDir;
         app.m_hInstance = ::GetModuleHandleA(nullptr);
         app.m_strCmdLine = "-s -i " + s_pDir->Path("orbeld.ini");
@@ -55,7 +59,7 @@ protected:
     void TearDown() override {
         // Changes made by a test are dropped, not offered for saving.
         for (HWND h = ::GetWindow(Frame().m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
-            ::SendMessageA(h, 0x410 /* UM_MARKCLEAN */, 0, 0);
+            ::SendMessageA(h, UM_MARKCLEAN, 0, 0);
         TheApp().Frame()->RouteCommand(ID_WINDOW_CLOSE_ALL);
         Pump();
     }
@@ -65,5 +69,10 @@ protected:
         return TheApp().m_winSystem.LowerCase(path);
     }
     CQxFrame& Frame() { return *TheApp().Frame(); }
-};
 
+    // What a test may change, as it was before it.
+    CRestoreCurrentDirectory m_savedDirectory;
+    CRestore<decltype(CQxSettings::m_lFlags)> m_savedFlags{TheApp().m_settings.m_lFlags};
+    CRestore<decltype(CQxSettings::m_nTabSize)> m_savedTabSize{TheApp().m_settings.m_nTabSize};
+    CRestore<decltype(CQxSettings::m_nShiftWidth)> m_savedShiftWidth{TheApp().m_settings.m_nShiftWidth};
+};

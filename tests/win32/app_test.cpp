@@ -44,6 +44,7 @@ TEST_F(AppTest, MenuBarFollowsTheDocumentWindows) {
 
 TEST_F(AppTest, FilePopupGreysWhatIsNotThereAndListsRecentFiles) {
     CQxApp& app = TheApp();
+    CRestore<decltype(app.m_settings.m_mruFiles)> savedMru(app.m_settings.m_mruFiles);
     char cwd[MAX_PATH];
     ::GetCurrentDirectoryA(MAX_PATH, cwd);
     app.m_settings.m_mruFiles[0] = app.m_winSystem.LowerCase(cwd) + "\\x.c";
@@ -61,7 +62,6 @@ TEST_F(AppTest, FilePopupGreysWhatIsNotThereAndListsRecentFiles) {
     int nItems = ::GetMenuItemCount(hFile);
     EXPECT_EQ(::GetMenuItemID(hFile, nItems - 1), static_cast<UINT>(ID_APP_EXIT));
     EXPECT_EQ(::GetMenuItemID(hFile, nItems - 2), static_cast<UINT>(ID_FILE_MRU_SEPARATOR));
-    app.m_settings.m_mruFiles = {};
 }
 
 TEST_F(AppTest, OpenRequestsOnlyFromOurOwnCode) {
@@ -143,13 +143,13 @@ TEST_F(AppTest, ReadOnlyOpensAnEditWindowThatRefusesChangesAndHexSaysWhyNot) {
 }
 
 TEST_F(AppTest, TheCaptionNamesTheNewWindowWhenWindowsAreMaximised) {
+    CRestore<int> savedArrange(TheApp().m_settings.m_nArrange);
     TheApp().m_settings.m_nArrange = ARRANGE_MAXIMIZED;
     std::string a = MakeFile("cap_a.c"), b = MakeFile("cap_b.c");
     ASSERT_NE(OpenDocument(Frame(), a, false, false), nullptr);
     ASSERT_NE(OpenDocument(Frame(), b, false, false), nullptr);
     Pump();
     EXPECT_NE(Frame().WindowText().find("cap_b.c"), std::string::npos) << Frame().WindowText();
-    TheApp().m_settings.m_nArrange = ARRANGE_CASCADE;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // process, records its text and presses the chosen button.
 #pragma once
 
+#include "tests/win32/test_util.h"
+
 #include <windows.h>
 #include <atomic>
 #include <mutex>
@@ -52,20 +54,23 @@ public:
 private:
     void Watch() {
         while (!m_bStop) {
-            if (HWND hBox = FindOwnDialogBox()) {
-                char text[1024] = {};
-                ::GetDlgItemTextA(hBox, 0xFFFF, text, sizeof text); // the message box's static text
-                {
-                    std::lock_guard<std::mutex> lock(m_mutex);
-                    m_texts.push_back(text);
-                    if (m_nItem) ::SetDlgItemTextA(hBox, m_nItem, m_strItemText.c_str());
-                }
-                ::PostMessageA(hBox, WM_COMMAND, static_cast<WPARAM>(m_nButton.load()), 0);
-                ::Sleep(200);
+            HWND hBox = nullptr;
+            if (!WaitFor([&] { return m_bStop || (hBox = FindOwnDialogBox()) != nullptr; }, 1000) || !hBox)
+                continue;
+            char text[1024] = {};
+            ::GetDlgItemTextA(hBox, MESSAGE_BOX_TEXT, text, sizeof text);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_texts.push_back(text);
+                if (m_nItem) ::SetDlgItemTextA(hBox, m_nItem, m_strItemText.c_str());
             }
-            ::Sleep(20);
+            ::PostMessageA(hBox, WM_COMMAND, static_cast<WPARAM>(m_nButton.load()), 0);
+            // One answer per box: the next box is looked for once this one has gone.
+            WaitFor([&] { return !::IsWindow(hBox) || !::IsWindowVisible(hBox); }, 5000);
         }
     }
+
+    static constexpr int MESSAGE_BOX_TEXT = 0xFFFF; // the system's id of a message box's text
 
     std::atomic<int> m_nButton;
     std::atomic<bool> m_bStop{false};

@@ -114,7 +114,7 @@ TEST_F(EditCommandsTest, MatchBraceAndGotoLine) {
 
     Open("1\r\n2\r\n3\r\n4\r\n5");
     CDialogAnswerer answer(IDOK);
-    answer.SetItemText(201, "4");
+    answer.SetItemText(IDC_GOTO_NUMBER, "4");
     Run(ID_SEARCH_GOTO_LINE);
     EXPECT_EQ(Sel(), (std::pair<long, long>{9, 9}));
 }
@@ -153,11 +153,11 @@ TEST_F(EditCommandsTest, NumberFieldAndWheel) {
     CNumEdit edit(7);
     HWND hHost = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 200, 40, hParent, nullptr, nullptr, nullptr);
     HWND hPlace = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 80, 20, hHost,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(221)), nullptr, nullptr);
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_GOTO_PLACEHOLDER)), nullptr, nullptr);
     ASSERT_NE(hPlace, nullptr);
     edit.SetValue(12);
-    ASSERT_TRUE(edit.CreateOver(hHost, 221, 201));
-    EXPECT_EQ(::GetDlgItem(hHost, 221), nullptr); // the placeholder is gone
+    ASSERT_TRUE(edit.CreateOver(hHost, IDC_GOTO_PLACEHOLDER, IDC_GOTO_NUMBER));
+    EXPECT_EQ(::GetDlgItem(hHost, IDC_GOTO_PLACEHOLDER), nullptr); // the placeholder is gone
     edit.SendMessage(EM_SETSEL, 2, 2);
     for (char c : std::string("3a-")) edit.SendMessage(WM_CHAR, static_cast<unsigned char>(c), 1);
     EXPECT_EQ(edit.GetValue(), 123); // letters and the minus sign are refused
@@ -165,7 +165,7 @@ TEST_F(EditCommandsTest, NumberFieldAndWheel) {
     EXPECT_EQ(edit.GetValue(), 0);
 
     CThumbWheel wheel;
-    ASSERT_TRUE(wheel.Create(hHost, 211, POINT{100, 10}, true));
+    ASSERT_TRUE(wheel.Create(hHost, IDC_GOTO_WHEEL, POINT{100, 10}, true));
     wheel.SetRange(1, 32767);
     wheel.SetPos(32766);
     wheel.SendMessage(WM_VSCROLL, SB_LINEUP, 0);
@@ -175,6 +175,29 @@ TEST_F(EditCommandsTest, NumberFieldAndWheel) {
     wheel.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
     EXPECT_EQ(wheel.GetPos(), 32766);
     ::DestroyWindow(hHost);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditCommandsTest, GreyedCommandsWithAnAlertStillAnswerTheirKeys) {
+    struct Case {
+        long s, e;
+        UINT nId;
+    } cases[] = {
+        {1, 1, ID_EDIT_UNDO},        // nothing to undo
+        {0, 2, ID_EDIT_TRANSPOSE},   // a selection
+        {1, 1, ID_EDIT_COPY_APPEND}, // nothing selected
+    };
+    for (const Case& c : cases) {
+        Open("abc");
+        Select(c.s, c.e);
+        unsigned nAlerts = Frame().m_nAlertCount;
+        EXPECT_TRUE(Frame().RouteCommand(c.nId)) << c.nId;
+        EXPECT_EQ(Frame().m_nAlertCount, nAlerts + 1) << c.nId;
+        EXPECT_EQ(Text(), "abc") << c.nId;
+    }
 }
 
 } // namespace

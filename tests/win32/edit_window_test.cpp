@@ -111,11 +111,21 @@ TEST_F(EditWindowTest, TabShiftsABlockAndReplacesWithinALine) {
 }
 
 TEST_F(EditWindowTest, ReadOnlyRefusesTyping) {
-    Open("text", CHILD_READ_ONLY);
-    ::SendMessageA(m_hEdit, EM_SETREADONLY, TRUE, 0);
-    Caret(0);
+    Open("text");
+    m_pWnd->MDIActivate();
+    Caret(2);
+    // The menu command, as the user gives it, reaches the active window and switches its mode.
+    ASSERT_TRUE(Frame().RouteCommand(ID_OPT_READ_ONLY));
+    ASSERT_TRUE(m_pWnd->m_nFlags & CHILD_READ_ONLY);
     Type("x");
+    Key(VK_DELETE);
+    Type("\b");
     EXPECT_EQ(Text(), "text");
+    EXPECT_FALSE(m_pWnd->IsModified());
+
+    ASSERT_TRUE(Frame().RouteCommand(ID_OPT_READ_ONLY)); // and back: typing works again
+    Type("x");
+    EXPECT_EQ(Text(), "texxt");
 }
 
 TEST_F(EditWindowTest, GotoPositionClampsToTheText) {
@@ -156,15 +166,20 @@ TEST_F(EditWindowTest, SavingKeepsTheFormatAndNeverTheWrongFile) {
     EXPECT_EQ(pWnd->m_nLineEnds, LINEEND_UNIX);
     EXPECT_EQ(pWnd->m_edit.GetText(), "a\r\nb\r\n");
     unsigned long long before = GetFileTime(path);
+    ASSERT_EQ(Frame().GetActiveChild(), pWnd);
     {
+        // Not modified: Save is greyed, but its key still reaches it, and it only alerts.
         CDialogAnswerer none(IDOK);
-        Frame().RouteCommand(ID_FILE_SAVE); // not modified: only a beep
+        unsigned nAlerts = Frame().m_nAlertCount;
+        EXPECT_TRUE(Frame().RouteCommand(ID_FILE_SAVE));
+        EXPECT_EQ(Frame().m_nAlertCount, nAlerts + 1);
         EXPECT_TRUE(none.Texts().empty());
     }
     EXPECT_EQ(GetFileTime(path), before);
     ::SendMessageA(pWnd->m_edit.m_hWnd, EM_SETSEL, 0, 0);
     ::SendMessageA(pWnd->m_edit.m_hWnd, WM_CHAR, 'x', 1);
-    Frame().RouteCommand(ID_FILE_SAVE);
+    ASSERT_TRUE(pWnd->IsModified());
+    EXPECT_TRUE(Frame().RouteCommand(ID_FILE_SAVE));
     EXPECT_FALSE(pWnd->IsModified());
     std::ifstream f(path, std::ios::binary);
     std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

@@ -6,26 +6,29 @@
 #include "tests/win32/dialog_answerer.h"
 
 #include <atomic>
+#include <dlgs.h>
+
 #include <functional>
 #include <thread>
 
 namespace {
 
-// Runs steps on the first dialog box this process shows, from a thread of its own.
+// Runs steps on the first file dialog this process shows, from a thread of its own, once the
+// dialog has its controls and our template's.
 class CDialogDriver {
 public:
     explicit CDialogDriver(std::function<void(HWND)> steps)
         : m_thread([steps] {
-              for (int i = 0; i < 200; ++i) {
-                  if (HWND hDlg = FindOwnDialogBox()) {
-                      ::Sleep(300); // let the dialog finish laying itself out
-                      steps(hDlg);
-                      return;
-                  }
-                  ::Sleep(50);
-              }
+              HWND hDlg = nullptr;
+              if (WaitFor([&] { return (hDlg = FindOwnDialogBox()) != nullptr && Complete(hDlg); }))
+                  steps(hDlg);
           }) {}
     ~CDialogDriver() { m_thread.join(); }
+
+    static bool Complete(HWND hDlg) {
+        return FindAny(hDlg, cmb1) && FindAny(hDlg, cmb13) &&
+               ::FindWindowExA(hDlg, nullptr, "#32770", nullptr);
+    }
 
     // A control of our own template, which sits in a child dialog of the common one.
     static HWND Find(HWND hDlg, int nId) {
@@ -51,11 +54,12 @@ public:
             reinterpret_cast<LPARAM>(&find));
         return find.second;
     }
-    static bool Checked(HWND hDlg, int nId) { return ::SendMessageA(Find(hDlg, nId), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    static bool Checked(HWND hDlg, int nId) {
+        return ::SendMessageA(Find(hDlg, nId), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
     static void Click(HWND hDlg, int nId) { ::SendMessageA(Find(hDlg, nId), BM_CLICK, 0, 0); }
     static void Name(HWND hDlg, const std::string& name) {
-        ::SendMessageA(hDlg, CDM_SETCONTROLTEXT, 0x47C /* the file name box */,
-                       reinterpret_cast<LPARAM>(name.c_str()));
+        ::SendMessageA(hDlg, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(name.c_str())); // file name
     }
 
 private:
@@ -106,13 +110,14 @@ TEST_F(FileDialogTest, SaveAsOffersTheWindowsFormatAndReturnsTheChoice) {
 }
 
 TEST_F(FileDialogTest, TheChosenFilterIsRememberedOnlyOnOK) {
+    CRestore<decltype(CQxFileDialog::s_nFilterIndex)> savedFilter(CQxFileDialog::s_nFilterIndex);
     CQxFileDialog::s_nFilterIndex = 1;
     auto choose = [](HWND hDlg, int nIndex) {
-        HWND hCombo = CDialogDriver::FindAny(hDlg, 0x470); // the file type box
+        HWND hCombo = CDialogDriver::FindAny(hDlg, cmb1); // the file type box
         ::SendMessageA(hCombo, CB_SETCURSEL, static_cast<WPARAM>(nIndex), 0);
         // As a user's pick ends: the dialog takes the filter when the selection is confirmed.
-        ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hCombo));
-        ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELENDOK), reinterpret_cast<LPARAM>(hCombo));
+        ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hCombo));
+        ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), reinterpret_cast<LPARAM>(hCombo));
     };
     std::string file = MakeFile("pick.c");
     {

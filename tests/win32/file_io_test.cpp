@@ -148,7 +148,6 @@ TEST_F(FileIoTest, BackupAndServices) {
     CQxFileEdit* pWnd = OpenModified(path);
     ASSERT_NE(pWnd, nullptr);
     ASSERT_TRUE(pWnd->Save(false));
-    TheApp().m_settings.m_lFlags &= ~FLAG_MAKE_BAK;
     EXPECT_EQ(ReadBytes(s_pDir->Path("bak.BAK")), "v1\r\n");
 
     CDialogAnswerer answer(IDOK);

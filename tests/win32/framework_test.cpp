@@ -3,6 +3,7 @@
 #include "framework/mdi.h"
 #include "framework/winapp.h"
 #include "resources/resource.h"
+#include "tests/win32/test_resources.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -10,8 +11,9 @@
 
 namespace {
 
-const UINT IDD_TEST_DIALOG = 9001;
+// Commands and a message of the test frame's own.
 enum : UINT { CMD_BOTH = 100, CMD_CHILD = 101, CMD_DISABLED = 102, CMD_NOBODY = 103, CMD_FRAME = 104, CMD_ALERTS = 105 };
+constexpr UINT WM_TEST_ADD = WM_USER + 5; // answers wParam + lParam
 
 std::vector<std::string> g_log;
 
@@ -42,7 +44,7 @@ public:
 protected:
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
         if (nMsg == WM_CREATE) return CreateClient(nullptr) ? 0 : -1;
-        if (nMsg == WM_USER + 5) return static_cast<LRESULT>(wParam + lParam);
+        if (nMsg == WM_TEST_ADD) return static_cast<LRESULT>(wParam + lParam);
         return CMdiFrame::WindowProc(nMsg, wParam, lParam);
     }
 };
@@ -71,7 +73,8 @@ struct FrameworkTest : ::testing::Test {
     }
     void TearDown() override { delete frame; }
     CTestChild* NewChild() {
-        CMdiChild::RegisterWindowClass("OrbeldTestChild", 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+        CMdiChild::RegisterWindowClass("OrbeldTestChild", 0, nullptr,
+                                       reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
         auto* child = new CTestChild;
         return child->Create(frame, "OrbeldTestChild", "child") ? child : nullptr;
     }
@@ -79,7 +82,7 @@ struct FrameworkTest : ::testing::Test {
 
 TEST_F(FrameworkTest, MessagesReachTheObjectAndItsDefault) {
     EXPECT_EQ(CWindow::FromHandle(frame->m_hWnd), frame);
-    EXPECT_EQ(frame->SendMessage(WM_USER + 5, 2, 3), 5);
+    EXPECT_EQ(frame->SendMessage(WM_TEST_ADD, 2, 3), 5);
     char title[16] = {};
     ::GetWindowTextA(frame->m_hWnd, title, sizeof title); // WM_GETTEXT falls through to the default
     EXPECT_STREQ(title, "frame");
@@ -132,12 +135,13 @@ protected:
 };
 
 TEST_F(FrameworkTest, SubclassedControlKeepsItsClassBehaviour) {
-    HWND hEdit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, frame->m_hWnd, nullptr,
-                                   ::GetModuleHandleA(nullptr), nullptr);
+    HWND hEdit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, frame->m_hWnd,
+                                   nullptr, ::GetModuleHandleA(nullptr), nullptr);
     CUpperEdit edit;
     ASSERT_TRUE(edit.SubclassWindow(hEdit));
     EXPECT_FALSE(edit.SubclassWindow(hEdit)); // one object per window
-    for (char c : std::string("ab1")) ::SendMessageA(hEdit, WM_CHAR, static_cast<WPARAM>(c), 0);
+    for (char c : std::string("ab1"))
+        ::SendMessageA(hEdit, WM_CHAR, static_cast<WPARAM>(c), 0);
     char text[16] = {};
     ::GetWindowTextA(hEdit, text, sizeof text);
     EXPECT_STREQ(text, "AB1");
@@ -151,13 +155,13 @@ public:
 
 protected:
     BOOL OnInitDialog() override {
-        ::SetDlgItemTextA(m_hWnd, 201, "hello");
+        ::SetDlgItemTextA(m_hWnd, IDC_TEST_TEXT, "hello");
         if (m_bAutoClose) PostMessage(WM_COMMAND, IDOK, 0);
         return TRUE;
     }
     void OnOK() override {
         char buf[32] = {};
-        ::GetDlgItemTextA(m_hWnd, 201, buf, sizeof buf);
+        ::GetDlgItemTextA(m_hWnd, IDC_TEST_TEXT, buf, sizeof buf);
         m_strText = buf;
         CDialog::OnOK();
     }
@@ -172,7 +176,7 @@ TEST_F(FrameworkTest, ModalAndModelessDialogs) {
 
     CTestDialog modeless;
     ASSERT_TRUE(modeless.CreateModeless());
-    EXPECT_EQ(modeless.GetItemTextLength(201), 5u);
+    EXPECT_EQ(modeless.GetItemTextLength(IDC_TEST_TEXT), 5u);
     modeless.SendMessage(WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(modeless.m_hWnd, nullptr);
 }

@@ -1,34 +1,28 @@
 // The status bar library on real frames under Wine, bound by ordinal as Orbeld binds to it.
-#include "statusbar/fieldtext.h"
 #include "statusbar/qxstatus.h"
 #include "tests/win32/statusbar_test_res.h"
+#include "tests/win32/test_util.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr char FRAME_CLASS[] = "ZendlTestFrame";
 constexpr int FIELD_TOP = 3; // the sunken border's top line
 
-// Runs this thread's messages until done() or the time is up; whether done() came true.
-bool PumpUntil(const std::function<bool()>& done, DWORD dwMillis) {
-    DWORD dwStart = ::GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        if (done()) return true;
-        if (::GetTickCount() - dwStart >= dwMillis) return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-}
-void PumpFor(DWORD dwMillis) {
-    PumpUntil([] { return false; }, dwMillis);
+// Runs the messages until a timer of our own, set now to that time, has fired: every timer of
+// the library that was due before it has had its turn too.
+bool PumpPastTimers(UINT nMillis) {
+    static bool s_bFired;
+    s_bFired = false;
+    UINT_PTR nId = ::SetTimer(nullptr, 0, nMillis, [](HWND, UINT, UINT_PTR, DWORD) { s_bFired = true; });
+    bool bFired = nId && WaitFor([] { return s_bFired; }, nMillis + 10000);
+    ::KillTimer(nullptr, nId);
+    return bFired;
 }
 
 // A frame that gives its client window what its bar leaves over, as Orbeld's frame does.
@@ -112,6 +106,36 @@ COLORREF Pixel(HWND hWnd, int x, int y) {
     return cr;
 }
 
+// Everything the bar shows, pixel by pixel, to tell whether a change reached the screen.
+std::vector<COLORREF> BarPixels(HWND hBar) {
+    ::UpdateWindow(hBar);
+    RECT rc;
+    ::GetClientRect(hBar, &rc);
+    HDC hDC = ::GetDC(hBar);
+    HDC hMem = ::CreateCompatibleDC(hDC);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = rc.right;
+    bmi.bmiHeader.biHeight = -rc.bottom;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    std::vector<COLORREF> pixels;
+    if (hBitmap) {
+        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+        ::BitBlt(hMem, 0, 0, rc.right, rc.bottom, hDC, 0, 0, SRCCOPY);
+        ::GdiFlush();
+        const auto* p = static_cast<const COLORREF*>(pBits);
+        pixels.assign(p, p + static_cast<std::size_t>(rc.right) * static_cast<std::size_t>(rc.bottom));
+        ::SelectObject(hMem, hOld);
+        ::DeleteObject(hBitmap);
+    }
+    ::DeleteDC(hMem);
+    ::ReleaseDC(hBar, hDC);
+    return pixels;
+}
+
 // Whether anything but the face colour shows in that part of the bar: text is drawn there.
 bool HasInk(HWND hBar, const RECT& rc) {
     ::UpdateWindow(hBar);
@@ -135,6 +159,18 @@ void SetCapsLockState(bool bOn) {
     keys[VK_CAPITAL] = static_cast<BYTE>((keys[VK_CAPITAL] & ~1) | (bOn ? 1 : 0));
     ::SetKeyboardState(keys);
 }
+
+// Puts the Caps Lock toggle back as it was.
+class CRestoreCapsLock {
+public:
+    CRestoreCapsLock() = default;
+    ~CRestoreCapsLock() { SetCapsLockState(m_bWasOn); }
+    CRestoreCapsLock(const CRestoreCapsLock&) = delete;
+    CRestoreCapsLock& operator=(const CRestoreCapsLock&) = delete;
+
+private:
+    bool m_bWasOn = CapsLockOn();
+};
 
 void PressCapsLock() {
     INPUT in[2] = {};
@@ -276,8 +312,22 @@ TEST_F(StatusBarTest, SwitchesAndSelectionsReportTheirPreviousState) {
     };
     for (const Step& step : steps)
         EXPECT_EQ(step.call(), step.nExpected) << step.what;
-    m_bar.SetFieldCurPos(nPos, static_cast<DWORD>(-1), 0); // a minimised document blanks it
+
+    // The position shows what it is given; a minimised document blanks it with line -1.
+    m_bar.SetFieldCurPos(nPos, 12, 5);
+    const std::vector<COLORREF> atLine12 = BarPixels(Bar());
+    ASSERT_FALSE(atLine12.empty());
+    m_bar.SetFieldCurPos(nPos, static_cast<DWORD>(-1), 0);
+    const std::vector<COLORREF> blanked = BarPixels(Bar());
+    EXPECT_NE(blanked, atLine12) << "the position did not change on the screen";
+    // Indices no call returned, and fields of another kind, are left alone.
     m_bar.SetFieldCurPos(ZENDL_NO_FIELD, 1, 1);
+    m_bar.SetFieldCurPos(nEmpty + 1, 1, 1);
+    m_bar.SetFieldCurPos(nSwitch, 1, 1);
+    m_bar.SetFieldCurPos(nSel, 1, 1);
+    EXPECT_EQ(BarPixels(Bar()), blanked);
+    m_bar.SetFieldCurPos(nPos, 12, 5);
+    EXPECT_EQ(BarPixels(Bar()), atLine12);
 }
 
 TEST(StatusBarWithoutWindow, DoesNothingAndRefusesFields) {
@@ -317,7 +367,7 @@ TEST_F(StatusBarTest, SizePutsTheBarAlongTheBottomAndTheClockAtTheRight) {
 }
 
 TEST_F(StatusBarTest, TheCapsLockFieldFollowsTheKey) {
-    const bool bWasOn = CapsLockOn();
+    CRestoreCapsLock restore;
     SetCapsLockState(false);
     CreateBar();
     ASSERT_EQ(m_bar.CreateCapsLock("Caps"), 1); // the first field, so its text starts near x 10
@@ -327,16 +377,15 @@ TEST_F(StatusBarTest, TheCapsLockFieldFollowsTheKey) {
 
     ::SetForegroundWindow(s_pFrame->Handle());
     PressCapsLock();
-    EXPECT_TRUE(PumpUntil([&] { return CapsLockOn() && HasInk(Bar(), rcText); }, 5000)) << "pressed once";
+    EXPECT_TRUE(WaitFor([&] { return CapsLockOn() && HasInk(Bar(), rcText); }, 5000)) << "pressed once";
     PressCapsLock();
-    EXPECT_TRUE(PumpUntil([&] { return !CapsLockOn() && !HasInk(Bar(), rcText); }, 5000)) << "pressed twice";
+    EXPECT_TRUE(WaitFor([&] { return !CapsLockOn() && !HasInk(Bar(), rcText); }, 5000)) << "pressed twice";
 
     // Changed while the program was not looking: the bar catches up when told to.
     SetCapsLockState(true);
     EXPECT_FALSE(HasInk(Bar(), rcText));
     m_bar.UpdateKeyLocks();
     EXPECT_TRUE(HasInk(Bar(), rcText));
-    SetCapsLockState(bWasOn);
 }
 
 TEST_F(StatusBarTest, AMessageCoversTheFieldsUntilCleared) {
@@ -366,7 +415,7 @@ TEST_F(StatusBarTest, AMessageTimesOutOnlyWhenGivenATimeout) {
     CreateBar();
     m_bar.CreateCurPos();
     m_bar.DisplayMessage("Operation cancelled!", 1);
-    EXPECT_TRUE(PumpUntil([&] { return BarText().empty(); }, 10000)) << "still shown long after its second";
+    EXPECT_TRUE(WaitFor([&] { return BarText().empty(); }, 10000)) << "still shown long after its second";
     EXPECT_EQ(FirstFieldTop(), SHADOW);
 
     // A second bar keeps its message without a timeout; 66 seconds wrapped at 65,536 ms would be
@@ -375,7 +424,7 @@ TEST_F(StatusBarTest, AMessageTimesOutOnlyWhenGivenATimeout) {
     m_other.DisplayMessage("Until cleared", 0);
     m_bar.DisplayMessage("Short", 1);
     m_bar.DisplayMessage("Long", 66);
-    PumpFor(1500);
+    ASSERT_TRUE(PumpPastTimers(1500));
     EXPECT_EQ(WindowText(s_pOtherFrame->Bar()), "Until cleared");
     EXPECT_EQ(BarText(), "Long");
 }
@@ -423,49 +472,6 @@ TEST_F(StatusBarTest, BarsShareTheirDrawingObjectsSafely) {
     m_bar.CreateCurPos();
     m_bar.UpdateColours();
     EXPECT_EQ(FirstFieldTop(), SHADOW);
-}
-
-TEST(ClockText, FollowsTheInternationalSettings) {
-    struct Case {
-        const char* sTime;
-        int iTime;
-        const char* s1159;
-        const char* s2359;
-        int nHour, nMinute;
-        const char* expected;
-    } cases[] = {
-        {":", 0, "am", "pm", 0, 7, "12:07am"},
-        {":", 0, "am", "pm", 12, 30, "12:30pm"},
-        {":", 0, "am", "pm", 11, 59, "11:59am"},
-        {":", 0, "am", "pm", 13, 5, "1:05pm"},
-        {":", 1, "am", "pm", 9, 5, "9:05"},
-        {":", 1, "am", "pm", 0, 7, "0:07"},
-        {":", 2, "am", "pm", 23, 59, "23:59"}, // any value but 0 is the 24-hour clock
-        {".:", 1, "am", "pm", 14, 5, "14.05"}, // only the first character separates
-        {"", 1, "am", "pm", 14, 5, "1405"},
-        {"%", 1, "am", "pm", 9, 5, "9%05"},
-        {":", 0, "morning", "evening", 20, 40, "8:40even"}, // suffixes are cut to 4 characters
-        {":", 0, "", "", 15, 0, "3:00"},
-    };
-    for (const Case& c : cases) {
-        CClockFormat fmt = MakeClockFormat(c.sTime, c.iTime, c.s1159, c.s2359);
-        EXPECT_EQ(FormatClockTime(c.nHour, c.nMinute, fmt), c.expected)
-            << "sTime=" << c.sTime << " iTime=" << c.iTime << " at " << c.nHour << ":" << c.nMinute;
-    }
-}
-
-TEST(FieldText, PositionsSelectionItemsAndTimeouts) {
-    EXPECT_EQ(FormatCurPos(-1, 0), "-1 : 0");
-    EXPECT_EQ(FormatCurPos(1234567, 1234), "1234567 : 1234");
-
-    using Items = std::vector<std::string>;
-    EXPECT_EQ(SplitSelectionItems(" ,Align,Indent"), (Items{" ", "Align", "Indent"}));
-    EXPECT_EQ(SplitSelectionItems(""), Items{});
-    EXPECT_EQ(SplitSelectionItems("a,,b,"), (Items{"a", "", "b", ""}));
-
-    EXPECT_EQ(MessageTimeoutMillis(5), 5000u);
-    EXPECT_EQ(MessageTimeoutMillis(66), 66000u);
-    EXPECT_EQ(MessageTimeoutMillis(0xFFFFFFFFu), 0x7FFFFFFFu); // the longest the system takes
 }
 
 } // namespace

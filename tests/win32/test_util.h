@@ -1,0 +1,106 @@
+// Helpers shared by the Windows tests: waiting for a condition with this thread's messages
+// running, and holders that put back what a test changes outside itself.
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+// Runs this thread's messages (if it has windows, they keep working) until done() is true or
+// the time is up; whether done() came true.
+inline bool WaitFor(const std::function<bool()>& done, DWORD dwMillis = 10000) {
+    const DWORD dwStart = ::GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        if (done()) return true;
+        DWORD dwElapsed = ::GetTickCount() - dwStart;
+        if (dwElapsed >= dwMillis) return false;
+        // Wakes for a message at once; otherwise looks again soon, for changes in other processes.
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(20, dwMillis - dwElapsed),
+                                    QS_ALLINPUT);
+    }
+}
+
+// Puts a variable back as it was when the holder was made.
+template <class T> class CRestore {
+public:
+    explicit CRestore(T& value) : m_value(value), m_saved(value) {}
+    ~CRestore() { m_value = m_saved; }
+    CRestore(const CRestore&) = delete;
+    CRestore& operator=(const CRestore&) = delete;
+
+private:
+    T& m_value;
+    T m_saved;
+};
+
+// Puts back this process's current directory, which opening files and some tests change.
+class CRestoreCurrentDirectory {
+public:
+    CRestoreCurrentDirectory() {
+        DWORD n = ::GetCurrentDirectoryA(0, nullptr);
+        m_strDir.resize(n);
+        m_strDir.resize(::GetCurrentDirectoryA(n, m_strDir.data()));
+    }
+    ~CRestoreCurrentDirectory() { ::SetCurrentDirectoryA(m_strDir.c_str()); }
+    CRestoreCurrentDirectory(const CRestoreCurrentDirectory&) = delete;
+    CRestoreCurrentDirectory& operator=(const CRestoreCurrentDirectory&) = delete;
+
+private:
+    std::string m_strDir;
+};
+
+// The command registered for the launcher under HKEY_CLASSES_ROOT, put back as it was: Orbeld
+// registers itself at start-up, and some tests register commands of their own.
+class CRegisteredCommand {
+public:
+    static constexpr const char* ROOT_KEY = "Orbeld";
+    static constexpr const char* COMMAND_KEY = "Orbeld\\shell\\open\\command";
+
+    CRegisteredCommand() {
+        HKEY hKey;
+        m_bHadRoot = ::RegOpenKeyExA(HKEY_CLASSES_ROOT, ROOT_KEY, 0, KEY_READ, &hKey) == ERROR_SUCCESS;
+        if (m_bHadRoot) ::RegCloseKey(hKey);
+        m_old = Get();
+    }
+    ~CRegisteredCommand() {
+        if (m_old) {
+            Set(*m_old);
+        } else {
+            Remove();
+            if (!m_bHadRoot) ::RegDeleteTreeA(HKEY_CLASSES_ROOT, ROOT_KEY);
+        }
+    }
+    CRegisteredCommand(const CRegisteredCommand&) = delete;
+    CRegisteredCommand& operator=(const CRegisteredCommand&) = delete;
+
+    // The registered command, or none when there is no key.
+    static std::optional<std::string> Get() {
+        LONG cb = 0;
+        if (::RegQueryValueA(HKEY_CLASSES_ROOT, COMMAND_KEY, nullptr, &cb) != ERROR_SUCCESS)
+            return std::nullopt;
+        std::string value(static_cast<std::size_t>(cb) + 1, '\0');
+        cb = static_cast<LONG>(value.size());
+        if (::RegQueryValueA(HKEY_CLASSES_ROOT, COMMAND_KEY, value.data(), &cb) != ERROR_SUCCESS)
+            return std::nullopt;
+        value.resize(value.find('\0'));
+        return value;
+    }
+    static bool Set(const std::string& command) {
+        return ::RegSetValueA(HKEY_CLASSES_ROOT, COMMAND_KEY, REG_SZ, command.c_str(),
+                              static_cast<DWORD>(command.size())) == ERROR_SUCCESS;
+    }
+    static void Remove() { ::RegDeleteKeyA(HKEY_CLASSES_ROOT, COMMAND_KEY); }
+
+private:
+    bool m_bHadRoot = false;
+    std::optional<std::string> m_old;
+};

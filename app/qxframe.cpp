@@ -244,6 +244,10 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CQxFrame::OnRecentFile, &CQxFrame::OnUpdateRecentFile},
         {ID_WINDOW_TILE_ACROSS, ID_WINDOW_ARRANGE, &CQxFrame::OnWindowArrange, nullptr},
         {ID_WINDOW_CLOSE_ALL, ID_WINDOW_CLOSE_ALL, &CQxFrame::OnWindowCloseAll, nullptr},
+        {ID_SEARCH_FIND, ID_SEARCH_FIND, &CQxFrame::OnFindDialogCommand, nullptr},
+        {ID_SEARCH_FIND_NEXT, ID_SEARCH_FIND_PREV, &CQxFrame::OnFindNext, &CQxFrame::OnUpdateFindNext},
+        {ID_SEARCH_REPLACE, ID_SEARCH_REPLACE, &CQxFrame::OnFindDialogCommand, nullptr},
+        {ID_SEARCH_REPLACE_NEXT, ID_SEARCH_REPLACE_NEXT, &CQxFrame::OnReplaceNext, &CQxFrame::OnUpdateReplaceNext},
         {ID_HELP_CONTENTS, ID_HELP_CONTEXT, &CQxFrame::OnHelp, nullptr},
     };
     return DispatchCommand(this, commands, nID, pUI);
@@ -313,6 +317,11 @@ void CQxFrame::OnHelp(UINT nID) {
 // ---- messages ----
 
 LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (nMsg == m_nFindReplaceMessage && lParam) {
+        // Only the record of our own dialog is taken: the message is registered system-wide.
+        if (reinterpret_cast<const FINDREPLACEA*>(lParam) == &m_findReplace) OnFindReplaceMessage(m_findReplace);
+        return 0;
+    }
     switch (nMsg) {
     case WM_CREATE: {
         if (!CreateClient(::GetSubMenu(m_hMenuNoChild, WINDOW_POPUP_NOCHILD))) return -1;

@@ -11,8 +11,10 @@
 #include "edit/winhost.h"
 #include "framework/handles.h"
 #include "framework/mdi.h"
+#include "search/findtext.h"
 #include "statusbar/qxstatus.h"
 
+#include <commdlg.h>
 #include <shellapi.h>
 #include <memory>
 #include <string>
@@ -43,6 +45,7 @@ public:
     std::vector<std::string> m_unrestoredSession;
 
     bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
+    bool PreTranslateMessage(MSG* pMsg) override;
 
     // ---- the host of the document windows (framehost.cpp)
     const CQxSettings& Settings() const override { return m_settings; }
@@ -66,6 +69,8 @@ public:
     void SetIndentSelection(int nState) override;
     void SetCaretPosition(long lLine, int nColumn) override;
     void TrackEditPopup(POINT ptScreen) override;
+    CSearchState& SearchState() override { return m_search; }
+    HWND FindDialog() const { return m_hFindDialog; }
 
     int m_nCurrentMenu = MENU_NOCHILD; // menu bar in use
     unsigned m_nAlertCount = 0;        // alerts given so far; tests read it, since a beep cannot be heard
@@ -105,6 +110,16 @@ private:
     void OnUpdateMail(CCmdUI* pUI);
     // The frame's caption follows the active document window while it is maximised.
     void UpdateCaption();
+    // Find and replace (framefind.cpp)
+    CQxChild* ActiveDocument() const;
+    void OnFindDialogCommand(UINT nID);
+    void OnFindNext(UINT nID);
+    void OnReplaceNext(UINT);
+    void OnUpdateFindNext(CCmdUI* pUI);
+    void OnUpdateReplaceNext(CCmdUI* pUI);
+    void OnFindReplaceMessage(const FINDREPLACEA& fr);
+    void PlaceFindDialog(HWND hDlg);
+    static UINT_PTR CALLBACK FindHookProc(HWND hDlg, UINT nMsg, WPARAM wParam, LPARAM lParam);
 
     CQxSettings& m_settings;
     CWinSettingsSystem& m_files;
@@ -114,6 +129,13 @@ private:
     CQxStatusBar m_statusBar;
     int m_nWaitDepth = 0;
     HCURSOR m_hSavedCursor = nullptr;
+    CSearchState m_search;             // the one search state of the program
+    HWND m_hFindDialog = nullptr;      // the open Find or Replace dialog
+    bool m_bFindOnly = true;           // it is the Find dialog
+    bool m_bFindTextEdited = true;     // its find text changed since the last search
+    FINDREPLACEA m_findReplace{};      // the dialog's record; lives as long as the dialog
+    std::string m_findBuffer, m_replaceBuffer;
+    UINT m_nFindReplaceMessage = ::RegisterWindowMessageA(FINDMSGSTRINGA);
 
     HMENU m_hMenuNoChild = nullptr; // menu 3; the one not attached is destroyed with the frame
     HMENU m_hMenuChild = nullptr;   // menu 4

@@ -147,14 +147,6 @@ bool CQxFileEdit::SaveModified(UINT nPromptId) {
     return Save(false);
 }
 
-int CQxFileEdit::GetSelectionKind() {
-    long s, e;
-    m_edit.GetSel(s, e);
-    if (s == e) return 0;
-    std::string text = m_edit.GetText();
-    return text.find('\n', static_cast<std::size_t>(s)) < static_cast<std::size_t>(e) ? 2 : 1;
-}
-
 void CQxFileEdit::TakeDirectoryOfPath() {
     DirectoryOf(m_strPath, m_strDirectory);
     if (m_strDirectory.size() > 3 && m_strDirectory.back() == '\\') m_strDirectory.pop_back();

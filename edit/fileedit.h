@@ -18,6 +18,10 @@ public:
     std::string GetTitle() const override;
     bool SaveModified(UINT nPromptId) override;
     int GetSelectionKind() override;
+    bool SelectionToFindText(CSearchState& state) override;
+    bool SearchFor(CSearchState& state, bool bInteractive, long lStart = -1, long lRange = 0) override;
+    void ReplaceSelection(CSearchState& state) override;
+    void ReplaceAll(CSearchState& state) override;
     bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
 
     // Saves to the window's file (bAsNew: ask for a name first); false when nothing was written.

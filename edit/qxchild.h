@@ -36,6 +36,17 @@ public:
     // 0 no selection, 1 within one line, 2 spanning lines.
     virtual int GetSelectionKind() { return 0; }
 
+    // Find and replace in the window's own text, for the frame's Search commands and dialog.
+    // A selection within one line becomes the find text; true when the find text changed.
+    virtual bool SelectionToFindText(CSearchState&) { return false; }
+    // Searches from lStart over lRange (lStart -1: from the selection in the state's direction);
+    // interactive searches ask to restart and say when nothing was found. True when found.
+    virtual bool SearchFor(CSearchState&, bool /*bInteractive*/, long /*lStart*/ = -1, long /*lRange*/ = 0) {
+        return false;
+    }
+    virtual void ReplaceSelection(CSearchState&) {}
+    virtual void ReplaceAll(CSearchState&) {}
+
     bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
 
 protected:

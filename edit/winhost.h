@@ -6,6 +6,7 @@
 #include "framework/mdi.h"
 
 class CDocumentList;
+struct CSearchState;
 
 class CWinHost : public CHost {
 public:
@@ -22,4 +23,6 @@ public:
     virtual void SetCaretPosition(long lLine, int nColumn) = 0; // 1-based; line -1 blanks the field
     // The editing popup menu at a screen point.
     virtual void TrackEditPopup(POINT ptScreen) = 0;
+    // The one search state of the program: Find Next in any window goes on with it.
+    virtual CSearchState& SearchState() = 0;
 };

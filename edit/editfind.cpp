@@ -1,0 +1,72 @@
+// Find and replace in a file edit window: the portable search over the control's text, then one
+// selection or one replacement in the control, so one Undo takes back even a Replace All.
+#include "edit/fileedit.h"
+#include "framework/handles.h"
+#include "search/findtext.h"
+
+#include <cstring>
+
+namespace {
+
+// The clipboard's text, for \p in a replacement; empty when there is none.
+std::string ClipboardText(HWND hOwner) {
+    std::string text;
+    if (!::OpenClipboard(hOwner)) return text;
+    if (HANDLE h = ::GetClipboardData(CF_TEXT)) {
+        CGlobalLock<const char> lock(h);
+        if (lock) text.assign(lock.Get(), strnlen(lock.Get(), ::GlobalSize(h)));
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+} // namespace
+
+int CQxFileEdit::GetSelectionKind() {
+    long s, e;
+    m_edit.GetSel(s, e);
+    if (s == e) return 0;
+    return ::GetSelectionKind(m_edit.GetText(), s, e);
+}
+
+bool CQxFileEdit::SelectionToFindText(CSearchState& state) {
+    long s, e;
+    m_edit.GetSel(s, e);
+    if (s == e) return false;
+    return ::SelectionToFindText(state, m_edit.GetText(), s, e);
+}
+
+bool CQxFileEdit::SearchFor(CSearchState& state, bool bInteractive, long lStart, long lRange) {
+    long s, e;
+    m_edit.GetSel(s, e);
+    std::string text = m_edit.GetText();
+    CFindResult r = FindInText(state, m_host, text, s, e, bInteractive, lStart, lRange);
+    if (r.nOutcome != FIND_FOUND) return false;
+    m_edit.m_nPrevPos = e;
+    m_edit.SetSel(r.nStart, r.nEnd);
+    m_edit.KeepCaretOffBottom(-1);
+    return true;
+}
+
+void CQxFileEdit::ReplaceSelection(CSearchState& state) {
+    long s, e;
+    m_edit.GetSel(s, e);
+    try {
+        std::string clip = ReplacementUsesClipboard(state) ? ClipboardText(m_hWnd) : std::string();
+        ApplyChange(ReplaceSelectionChange(state, m_edit.GetText(), s, e, clip));
+    } catch (const std::bad_alloc&) {
+        m_host.MemoryAlert();
+    }
+}
+
+void CQxFileEdit::ReplaceAll(CSearchState& state) {
+    long s, e;
+    m_edit.GetSel(s, e);
+    try {
+        std::string clip = ReplacementUsesClipboard(state) ? ClipboardText(m_hWnd) : std::string();
+        CReplaceAllResult r = ReplaceAllChange(state, m_host, m_edit.GetText(), s, e, clip);
+        if (r.nCount > 0) ApplyChange(r.change);
+    } catch (const std::bad_alloc&) {
+        m_host.MemoryAlert();
+    }
+}

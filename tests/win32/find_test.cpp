@@ -1,0 +1,110 @@
+// Find and replace in a real edit window: the Search commands, the Replace dialog driven as a
+// user would, and one Undo for a whole Replace All.
+#include "app/qxframe.h"
+#include "edit/fileedit.h"
+#include "edit/framedocs.h"
+#include "search/findtext.h"
+#include "tests/win32/app_fixture.h"
+#include "tests/win32/dialog_answerer.h"
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace {
+
+class FindTest : public AppTest {
+protected:
+    CQxFileEdit* m_pWnd = nullptr;
+    CSearchState& State() { return Frame().SearchState(); }
+    void Open(const std::string& text) {
+        m_pWnd = dynamic_cast<CQxFileEdit*>(NewUntitledWindow(Frame()));
+        ASSERT_NE(m_pWnd, nullptr);
+        ::SetWindowTextA(m_pWnd->m_edit.m_hWnd, text.c_str());
+        m_pWnd->m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
+        Pump();
+    }
+    void Select(long s, long e) { m_pWnd->m_edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(s), e); }
+    std::pair<long, long> Sel() {
+        long s, e;
+        m_pWnd->m_edit.GetSel(s, e);
+        return {s, e};
+    }
+    std::string Text() { return m_pWnd->m_edit.GetText(); }
+    void SetPattern(const std::string& find, const std::string& replace = {}) {
+        State() = CSearchState{};
+        State().m_strFind = find;
+        State().m_strReplace = replace;
+    }
+};
+
+TEST_F(FindTest, FindNextSelectsMatchesAndAsksToRestartAtTheEnd) {
+    Open("one two\r\ntwo three\r\n");
+    SetPattern("two");
+    Select(0, 0);
+    Frame().RouteCommand(ID_SEARCH_FIND_NEXT);
+    EXPECT_EQ(Sel(), (std::pair<long, long>{4, 7}));
+    Frame().RouteCommand(ID_SEARCH_FIND_NEXT);
+    EXPECT_EQ(Sel(), (std::pair<long, long>{9, 12}));
+    {
+        CDialogAnswerer restart(IDOK);
+        Frame().RouteCommand(ID_SEARCH_FIND_NEXT); // nothing after: restart from the start
+        ASSERT_EQ(restart.Texts().size(), 1u);
+        EXPECT_NE(restart.Texts()[0].find("Restart"), std::string::npos) << restart.Texts()[0];
+    }
+    EXPECT_EQ(Sel(), (std::pair<long, long>{4, 7}));
+    Select(20, 20);
+    Frame().RouteCommand(ID_SEARCH_FIND_PREV); // backwards from the end: the last match, no question
+    EXPECT_EQ(Sel(), (std::pair<long, long>{9, 12}));
+}
+
+TEST_F(FindTest, ReplaceAllIsOneUndoStep) {
+    Open("a1 a2 a3\r\na4\r\n");
+    SetPattern("a\\([0-9]\\)", "<\\1>");
+    m_pWnd->ReplaceAll(State());
+    EXPECT_EQ(Text(), "<1> <2> <3>\r\n<4>\r\n");
+    m_pWnd->m_edit.SendMessage(EM_UNDO);
+    EXPECT_EQ(Text(), "a1 a2 a3\r\na4\r\n");
+}
+
+TEST_F(FindTest, ReplaceIsRefusedInAReadOnlyWindow) {
+    Open("aaa");
+    Frame().RouteCommand(ID_OPT_READ_ONLY);
+    SetPattern("a", "b");
+    unsigned nAlerts = Frame().m_nAlertCount;
+    Frame().RouteCommand(ID_SEARCH_REPLACE_NEXT);
+    Frame().RouteCommand(ID_SEARCH_REPLACE);
+    EXPECT_EQ(Frame().m_nAlertCount, nAlerts + 2);
+    EXPECT_EQ(Frame().FindDialog(), nullptr);
+    EXPECT_EQ(Text(), "aaa");
+}
+
+TEST_F(FindTest, TheReplaceDialogReplacesAllAndReopensWhereItWasLeft) {
+    Open("cat hat cat\r\n");
+    SetPattern("");
+    Frame().RouteCommand(ID_SEARCH_REPLACE);
+    HWND hDlg = Frame().FindDialog();
+    ASSERT_NE(hDlg, nullptr);
+    ::SetDlgItemTextA(hDlg, IDC_FIND_WHAT, "cat");
+    ::SetDlgItemTextA(hDlg, IDC_REPLACE_WITH, "dog");
+    ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_REPLACE_ALL, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, IDC_REPLACE_ALL)));
+    Pump();
+    EXPECT_EQ(Text(), "dog hat dog\r\n");
+    ::SetWindowPos(hDlg, nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RECT before;
+    ::GetWindowRect(hDlg, &before);
+    ::SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    Pump();
+    EXPECT_EQ(Frame().FindDialog(), nullptr);
+    Frame().RouteCommand(ID_SEARCH_FIND);
+    ASSERT_NE(Frame().FindDialog(), nullptr);
+    RECT after;
+    ::GetWindowRect(Frame().FindDialog(), &after);
+    EXPECT_EQ(after.right, before.right); // the right edge and the top stay where the user left them
+    EXPECT_EQ(after.top, before.top);
+    ::SendMessageA(Frame().FindDialog(), WM_COMMAND, IDCANCEL, 0);
+    Pump();
+}
+
+} // namespace

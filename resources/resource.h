@@ -15,6 +15,7 @@
 #define IDS_APP_TITLE 100
 #define IDS_MATCH_BRACE_NOT_FOUND 107
 #define IDS_SAVE_BEFORE_CLOSING 109
+#define IDS_CANNOT_FIND 110
 #define IDS_UNTITLED 111
 #define IDS_TOO_LARGE 115
 #define IDS_OPEN_ELSEWHERE 116
@@ -36,6 +37,12 @@
 #define IDS_SWITCH_AUTOSAVE 137
 #define IDS_KEY_CAPS 138
 #define IDS_KEY_NUM 139
+#define IDS_RESTART_FROM_END 141
+#define IDS_RESTART_FROM_START 142
+#define IDS_REGEX_INVALID 143
+#define IDS_REGEX_TOO_COMPLEX 144
+#define IDS_REGEX_UNMATCHED_OPEN 145
+#define IDS_REGEX_UNMATCHED_CLOSE 146
 #define IDS_HELP_SYSMENU 156
 #define IDS_HELP_WINDOWLIST 157
 #define IDS_HELP_RECENTFILE 158
@@ -72,6 +79,7 @@
 #define IDS_HELP_MISSING 901  // a help page that cannot be shown
 #define IDS_CANNOT_PRINT_YET 902 // printing from the command line before printing exists
 #define IDS_BACKUP_FAILED 903 // the .BAK could not be made; the save went ahead
+#define IDS_SEARCH_TOO_COMPLEX 904 // a match attempt gave up: neither a match nor "Cannot find"
 #define IDS_BUILTIN_TOOLS 657 // five strings per built-in tool: command, menu text, arguments, directory, flags
 
 // Commands (also the ids of their status-line help strings)

@@ -26,7 +26,9 @@ CSpan Ordered(std::string_view text, long nSelStart, long nSelEnd) {
     return {s, e};
 }
 
-int32_t Size(std::string_view text) { return static_cast<int32_t>(text.size()); }
+int32_t Size(std::string_view text) {
+    return static_cast<int32_t>(text.size());
+}
 
 enum CaseMode { CASEMODE_NONE, CASEMODE_UPPER_ONE, CASEMODE_LOWER_ONE, CASEMODE_UPPER, CASEMODE_LOWER };
 
@@ -36,11 +38,22 @@ public:
     explicit CExpansion(std::size_t nReserve) { m_strOut.reserve(nReserve); }
     void Put(char c) {
         switch (m_nMode) {
-        case CASEMODE_UPPER_ONE: c = AnsiToUpper(c); m_nMode = CASEMODE_NONE; break;
-        case CASEMODE_LOWER_ONE: c = AnsiToLower(c); m_nMode = CASEMODE_NONE; break;
-        case CASEMODE_UPPER: c = AnsiToUpper(c); break;
-        case CASEMODE_LOWER: c = AnsiToLower(c); break;
-        case CASEMODE_NONE: break;
+        case CASEMODE_UPPER_ONE:
+            c = AnsiToUpper(c);
+            m_nMode = CASEMODE_NONE;
+            break;
+        case CASEMODE_LOWER_ONE:
+            c = AnsiToLower(c);
+            m_nMode = CASEMODE_NONE;
+            break;
+        case CASEMODE_UPPER:
+            c = AnsiToUpper(c);
+            break;
+        case CASEMODE_LOWER:
+            c = AnsiToLower(c);
+            break;
+        case CASEMODE_NONE:
+            break;
         }
         m_strOut += c;
     }
@@ -67,12 +80,18 @@ std::string_view RegisterText(std::string_view text, const MatchRegisters& regis
 
 unsigned PatternErrorId(int nCode) {
     switch (nCode) {
-    case REGEX_OK: return 0;
-    case REGEX_ERR_MEMORY: return IDS_OUT_OF_MEMORY;
-    case REGEX_ERR_TOO_COMPLEX: return IDS_REGEX_TOO_COMPLEX;
-    case REGEX_ERR_UNMATCHED_OPEN: return IDS_REGEX_UNMATCHED_OPEN;
-    case REGEX_ERR_UNMATCHED_CLOSE: return IDS_REGEX_UNMATCHED_CLOSE;
-    default: return IDS_REGEX_INVALID;
+    case REGEX_OK:
+        return 0;
+    case REGEX_ERR_MEMORY:
+        return IDS_OUT_OF_MEMORY;
+    case REGEX_ERR_TOO_COMPLEX:
+        return IDS_REGEX_TOO_COMPLEX;
+    case REGEX_ERR_UNMATCHED_OPEN:
+        return IDS_REGEX_UNMATCHED_OPEN;
+    case REGEX_ERR_UNMATCHED_CLOSE:
+        return IDS_REGEX_UNMATCHED_CLOSE;
+    default:
+        return IDS_REGEX_INVALID;
     }
 }
 
@@ -143,8 +162,9 @@ CFindResult FindInText(CSearchState& state, std::string_view text, long nSelStar
 
     for (int nPass = 1;; ++nPass) {
         MatchRegisters registers;
-        const int32_t nFound = SearchPattern(state.m_pattern, text.data(), Size(text), static_cast<int32_t>(nStart),
-                                             static_cast<int32_t>(nRange), &registers);
+        const int32_t nFound =
+            SearchPattern(state.m_pattern, text.data(), Size(text), static_cast<int32_t>(nStart),
+                          static_cast<int32_t>(nRange), &registers);
         if (nFound >= 0) {
             state.m_registers = registers;
             result.nOutcome = FIND_FOUND;
@@ -173,7 +193,8 @@ CFindResult FindInText(CSearchState& state, CHost& host, std::string_view text, 
         std::optional<CHostWait> wait(std::in_place, host);
         auto ask = [&](unsigned nId) {
             wait.reset();
-            const bool bRestart = host.Ask(ASK_OKCANCEL | ASK_ICONQUESTION, nId, state.m_strFind.c_str()) == ANSWER_OK;
+            const bool bRestart =
+                host.Ask(ASK_OKCANCEL | ASK_ICONQUESTION, nId, state.m_strFind.c_str()) == ANSWER_OK;
             wait.emplace(host);
             return bRestart;
         };
@@ -192,8 +213,8 @@ CFindResult FindInText(CSearchState& state, CHost& host, std::string_view text, 
     return result;
 }
 
-std::string ExpandReplacement(const CSearchState& state, std::string_view text, const MatchRegisters& registers,
-                              std::string_view clipboardText) {
+std::string ExpandReplacement(const CSearchState& state, std::string_view text,
+                              const MatchRegisters& registers, std::string_view clipboardText) {
     const std::string& strTemplate = state.m_strReplace;
     CExpansion out(strTemplate.size() + 1);
     for (std::size_t i = 0; i < strTemplate.size(); ++i) {
@@ -212,15 +233,31 @@ std::string ExpandReplacement(const CSearchState& state, std::string_view text, 
         }
         const char e = strTemplate[i];
         switch (e) {
-        case 'n': out.Put("\r\n"); break;
-        case 't': out.Put('\t'); break;
-        case 'p': out.Put(clipboardText); break;
-        case 'u': out.SetMode(CASEMODE_UPPER_ONE); break;
-        case 'l': out.SetMode(CASEMODE_LOWER_ONE); break;
-        case 'U': out.SetMode(CASEMODE_UPPER); break;
-        case 'L': out.SetMode(CASEMODE_LOWER); break;
+        case 'n':
+            out.Put("\r\n");
+            break;
+        case 't':
+            out.Put('\t');
+            break;
+        case 'p':
+            out.Put(clipboardText);
+            break;
+        case 'u':
+            out.SetMode(CASEMODE_UPPER_ONE);
+            break;
+        case 'l':
+            out.SetMode(CASEMODE_LOWER_ONE);
+            break;
+        case 'U':
+            out.SetMode(CASEMODE_UPPER);
+            break;
+        case 'L':
+            out.SetMode(CASEMODE_LOWER);
+            break;
         case 'E':
-        case 'e': out.SetMode(CASEMODE_NONE); break;
+        case 'e':
+            out.SetMode(CASEMODE_NONE);
+            break;
         default:
             if (e >= '0' && e <= '9')
                 out.Put(RegisterText(text, registers, e - '0'));
@@ -298,7 +335,8 @@ CReplaceAllResult ReplaceAllChange(CSearchState& state, std::string_view text, l
         }
         std::string strNew = ExpandReplacement(state, work, registers, clipboardText);
         if (nFirst < 0) nFirst = nCopied = nMatch;
-        out.append(text.substr(static_cast<std::size_t>(nCopied), static_cast<std::size_t>(nMatch - nCopied)));
+        out.append(
+            text.substr(static_cast<std::size_t>(nCopied), static_cast<std::size_t>(nMatch - nCopied)));
         // The registers as they are in the text replaced so far.
         const long nShift = nFirst + static_cast<long>(out.size()) - nMatch - 1;
         for (int i = 0; i < REGEX_REGISTERS; ++i) {
@@ -314,7 +352,8 @@ CReplaceAllResult ReplaceAllChange(CSearchState& state, std::string_view text, l
         // The search goes on after the inserted text; the character before it is what the
         // replacement (or, for an empty one, the text before the match) left there.
         nPos = nMatchEnd;
-        work[static_cast<std::size_t>(nPos)] = !out.empty() ? out.back() : work[static_cast<std::size_t>(nMatch)];
+        work[static_cast<std::size_t>(nPos)] =
+            !out.empty() ? out.back() : work[static_cast<std::size_t>(nMatch)];
         if (pattern.m_bUsesLineStart && strNew.empty()) {
             ++nPos;
         } else {
@@ -328,7 +367,8 @@ CReplaceAllResult ReplaceAllChange(CSearchState& state, std::string_view text, l
     result.change.nStart = nFirst;
     result.change.nEnd = nCopied;
     result.change.strText = std::move(out);
-    result.change.nSelStart = result.change.nSelEnd = nFirst + static_cast<long>(result.change.strText.size());
+    result.change.nSelStart = result.change.nSelEnd =
+        nFirst + static_cast<long>(result.change.strText.size());
     return result;
 }
 

@@ -22,8 +22,8 @@ struct CSearchState {
     std::string m_strReplace; // the replacement template
     bool m_bForward = true;
     bool m_bMatchCase = true;
-    bool m_bWholeWord = false;       // compiled as \< pattern \>
-    bool m_bNeedsCompile = true;     // set on every change of the find text or an option
+    bool m_bWholeWord = false;        // compiled as \< pattern \>
+    bool m_bNeedsCompile = true;      // set on every change of the find text or an option
     bool m_bScopeIsSelection = false; // Replace All works inside the selection only
     int m_nDialogX = -1;              // right edge and top of the dialog, screen coordinates;
     int m_nDialogY = -1;              // -1 until it was first placed
@@ -42,7 +42,7 @@ unsigned CompileSearchState(CSearchState& state);
 bool CompileSearchState(CSearchState& state, CHost& host);
 
 enum FindOutcome {
-    FIND_FOUND,       // a match; for Replace All at least one replacement
+    FIND_FOUND, // a match; for Replace All at least one replacement
     FIND_NOT_FOUND,
     FIND_CANCELLED,   // the restart question was refused (or memory ran out, see above)
     FIND_GAVE_UP,     // a match attempt gave up (too complex for this text); not "not found"
@@ -79,8 +79,8 @@ CFindResult FindInText(CSearchState& state, CHost& host, std::string_view text, 
 // \1-\9 the groups (an unset or out-of-text one writes nothing), \n CR LF, \t TAB, \p
 // clipboardText, \u \l the next character in upper or lower case, \U \L until \E or \e; a
 // backslash before any other character writes that character, and at the end itself.
-std::string ExpandReplacement(const CSearchState& state, std::string_view text, const MatchRegisters& registers,
-                              std::string_view clipboardText);
+std::string ExpandReplacement(const CSearchState& state, std::string_view text,
+                              const MatchRegisters& registers, std::string_view clipboardText);
 // Whether the replacement template reads the clipboard (holds \p), so the caller opens it only then.
 bool ReplacementUsesClipboard(const CSearchState& state);
 

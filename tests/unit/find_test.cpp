@@ -88,17 +88,22 @@ TEST(Find, PassesStartsAndRestartQuestions) {
         long matchStart, matchEnd;
         unsigned asked; // the restart question asked, 0 none
     } cases[] = {
-        {"caret at the end: the range is empty, asked at once", "foo bar", "foo", true, 7, 7, true, FIND_FOUND, 0,
-         3, IDS_RESTART_FROM_START},
-        {"refused restart", "foo bar", "foo", true, 7, 7, false, FIND_CANCELLED, 0, 0, IDS_RESTART_FROM_START},
+        {"caret at the end: the range is empty, asked at once", "foo bar", "foo", true, 7, 7, true,
+         FIND_FOUND, 0, 3, IDS_RESTART_FROM_START},
+        {"refused restart", "foo bar", "foo", true, 7, 7, false, FIND_CANCELLED, 0, 0,
+         IDS_RESTART_FROM_START},
         {"from the top: one pass", "bar", "foo", true, 0, 0, true, FIND_NOT_FOUND, 0, 0, 0},
-        {"previous at the end: one pass over everything", "abc", "x", false, 3, 3, true, FIND_NOT_FOUND, 0, 0, 0},
+        {"previous at the end: one pass over everything", "abc", "x", false, 3, 3, true, FIND_NOT_FOUND, 0, 0,
+         0},
         {"previous at the end finds the last", "foo foo", "foo", false, 7, 7, true, FIND_FOUND, 4, 7, 0},
-        {"previous from the top asks", "a foo", "foo", false, 0, 0, true, FIND_FOUND, 2, 5, IDS_RESTART_FROM_END},
+        {"previous from the top asks", "a foo", "foo", false, 0, 0, true, FIND_FOUND, 2, 5,
+         IDS_RESTART_FROM_END},
         {"previous skips the selection", "foo foo", "foo", false, 4, 7, true, FIND_FOUND, 0, 3, 0},
-        {"^ from position 0 finds the first line", "foo\r\nfoo", "^foo", true, 0, 0, true, FIND_FOUND, 0, 3, 0},
+        {"^ from position 0 finds the first line", "foo\r\nfoo", "^foo", true, 0, 0, true, FIND_FOUND, 0, 3,
+         0},
         {"^ at a line start steps over it", "a\r\nb\r\nc", "^", true, 3, 3, true, FIND_FOUND, 6, 6, 0},
-        {"a line break after the caret is stepped over", "a\r\nb", "$", true, 1, 1, true, FIND_FOUND, 4, 4, 0},
+        {"a line break after the caret is stepped over", "a\r\nb", "$", true, 1, 1, true, FIND_FOUND, 4, 4,
+         0},
         {"an empty match stays at the caret", "abc", "x*", true, 1, 1, true, FIND_FOUND, 1, 1, 0},
     };
     for (const Case& c : cases) {
@@ -163,7 +168,7 @@ TEST(Find, SelectionBecomesTheFindText) {
         int kind;
         bool bTaken;
     } cases[] = {
-        {"foo bar", 0, 0, 0, false}, {"foo bar", 4, 7, 1, true}, {"foo bar", 7, 4, 1, true},
+        {"foo bar", 0, 0, 0, false},  {"foo bar", 4, 7, 1, true},  {"foo bar", 7, 4, 1, true},
         {"ab\r\ncd", 1, 4, 2, false}, {"ab\r\ncd", 1, 3, 1, true}, // a CR alone is no line break
         {"fo+", 0, 3, 1, false},                                   // the same text: nothing changes
     };
@@ -197,7 +202,7 @@ TEST(Find, ExpandReplacement) {
         {"x\\", "x\\"},
         {"a\\nb\\t", "a\r\nb\t"},
         {"[\\p]", "[cl\xE9p]"},
-        {"\\U\\p", "CL\xC9P"},        // the code page's letters too
+        {"\\U\\p", "CL\xC9P"},       // the code page's letters too
         {"\\0-\\1-\\9", "world-w-"}, // an unset register writes nothing
         {"\\u\\9x", "X"},            // a one-character mode waits for the first character written
         {"\\u\\nx", "\r\nx"},        // whichever element writes it

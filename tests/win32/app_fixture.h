@@ -5,6 +5,8 @@
 #include "core/messages.h"
 #include "app/qxapp.h"
 #include "app/qxframe.h"
+#include "edit/fileedit.h"
+#include "edit/framedocs.h"
 #include "resources/resource.h"
 #include "tests/win32/temp_dir.h"
 #include "tests/win32/test_util.h"
@@ -75,4 +77,25 @@ protected:
     CRestore<decltype(CQxSettings::m_lFlags)> m_savedFlags{TheApp().m_settings.m_lFlags};
     CRestore<decltype(CQxSettings::m_nTabSize)> m_savedTabSize{TheApp().m_settings.m_nTabSize};
     CRestore<decltype(CQxSettings::m_nShiftWidth)> m_savedShiftWidth{TheApp().m_settings.m_nShiftWidth};
+};
+
+// A test on one untitled edit window holding a given text.
+class EditWindowFixture : public AppTest {
+protected:
+    CQxFileEdit* m_pWnd = nullptr;
+
+    void Open(const std::string& text) {
+        m_pWnd = dynamic_cast<CQxFileEdit*>(NewUntitledWindow(Frame()));
+        ASSERT_NE(m_pWnd, nullptr);
+        ::SetWindowTextA(m_pWnd->m_edit.m_hWnd, text.c_str());
+        m_pWnd->m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
+        Pump();
+    }
+    void Select(long s, long e) { m_pWnd->m_edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(s), e); }
+    std::string Text() { return m_pWnd->m_edit.GetText(); }
+    std::pair<long, long> Sel() {
+        long s, e;
+        m_pWnd->m_edit.GetSel(s, e);
+        return {s, e};
+    }
 };

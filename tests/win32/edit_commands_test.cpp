@@ -9,25 +9,9 @@
 
 namespace {
 
-class EditCommandsTest : public AppTest {
+class EditCommandsTest : public EditWindowFixture {
 protected:
-    CQxFileEdit* m_pWnd = nullptr;
-
-    void Open(const std::string& text) {
-        m_pWnd = dynamic_cast<CQxFileEdit*>(NewUntitledWindow(Frame()));
-        ASSERT_NE(m_pWnd, nullptr);
-        ::SetWindowTextA(m_pWnd->m_edit.m_hWnd, text.c_str());
-        m_pWnd->m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
-        Pump();
-    }
-    void Select(long s, long e) { m_pWnd->m_edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(s), e); }
     void Run(UINT nId) { Frame().RouteCommand(nId); }
-    std::string Text() { return m_pWnd->m_edit.GetText(); }
-    std::pair<long, long> Sel() {
-        long s, e;
-        m_pWnd->m_edit.GetSel(s, e);
-        return {s, e};
-    }
     std::string Clipboard() {
         std::string text;
         if (!::OpenClipboard(nullptr)) return text;

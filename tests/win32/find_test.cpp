@@ -13,24 +13,9 @@
 
 namespace {
 
-class FindTest : public AppTest {
+class FindTest : public EditWindowFixture {
 protected:
-    CQxFileEdit* m_pWnd = nullptr;
     CSearchState& State() { return Frame().SearchState(); }
-    void Open(const std::string& text) {
-        m_pWnd = dynamic_cast<CQxFileEdit*>(NewUntitledWindow(Frame()));
-        ASSERT_NE(m_pWnd, nullptr);
-        ::SetWindowTextA(m_pWnd->m_edit.m_hWnd, text.c_str());
-        m_pWnd->m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
-        Pump();
-    }
-    void Select(long s, long e) { m_pWnd->m_edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(s), e); }
-    std::pair<long, long> Sel() {
-        long s, e;
-        m_pWnd->m_edit.GetSel(s, e);
-        return {s, e};
-    }
-    std::string Text() { return m_pWnd->m_edit.GetText(); }
     void SetPattern(const std::string& find, const std::string& replace = {}) {
         State() = CSearchState{};
         State().m_strFind = find;

@@ -2,6 +2,7 @@
 // the small file services the program shares.
 #pragma once
 
+#include "edit/safesave.h"
 #include "edit/textfile.h"
 #include "framework/exceptions.h"
 
@@ -27,14 +28,6 @@ CQxChild* OpenTextView(const std::string& strPath, unsigned nOptions);
 // Reads a text file for an edit window, asking the program's questions on the way; false when
 // the text is not to be edited (refused, unreadable or too large).
 bool LoadText(const std::string& strPath, std::size_t nLimit, std::string& strText, LineEndFormat& nFormat);
-// Writes bytes to a file so that a failure at any point leaves the old file as it was: the data
-// goes to a temporary file in the same directory, is flushed, and then replaces the original
-// (which becomes the backup with bBackup). Throws CFileException.
-void WriteFileSafely(const std::string& strPath, std::string_view data, bool bBackup);
-// Test builds only: called after the temporary file is complete; true simulates a failure there.
-extern bool (*g_pfnSaveFault)(const std::string& strTempPath);
-
-bool MakeBackup(const std::string& strPath);
 void AddRecentFile(const std::string& strPath);
 // The file error report: string 160 with the cause's reason; the message box's answer.
 int ReportFileError(const std::string& strPath, CFileException::Cause cause, UINT nType = MB_ICONEXCLAMATION);

@@ -102,7 +102,8 @@ bool CQxFileEdit::Save(bool bAsNew) {
     if (!IsModified()) return true;
     try {
         std::string data = FromControlText(m_edit.GetText(), m_nLineEnds);
-        WriteFileSafely(m_strPath, data, (App().m_lFlags & FLAG_MAKE_BAK) != 0);
+        CSaveResult saved = WriteFileSafely(m_strPath, data, (App().m_lFlags & FLAG_MAKE_BAK) != 0);
+        if (saved.BackupFailed()) ReportFileError(saved.strBackup, saved.backupCause, MB_ICONEXCLAMATION);
     } catch (const CFileException& e) {
         ReportFileError(m_strPath, e.m_cause);
         m_strPath = oldPath;

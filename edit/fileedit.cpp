@@ -107,7 +107,8 @@ bool CQxFileEdit::Save(bool bAsNew) {
     if (!IsModified()) return true;
     try {
         std::string data = FromControlText(m_edit.GetText(), m_nLineEnds);
-        WriteFileSafely(m_strPath, data, (m_host.Settings().m_lFlags & FLAG_MAKE_BAK) != 0);
+        CSaveResult saved = WriteFileSafely(m_strPath, data, (m_host.Settings().m_lFlags & FLAG_MAKE_BAK) != 0);
+        if (saved.BackupFailed()) m_host.ReportFileError(saved.strBackup, saved.backupCause, MB_ICONEXCLAMATION);
     } catch (const CFileException& e) {
         m_host.ReportFileError(m_strPath, e.m_cause);
         m_strPath = oldPath;

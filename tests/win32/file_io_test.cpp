@@ -1,10 +1,16 @@
 // Loading and saving files through the real file system: the questions, the edit limit, the
-// line-end formats, and that no failed save can damage the file on disk.
+// line-end formats, and that no save can damage the file on disk or make it another file.
 #include "edit/fileedit.h"
 #include "edit/fileio.h"
 #include "edit/framedocs.h"
+#include "framework/handles.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
+#include "tests/win32/wine_unix.h"
+
+#include <sddl.h>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -12,6 +18,67 @@ std::string ReadBytes(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
+
+DWORD Links(const std::string& path) {
+    CFileHandle h(::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    return h && ::GetFileInformationByHandle(h, &info) ? info.nNumberOfLinks : 0;
+}
+
+// The file's DACL as the system reports it.
+std::vector<char> Dacl(const std::string& path) {
+    DWORD n = 0;
+    ::GetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &n);
+    std::vector<char> sd(n);
+    if (n == 0 || !::GetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, sd.data(), n, &n)) sd.clear();
+    return sd;
+}
+
+// The "QXT" files in the temporary directory, where a save keeps its copy of a file written in place.
+std::set<std::string> TempCopies() {
+    char dir[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, dir);
+    std::set<std::string> names;
+    WIN32_FIND_DATAA fd;
+    CFindHandle h(::FindFirstFileA((std::string(dir) + "QXT*").c_str(), &fd));
+    for (bool bMore = static_cast<bool>(h); bMore; bMore = ::FindNextFileA(h, &fd))
+        names.insert(fd.cFileName);
+    return names;
+}
+
+// Sets the save fault hook for one test.
+class CSaveFaultHolder {
+public:
+    explicit CSaveFaultHolder(bool (*pfn)(const std::string&)) { g_pfnSaveFault = pfn; }
+    ~CSaveFaultHolder() { g_pfnSaveFault = nullptr; }
+    CSaveFaultHolder(const CSaveFaultHolder&) = delete;
+    CSaveFaultHolder& operator=(const CSaveFaultHolder&) = delete;
+};
+
+// Chooses for one test whether existing files are written in place or replaced.
+class CSaveWay {
+public:
+    explicit CSaveWay(bool bInPlace) : m_bOld(g_bSaveInPlace) { g_bSaveInPlace = bInPlace; }
+    ~CSaveWay() { g_bSaveInPlace = m_bOld; }
+    CSaveWay(const CSaveWay&) = delete;
+    CSaveWay& operator=(const CSaveWay&) = delete;
+
+private:
+    bool m_bOld;
+};
+
+// Turns the backup option on for one test.
+class CBackupsOn {
+public:
+    CBackupsOn() : m_lOld(TheApp().m_settings.m_lFlags) { TheApp().m_settings.m_lFlags |= FLAG_MAKE_BAK; }
+    ~CBackupsOn() { TheApp().m_settings.m_lFlags = m_lOld; }
+    CBackupsOn(const CBackupsOn&) = delete;
+    CBackupsOn& operator=(const CBackupsOn&) = delete;
+
+private:
+    decltype(TheApp().m_settings.m_lFlags) m_lOld;
+};
 
 class FileIoTest : public AppTest {
 protected:
@@ -33,6 +100,20 @@ protected:
         ::SendMessageA(pWnd->m_edit.m_hWnd, WM_CHAR, VK_BACK, 1);
         return pWnd;
     }
+
+    // A file of this test's own, gone with the test.
+    std::string MakeOwnFile(const std::string& name, const std::string& text) {
+        std::string path = m_dir.Path(name);
+        std::ofstream(path, std::ios::binary) << text;
+        return TheApp().m_winSystem.LowerCase(path);
+    }
+
+    void TearDown() override {
+        AppTest::TearDown();
+        ::SetCurrentDirectoryA(s_pDir->Path("").c_str()); // a current directory cannot be removed
+    }
+
+    CTempDir m_dir; // this test's files: the shared one keeps former runs' (Wine reuses process ids)
 };
 
 TEST_F(FileIoTest, TheEditLimitBoundary) {
@@ -100,6 +181,7 @@ TEST_F(FileIoTest, FailedSavesLeaveTheFileAsItWas) {
     ::SendMessageA(pWnd->m_edit.m_hWnd, WM_CHAR, 'z', 1);
 
     // Interrupted after the temporary file was written.
+    CSaveWay replacing(false);
     g_pfnSaveFault = [](const std::string&) { return true; };
     {
         CDialogAnswerer answer(IDOK);
@@ -157,6 +239,151 @@ TEST_F(FileIoTest, BackupAndServices) {
     EXPECT_TRUE(qx::CopyFile(Frame(), path, copy));
     EXPECT_EQ(ReadBytes(copy), "v1\r\n");
     EXPECT_EQ(TempFileName().find("qxt"), TempFileName().find_last_of('\\') + 1);
+}
+
+TEST_F(FileIoTest, HiddenAndSystemFilesStaySo) {
+    for (bool bInPlace : {false, true}) {
+        CSaveWay way(bInPlace);
+        for (DWORD attr : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM}) {
+            std::string name = "attr" + std::to_string(attr) + (bInPlace ? "i.c" : "r.c");
+            std::string path = MakeOwnFile(name, "old\r\n");
+            ASSERT_TRUE(::SetFileAttributesA(path.c_str(), attr));
+            WriteFileSafely(path, "new\r\n", false);
+            EXPECT_EQ(ReadBytes(path), "new\r\n");
+            DWORD now = ::GetFileAttributesA(path.c_str());
+            EXPECT_EQ(now & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), attr) << name;
+        }
+    }
+}
+
+TEST_F(FileIoTest, AReplacedFileKeepsTheOldSecurity) {
+    CSaveWay replacing(false);
+    std::string path = MakeOwnFile("secure.c", "old\r\n");
+    PSECURITY_DESCRIPTOR pSd = nullptr;
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;FA;;;WD)", SDDL_REVISION_1, &pSd,
+                                                                       nullptr));
+    BOOL bSet = ::SetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, pSd);
+    ::LocalFree(pSd);
+    ASSERT_TRUE(bSet);
+    std::vector<char> before = Dacl(path);
+    ASSERT_NE(before, Dacl(MakeOwnFile("plain.c", ""))); // not what a new file gets anyway
+    WriteFileSafely(path, "new\r\n", false);
+    EXPECT_EQ(Dacl(path), before);
+}
+
+TEST_F(FileIoTest, AHardLinkedFileIsWrittenInPlace) {
+    CSaveWay replacing(false); // the links alone decide
+    std::string path = MakeOwnFile("linked.c", "v1\r\n"), other = m_dir.Path("other.c");
+    ASSERT_TRUE(::CreateHardLinkA(other.c_str(), path.c_str(), nullptr));
+    std::set<std::string> copies = TempCopies();
+
+    // The backup is a copy, so the two names stay one file.
+    CSaveResult saved = WriteFileSafely(path, "v2\r\n", true);
+    EXPECT_FALSE(saved.BackupFailed()) << saved.strBackup;
+    EXPECT_EQ(ReadBytes(m_dir.Path("linked.BAK")), "v1\r\n");
+    EXPECT_EQ(ReadBytes(other), "v2\r\n");
+    EXPECT_EQ(Links(path), 2u);
+
+    // Without a backup the copy goes to the temporary directory and away again.
+    WriteFileSafely(path, "v3\r\n", false);
+    EXPECT_EQ(ReadBytes(other), "v3\r\n");
+    EXPECT_EQ(Links(other), 2u);
+    EXPECT_EQ(TempCopies(), copies);
+}
+
+TEST_F(FileIoTest, ASymbolicLinkStaysALink) {
+    for (bool bInPlace : {false, true}) {
+        CSaveWay way(bInPlace);
+        CTempDir dir;
+        std::string target = dir.Path("target.c"), link = dir.Path("link.c");
+        std::ofstream(target, std::ios::binary) << "old\r\n";
+        CSymbolicLink made(link, "target.c");
+        if (!made.Made()) GTEST_SKIP() << "symbolic links cannot be made here";
+        ASSERT_TRUE(IsSymbolicLink(link));
+        CSaveResult saved = WriteFileSafely(link, "new\r\n", true);
+        EXPECT_FALSE(saved.BackupFailed()) << saved.strBackup;
+        EXPECT_TRUE(IsSymbolicLink(link)) << bInPlace;
+        EXPECT_EQ(ReadBytes(target), "new\r\n");
+        EXPECT_EQ(ReadBytes(dir.Path("target.BAK")), "old\r\n"); // the backup of the file that held the text
+    }
+}
+
+TEST_F(FileIoTest, UnixModesStayAsTheyWere) {
+    for (const char* mode : {"755", "640"}) { // a script, and a file kept from others
+        std::string path = MakeOwnFile(std::string("mode") + mode, "#!/bin/sh\n");
+        if (UnixPath(path).empty()) GTEST_SKIP() << "Unix modes are checked on the Unix side under Wine";
+        std::string file = Quoted(UnixPath(path));
+        ASSERT_EQ(RunShell(std::string("chmod ") + mode + " " + file), 0);
+        WriteFileSafely(path, "#!/bin/sh\necho saved\n", false);
+        EXPECT_EQ(ReadBytes(path), "#!/bin/sh\necho saved\n");
+        EXPECT_EQ(RunShell("test $(stat -c %a " + file + ") = " + mode), 0) << mode;
+    }
+}
+
+TEST_F(FileIoTest, AFileInADirectoryThatTakesNoNewFileStillSaves) {
+    CSaveWay replacing(false); // the directory alone decides
+    std::string dir = m_dir.Path("locked");
+    ASSERT_TRUE(::CreateDirectoryA(dir.c_str(), nullptr));
+    std::string path = TheApp().m_winSystem.LowerCase(dir + "\\in.c");
+    std::ofstream(path, std::ios::binary) << "old\r\n";
+    if (UnixPath(dir).empty()) GTEST_SKIP() << "the directory is locked on the Unix side under Wine";
+    std::set<std::string> copies = TempCopies();
+    CLockedDir lock(dir);
+    if (!lock.Locked()) GTEST_SKIP() << "this user creates files even in a directory without write rights";
+
+    // The backup cannot go there either: reported, and the save goes ahead on a temporary copy.
+    CSaveResult saved = WriteFileSafely(path, "new\r\n", true);
+    EXPECT_EQ(saved.strBackup, BackupName(path));
+    EXPECT_EQ(saved.backupCause, CFileException::accessDenied);
+    EXPECT_EQ(ReadBytes(path), "new\r\n");
+    EXPECT_EQ(TempCopies(), copies);
+}
+
+std::string g_strAtFault; // the file's bytes when the injected fault struck
+
+TEST_F(FileIoTest, AFailedWriteInPlaceGivesTheOldTextBack) {
+    std::string path = MakeOwnFile("inplace.c", "old\r\n"), other = m_dir.Path("inplace2.c");
+    ASSERT_TRUE(::CreateHardLinkA(other.c_str(), path.c_str(), nullptr));
+    std::set<std::string> copies = TempCopies();
+    CQxFileEdit* pWnd = OpenModified(path);
+    ASSERT_NE(pWnd, nullptr);
+    ::SendMessageA(pWnd->m_edit.m_hWnd, WM_CHAR, 'z', 1);
+    {
+        CSaveFaultHolder fault([](const std::string& written) {
+            g_strAtFault = ReadBytes(written);
+            return true;
+        });
+        CDialogAnswerer answer(IDOK);
+        EXPECT_FALSE(pWnd->Save(false));
+        EXPECT_EQ(answer.Texts().size(), 1u);
+    }
+    EXPECT_EQ(g_strAtFault, "zold\r\n"); // the fault came after the file itself was overwritten
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_EQ(ReadBytes(other), "old\r\n");
+    EXPECT_EQ(Links(path), 2u);
+    EXPECT_TRUE(pWnd->IsModified());
+    EXPECT_EQ(TempCopies(), copies);
+}
+
+TEST_F(FileIoTest, ABackupThatCannotBeMadeIsReportedAndTheSaveGoesOn) {
+    CBackupsOn backups;
+    for (bool bInPlace : {false, true}) {
+        CSaveWay way(bInPlace);
+        std::string name = bInPlace ? "blocked2" : "blocked1";
+        std::string path = MakeOwnFile(name + ".c", "old\r\n");
+        ASSERT_TRUE(::CreateDirectoryA(m_dir.Path(name + ".BAK").c_str(), nullptr)); // in the backup's way
+        CQxFileEdit* pWnd = OpenModified(path);
+        ASSERT_NE(pWnd, nullptr);
+        ::SendMessageA(pWnd->m_edit.m_hWnd, WM_CHAR, 'z', 1);
+        CDialogAnswerer answer(IDOK);
+        EXPECT_TRUE(pWnd->Save(false));
+        ASSERT_EQ(answer.Texts().size(), 1u) << name;
+        EXPECT_NE(answer.Texts()[0].find(name + ".BAK'"), std::string::npos) << answer.Texts()[0];
+        EXPECT_NE(answer.Texts()[0].find("Access denied to this file"), std::string::npos)
+            << answer.Texts()[0];
+        EXPECT_EQ(ReadBytes(path), "zold\r\n");
+        EXPECT_FALSE(pWnd->IsModified());
+    }
 }
 
 } // namespace

@@ -27,6 +27,17 @@ TEST(FileReference, Table) {
         {"(12)", 0, "", 0, 0, false},
         {"x.c(12", 0, "", 0, 0, false},
         {"x.c 12)", 0, "", 0, 0, false},
+        // Numbers must fit the 32-bit positions; one that does not names no position.
+        {"x(2147483647,2147483647)", 24, "x", 2147483647, 2147483647, false},
+        {"x(0x7fffffff)", 13, "x", 2147483647, 0, true},
+        {"x(000000000000000000000000012)", 30, "x", 12, 0, false},
+        {"x(2147483648)", 0, "", 0, 0, false},
+        {"main.c(4294967297)", 0, "", 0, 0, false},
+        {"x(18446744073709551617)", 0, "", 0, 0, false},
+        {"x(0x80000000)", 0, "", 0, 0, false},
+        {"a(0x123456789abcdef01)", 0, "", 0, 0, false},
+        {"x(1,2147483648)", 0, "", 0, 0, false},
+        {"x(7:18446744073709551623)", 0, "", 0, 0, false},
     };
     for (const Case& c : cases) {
         COpenRequest req;
@@ -52,6 +63,24 @@ TEST(FileReference, NamesHandedOverWhole) {
     EXPECT_EQ(r.m_nColumn, 1);
     r = ParseFileName("x.c(0)");
     EXPECT_EQ(r.m_strFile, "x.c(0)");
+    r = ParseFileName("X(18446744073709551617)"); // no position: the whole text is the name
+    EXPECT_EQ(r.m_strFile, "X(18446744073709551617)");
+    EXPECT_EQ(r.m_lLine, 1);
+    EXPECT_EQ(r.m_nColumn, 1);
+}
+
+TEST(FileReference, AbsurdlyLongNames) {
+    const std::string name(1 << 20, 'A');
+    COpenRequest req;
+    ASSERT_EQ(ParseFileReference(name + "(3,4) rest", req), name.size() + 5);
+    EXPECT_EQ(req.m_strFile, std::string(name.size(), 'a'));
+    EXPECT_EQ(req.m_lLine, 3);
+    EXPECT_EQ(req.m_nColumn, 4);
+    COpenRequest r = ParseFileName(name + " " + name + "(0x10)");
+    EXPECT_EQ(r.m_strFile.size(), 2 * name.size() + 1);
+    EXPECT_TRUE(r.m_bAddress);
+    EXPECT_EQ(r.m_lLine, 16);
+    EXPECT_EQ(ParseFileName(name).m_strFile, name);
 }
 
 TEST(DdeCommand, OnlyTheExactOpenSyntaxParses) {

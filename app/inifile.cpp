@@ -1,8 +1,6 @@
 // The settings store.
 #include "app/inifile.h"
 
-#include <cerrno>
-#include <cstdlib>
 
 CIniFile::CIniFile(std::string_view sectionBlock, CProfileFiles& profile) : m_profile(profile) {
     std::size_t start = 0;
@@ -54,17 +52,57 @@ void CIniFile::SetString(int nSection, std::string_view key, std::string_view va
     m_entries[CompositeKey(nSection, key)] = std::string(value);
 }
 
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    return 36;
+}
+
+// The number a value starts with, read as strtol reads it. False without a digit, or when the
+// magnitude passes 32 bits (nothing that large fits any caller).
+bool ReadNumber(std::string_view text, int nRadix, bool& bNegative, unsigned long long& nMagnitude) {
+    if (nRadix < 2 || nRadix > 36) return false;
+    std::size_t i = 0;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    bNegative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (nRadix == 16 && i + 2 < text.size() && text[i] == '0' && (text[i + 1] | 0x20) == 'x' &&
+        DigitValue(text[i + 2]) < 16)
+        i += 2;
+    std::size_t first = i;
+    nMagnitude = 0;
+    for (int d; i < text.size() && (d = DigitValue(text[i])) < nRadix; ++i) {
+        nMagnitude = nMagnitude * static_cast<unsigned>(nRadix) + static_cast<unsigned>(d);
+        if (nMagnitude > 0xFFFFFFFFull) return false;
+    }
+    return i > first;
+}
+
+} // namespace
+
 bool CIniFile::GetInt(int nSection, std::string_view key, long& lOut, int nRadix) const {
     auto it = m_entries.find(CompositeKey(nSection, key));
     if (it == m_entries.end()) return false;
-    // strtoul rather than strtol: "Flags" may use all 32 bits and must not saturate at LONG_MAX.
-    const char* psz = it->second.c_str();
-    while (*psz == ' ' || *psz == '\t') ++psz;
-    bool bNegative = *psz == '-';
-    if (*psz == '-' || *psz == '+') ++psz;
-    unsigned long long v = std::strtoull(psz, nullptr, nRadix);
-    auto u = static_cast<unsigned long>(v & 0xFFFFFFFFu);
-    lOut = static_cast<long>(static_cast<int>(bNegative ? 0u - u : u));
+    bool bNegative = false;
+    unsigned long long n = 0;
+    if (!ReadNumber(it->second, nRadix, bNegative, n) || n > (bNegative ? 0x80000000ull : 0x7FFFFFFFull))
+        return false;
+    lOut = static_cast<long>(bNegative ? -static_cast<long long>(n) : static_cast<long long>(n));
+    return true;
+}
+
+bool CIniFile::GetUnsigned(int nSection, std::string_view key, unsigned long& lOut, int nRadix) const {
+    auto it = m_entries.find(CompositeKey(nSection, key));
+    if (it == m_entries.end()) return false;
+    bool bNegative = false;
+    unsigned long long n = 0;
+    if (!ReadNumber(it->second, nRadix, bNegative, n) || bNegative) return false;
+    lOut = static_cast<unsigned long>(n);
     return true;
 }
 

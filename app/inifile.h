@@ -38,8 +38,13 @@ public:
 
     bool GetString(int nSection, std::string_view key, std::string& strOut) const;
     void SetString(int nSection, std::string_view key, std::string_view value);
-    // Converts as strtol does; leaves the value alone and returns false when the entry is absent.
+    // Converts as strtol does (blanks, one sign, digits of the radix; "0x" may lead hexadecimal
+    // ones), within 32 signed bits. False, the value left alone, when the entry is absent, holds no
+    // number or one out of that range.
     bool GetInt(int nSection, std::string_view key, long& lOut, int nRadix) const;
+    // A bit set as SetInt writes it: like GetInt, but unsigned (no minus sign) up to 0xFFFFFFFF, so
+    // bit 31 comes back.
+    bool GetUnsigned(int nSection, std::string_view key, unsigned long& lOut, int nRadix) const;
     // Written as an unsigned 32-bit number in the radix.
     void SetInt(int nSection, std::string_view key, unsigned long lValue, int nRadix);
     void RemoveKey(int nSection, std::string_view key);

@@ -135,10 +135,15 @@ void CQxSettings::LoadSettings(bool bRestoreProject) {
 
 void CQxSettings::ReadGlobalSettings() {
     long v = 0;
-    if (ReadInt(SECTION_SETTINGS, "SaveSettings", v, 2)) m_bSaveSettings = v == 1;
-    if (ReadInt(SECTION_SETTINGS, "SaveWindows", v, 2)) m_bSaveWindows = v == 1;
-    if (ReadInt(SECTION_SETTINGS, "Flags", v, 2)) {
-        m_lFlags = static_cast<unsigned long>(v) & 0xFFFFFFFFu;
+    std::string text;
+    // Present, the switches are on for 1 and off for anything else, a text that is no number too.
+    if (m_pIniFile->GetString(SECTION_SETTINGS, "SaveSettings", text))
+        m_bSaveSettings = ReadInt(SECTION_SETTINGS, "SaveSettings", v, 2) && v == 1;
+    if (m_pIniFile->GetString(SECTION_SETTINGS, "SaveWindows", text))
+        m_bSaveWindows = ReadInt(SECTION_SETTINGS, "SaveWindows", v, 2) && v == 1;
+    unsigned long lFlags = 0;
+    if (m_pIniFile->GetUnsigned(SECTION_SETTINGS, "Flags", lFlags, 2)) { // all 32 bits are kept
+        m_lFlags = lFlags;
         if (m_lFlags & FLAG_BLOCK_INDENT) m_lFlags |= FLAG_MAINTAIN_INDENT; // block indent implies indenting
     }
     if (ReadInt(SECTION_SETTINGS, "Arrange", v, 10) && v >= 0 && v <= 3) m_nArrange = static_cast<int>(v);
@@ -159,8 +164,8 @@ void CQxSettings::ReadTools() {
             ini.GetString(SECTION_TOOLS, "ToolMenuText" + digit, tool.m_strMenuText);
             ini.GetString(SECTION_TOOLS, "ToolArguments" + digit, tool.m_strArguments);
             ini.GetString(SECTION_TOOLS, "ToolInitDir" + digit, tool.m_strInitDir);
-            long lFlags = 0;
-            ini.GetInt(SECTION_TOOLS, "ToolFlags" + digit, lFlags, 2);
+            unsigned long lFlags = 0;
+            ini.GetUnsigned(SECTION_TOOLS, "ToolFlags" + digit, lFlags, 2);
             tool.m_nFlags = static_cast<unsigned>(lFlags) & 0x7;
         } else if (i < 3) {
             // Built-in tool: five strings, one blank meaning empty, flags as digits from the left.

@@ -29,13 +29,21 @@ TEST_F(SettingsTest, FlagsLoadAndSaveInRadixTwo) {
     s.m_lFlags = 0x1408;
     s.SaveSettings({});
     EXPECT_EQ(profile.Get(global, "Settings", "Flags"), "1010000001000");
+
+    Put("Flags", "10000000000000000000000000000001"); // bit 31 goes back as it came
+    s.LoadSettings(true);
+    EXPECT_EQ(s.m_lFlags, 0x80000001u);
+    s.SaveSettings({});
+    EXPECT_EQ(profile.Get(global, "Settings", "Flags"), "10000000000000000000000000000001");
 }
 
 TEST_F(SettingsTest, OutOfRangeValuesKeepTheDefaults) {
     struct Case {
         const char* key;
         const char* value;
-    } cases[] = {{"TabSize", "1"}, {"TabSize", "9"}, {"ShiftWidth", "0"}, {"Arrange", "4"}};
+    } cases[] = {{"TabSize", "1"},          {"TabSize", "9"},    {"ShiftWidth", "0"}, {"Arrange", "4"},
+                 {"TabSize", "--4"},        {"TabSize", "+-4"},  {"TabSize", "- 4"},  {"ShiftWidth", "--2"},
+                 {"TabSize", "4294967300"}, {"Arrange", "--1"},  {"Flags", "--1"},    {"Flags", "-1"}};
     for (const Case& c : cases) {
         CFakeProfileFiles p;
         CQxSettings t(sys, p);
@@ -46,16 +54,19 @@ TEST_F(SettingsTest, OutOfRangeValuesKeepTheDefaults) {
         EXPECT_EQ(t.m_nTabSize, 8) << c.key << "=" << c.value;
         EXPECT_EQ(t.m_nShiftWidth, 4) << c.key << "=" << c.value;
         EXPECT_EQ(t.m_nArrange, 2) << c.key << "=" << c.value;
+        EXPECT_EQ(t.m_lFlags, 0x1408u) << c.key << "=" << c.value;
     }
     Put("TabSize", "2");
     Put("ShiftWidth", "8");
     Put("Arrange", "0");
     Put("SaveSettings", "10"); // anything but 1 is off
+    Put("SaveWindows", "--1"); // no number at all is off too
     s.LoadSettings(true);
     EXPECT_EQ(s.m_nTabSize, 2);
     EXPECT_EQ(s.m_nShiftWidth, 8);
     EXPECT_EQ(s.m_nArrange, 0);
     EXPECT_FALSE(s.m_bSaveSettings);
+    EXPECT_FALSE(s.m_bSaveWindows);
 }
 
 TEST_F(SettingsTest, ToolCountAndBuiltInTools) {

@@ -1,5 +1,6 @@
 // Finding, loading and saving the INI files, and the accepted ranges of the global settings.
 #include "app/settings.h"
+#include "app/cmdline.h"
 #include "resources/resource.h"
 
 #include <algorithm>
@@ -229,8 +230,8 @@ void CQxSettings::SaveSettings(const CFramePlacement& frame) {
         std::string old;
         if ((frame.bMaximized || frame.bMinimized) && ini.GetString(SECTION_SETTINGS, "Window", old)) {
             // Keep the restored rectangle of the last normal placement.
-            int ol, ot, orr, ob;
-            if (std::sscanf(old.c_str(), "%d,%d,%d,%d", &ol, &ot, &orr, &ob) == 4) l = ol, t = ot, r = orr, b = ob;
+            int v[4];
+            if (ScanInts(old, v, 4) == 4) l = v[0], t = v[1], r = v[2], b = v[3];
         }
         char buf[96];
         std::snprintf(buf, sizeof buf, "%d,%d,%d,%d,%d", l, t, r, b, frame.bMaximized ? 1 : 0);

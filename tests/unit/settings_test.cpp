@@ -153,6 +153,12 @@ TEST_F(SettingsTest, WindowPlacementKeepsTheNormalRectangleWhenMaximised) {
     s.SaveSettings({5, 6, 7, 8, false, false});
     EXPECT_EQ(profile.Get(global, "Settings", "Window"), "10,20,300,400,1");
     EXPECT_EQ(profile.Get(global, "Settings", "SaveSettings"), "0");
+
+    Put("Window", "99999999999,20,300,400,0"); // unusable: the frame's own rectangle is saved
+    Put("SaveSettings", "1");
+    s.LoadSettings(true);
+    s.SaveSettings(max);
+    EXPECT_EQ(profile.Get(global, "Settings", "Window"), "0,0,1024,768,1");
 }
 
 TEST_F(SettingsTest, LocatingTheGlobalIniFile) {

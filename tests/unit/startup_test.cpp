@@ -127,7 +127,57 @@ TEST(WindowPlacement, ClampsToTheScreen) {
     EXPECT_EQ(p.nRight, 1024);
     EXPECT_EQ(p.nBottom, 768);
     EXPECT_TRUE(p.bMaximized);
-    EXPECT_FALSE(ParseWindowPlacement("1,2,3", 1024, 768, p));
+    ASSERT_TRUE(ParseWindowPlacement(" -2147483648, +5,100,\t200,0 trailing", 1024, 768, p));
+    EXPECT_EQ(p.nLeft, 0);
+    EXPECT_EQ(p.nTop, 5);
+    EXPECT_EQ(p.nBottom, 200);
+    EXPECT_FALSE(p.bMaximized);
+
+    // A number that does not fit, a missing one, or a frame off the screen: the entry is ignored.
+    for (const char* bad : {"99999999999,0,100,100,0", "0,0,4294967396,100,0", "0,-2147483649,100,100,0",
+                            "0,0,100,100,99999999999", "1,2,3", "1,2,3,4,", "1,2,3 ,4,0", "2000,0,3000,500,0",
+                            "0,800,100,900,0", "50,0,50,100,0", ""}) {
+        CWindowPlacement q{1, 2, 3, 4, true};
+        EXPECT_FALSE(ParseWindowPlacement(bad, 1024, 768, q)) << bad;
+        EXPECT_EQ(q.nLeft, 1) << bad;
+    }
+}
+
+TEST(ScreenFont, Table) {
+    const std::string face31(31, 'f');
+    struct Case {
+        std::string spec;
+        bool ok;
+        const char* face;
+        int size, weight;
+        bool italic;
+    } cases[] = {
+        {"Courier New,10,700,1", true, "Courier New", 10, 700, true},
+        {"Courier,12", true, "Courier", 12, 400, false},
+        {"Courier, 12 ,x", true, "Courier", 12, 400, false}, // the numbers that follow are read as far as they go
+        {"Courier,9,0,0", true, "Courier", 9, 0, false},
+        {face31 + ",8", true, face31.c_str(), 8, 400, false},
+        {face31 + "f,8", false, "", 0, 0, false}, // the face must be shorter than 32 characters
+        {",10", false, "", 0, 0, false},
+        {"Courier", false, "", 0, 0, false},
+        {"Courier,", false, "", 0, 0, false},
+        {"Courier,0,400,0", false, "", 0, 0, false},
+        {"Courier,-5", false, "", 0, 0, false},
+        {"Courier,99999999999", false, "", 0, 0, false},
+        {"Courier,10,99999999999,0", false, "", 0, 0, false},
+        {"Courier,10,400,99999999999", false, "", 0, 0, false},
+        {"Courier,10,1001,0", false, "", 0, 0, false},
+        {"Courier,10,-1,0", false, "", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        CScreenFontSpec f;
+        ASSERT_EQ(ParseScreenFont(c.spec, f), c.ok) << c.spec;
+        if (!c.ok) continue;
+        EXPECT_EQ(f.strFace, c.face) << c.spec;
+        EXPECT_EQ(f.nSize, c.size) << c.spec;
+        EXPECT_EQ(f.nWeight, c.weight) << c.spec;
+        EXPECT_EQ(f.bItalic, c.italic) << c.spec;
+    }
 }
 
 TEST(MenuTexts, RecentFilesAndHelp) {

@@ -37,7 +37,7 @@ void CIniFile::Save(const std::string& strPath) {
 
 void CIniFile::RemoveAll() {
     m_entries.clear();
-    m_bEnumActive = false;
+    m_enumKeys.clear();
 }
 
 bool CIniFile::GetString(int nSection, std::string_view key, std::string& strOut) const {
@@ -123,7 +123,6 @@ void CIniFile::SetInt(int nSection, std::string_view key, unsigned long lValue, 
 
 void CIniFile::RemoveKey(int nSection, std::string_view key) {
     m_entries.erase(CompositeKey(nSection, key));
-    m_bEnumActive = false;
 }
 
 void CIniFile::RemoveSection(int nSection) {
@@ -134,7 +133,6 @@ void CIniFile::RemoveSection(int nSection) {
         else
             ++it;
     }
-    m_bEnumActive = false;
 }
 
 void CIniFile::DeleteKeyFromFile(int nSection, std::string_view key, const std::string& strPath) {
@@ -146,23 +144,22 @@ void CIniFile::DeleteSectionFromFile(int nSection, const std::string& strPath) {
 }
 
 void CIniFile::BeginSection(int nSection) {
-    m_nEnumSection = nSection;
-    m_enumPos = m_entries.begin();
-    m_bEnumActive = true;
+    std::string prefix = CompositeKey(nSection, "");
+    m_enumKeys.clear();
+    m_nEnumNext = 0;
+    for (const auto& entry : m_entries)
+        if (entry.first.compare(0, prefix.size(), prefix) == 0) m_enumKeys.push_back(entry.first);
 }
 
 bool CIniFile::GetNextEntry(std::string& strKey, std::string& strValue) {
-    if (!m_bEnumActive) return false;
-    const std::string& name = m_sectionNames.at(static_cast<std::size_t>(m_nEnumSection));
-    while (m_enumPos != m_entries.end()) {
-        const auto& [composite, value] = *m_enumPos++;
-        std::size_t slash = composite.find('\\');
-        if (slash == name.size() && composite.compare(0, slash, name) == 0) {
-            strKey = composite.substr(slash + 1);
-            strValue = value;
-            return true;
-        }
+    while (m_nEnumNext < m_enumKeys.size()) {
+        const std::string& composite = m_enumKeys[m_nEnumNext++];
+        auto it = m_entries.find(composite);
+        if (it == m_entries.end()) continue; // removed since the walk began
+        strKey = composite.substr(composite.find('\\') + 1);
+        strValue = it->second;
+        return true;
     }
-    m_bEnumActive = false;
+    m_enumKeys.clear();
     return false;
 }

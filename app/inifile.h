@@ -52,6 +52,8 @@ public:
     void DeleteKeyFromFile(int nSection, std::string_view key, const std::string& strPath);
     void DeleteSectionFromFile(int nSection, const std::string& strPath);
 
+    // A walk over the entries the section has when it begins; entries may be set and removed
+    // meanwhile: one removed is not given, a new one waits for the next walk.
     void BeginSection(int nSection);
     bool GetNextEntry(std::string& strKey, std::string& strValue);
 
@@ -66,8 +68,8 @@ private:
 
     std::vector<std::string> m_sectionNames;                // addressed by index everywhere
     std::unordered_map<std::string, std::string> m_entries; // "Section\Key" -> value
-    int m_nEnumSection = 0;
-    std::unordered_map<std::string, std::string>::const_iterator m_enumPos;
-    bool m_bEnumActive = false;
+    // The walk goes over a copy of the keys: an insertion may rehash the map under an iterator.
+    std::vector<std::string> m_enumKeys; // composite keys of the section when the walk began
+    std::size_t m_nEnumNext = 0;
     CProfileFiles& m_profile;
 };

@@ -144,4 +144,34 @@ TEST(IniFile, RemoveSectionAndWalkStayWithinTheSection) {
     EXPECT_FALSE(ini.GetNextEntry(k, v));
 }
 
+TEST(IniFile, WalkWhileWritingGivesEachEntryOnce) {
+    CFakeProfileFiles profile;
+    CIniFile ini(SECTIONS, profile);
+    std::map<std::string, std::string> recorded;
+    for (int i = 0; i < 20; ++i) {
+        recorded["Edit" + std::to_string(i)] = std::to_string(i);
+        ini.SetString(2, "Edit" + std::to_string(i), std::to_string(i));
+    }
+    ini.SetString(2, "Gone", "x");
+    ini.BeginSection(2);
+    std::map<std::string, std::string> seen;
+    int nWrites = 0;
+    for (std::string k, v; ini.GetNextEntry(k, v);) {
+        EXPECT_TRUE(seen.emplace(k, v).second) << k << " given twice";
+        ini.RemoveKey(2, "Gone");
+        // Enough new entries, here and in other sections, to make the map grow and rehash.
+        for (int i = 0; i < 200; ++i, ++nWrites) {
+            ini.SetString(i % 2 ? 2 : 3, "New" + std::to_string(nWrites), "n");
+            ini.SetString(2, k, v + "!"); // changing one already given
+        }
+    }
+    seen.erase("Gone"); // given only when the walk reached it before its removal
+    for (auto& [k, v] : seen) EXPECT_TRUE(recorded.count(k)) << k << " was not there when the walk began";
+    EXPECT_EQ(seen.size(), recorded.size());
+    ini.BeginSection(2); // the next walk sees what was written
+    int n = 0;
+    for (std::string k, v; ini.GetNextEntry(k, v);) ++n;
+    EXPECT_EQ(n, 20 + nWrites / 2);
+}
+
 } // namespace

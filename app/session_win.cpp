@@ -19,13 +19,12 @@ void RecordSession(CQxFrame& frame) {
 
 void RestoreSession(CQxFrame& frame) {
     CIniFile& ini = *App().m_pIniFile;
-    long lCount = 0;
-    if (!ini.GetInt(SECTION_SESSION, "EditCount", lCount, 10) || lCount <= 0) return;
+    std::vector<std::string> entries;
+    if (!SessionEntriesToRestore(ini, entries)) return;
     {
         CWaitCursor wait(true);
-        for (long i = lCount; i >= 1; --i) {
-            std::string entry, path;
-            if (!ini.GetString(SECTION_SESSION, SessionKey(static_cast<int>(i)), entry)) continue;
+        for (const std::string& entry : entries) {
+            std::string path;
             unsigned nOptions = 0;
             if (ParseSessionEntry(entry, path, nOptions))
                 OpenFileWindow(path, nOptions);

@@ -154,7 +154,7 @@ TEST(ScreenFont, Table) {
     } cases[] = {
         {"Courier New,10,700,1", true, "Courier New", 10, 700, true},
         {"Courier,12", true, "Courier", 12, 400, false},
-        {"Courier, 12 ,x", true, "Courier", 12, 400, false}, // the numbers that follow are read as far as they go
+        {"Courier, 12 ,x", true, "Courier", 12, 400, false}, // numbers read as far as they go
         {"Courier,9,0,0", true, "Courier", 9, 0, false},
         {face31 + ",8", true, face31.c_str(), 8, 400, false},
         {face31 + "f,8", false, "", 0, 0, false}, // the face must be shorter than 32 characters
@@ -200,6 +200,7 @@ TEST(MenuTexts, RecentFilesAndHelp) {
 } // namespace
 
 #include "app/session.h"
+#include "fake_settings_system.h"
 
 namespace {
 
@@ -215,6 +216,32 @@ TEST(Session, EntriesSplitAtTheLastComma) {
     EXPECT_FALSE(ParseSessionEntry("c:\\x.c", path, n));
     EXPECT_EQ(path, "c:\\x.c");
     EXPECT_FALSE(ParseSessionEntry(",5", path, n)); // a comma first carries no options
+}
+
+TEST(Session, RestoreWalksOnlyTheEntriesThatExist) {
+    CFakeProfileFiles profile;
+    CIniFile ini("Settings|Tools|Session|", profile);
+    for (const char* key : {"Edit10", "Edit03", "Edit01", "Edit1", "Edit001", "Edit00", "Edit", "Editx1",
+                            "Edit02x", "Edit99999999999999999999", "File 1"})
+        ini.SetString(SECTION_SESSION, key, std::string(key) + ".c");
+    ini.SetString(SECTION_SETTINGS, "Edit02", "other section.c");
+    std::vector<std::string> entries{"left over"};
+
+    ini.SetString(SECTION_SESSION, "EditCount", "2147483647"); // would take minutes counted down one by one
+    ASSERT_TRUE(SessionEntriesToRestore(ini, entries));
+    EXPECT_EQ(entries, (std::vector<std::string>{"Edit10.c", "Edit03.c", "Edit01.c"})); // the topmost last
+
+    ini.SetString(SECTION_SESSION, "EditCount", "3"); // the count still bounds what is read
+    ASSERT_TRUE(SessionEntriesToRestore(ini, entries));
+    EXPECT_EQ(entries, (std::vector<std::string>{"Edit03.c", "Edit01.c"}));
+
+    for (const char* count : {"0", "-5", "--3", "x"}) {
+        ini.SetString(SECTION_SESSION, "EditCount", count);
+        EXPECT_FALSE(SessionEntriesToRestore(ini, entries)) << count;
+        EXPECT_TRUE(entries.empty()) << count;
+    }
+    ini.RemoveKey(SECTION_SESSION, "EditCount");
+    EXPECT_FALSE(SessionEntriesToRestore(ini, entries));
 }
 
 } // namespace

@@ -102,7 +102,8 @@ int ScanInts(std::string_view text, int* pValues, int nMax) {
             if (i >= text.size() || text[i] != ',') break;
             ++i;
         }
-        while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+        while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+            ++i;
         bool bNegative = i < text.size() && text[i] == '-';
         if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
         std::size_t first = i;
@@ -122,8 +123,8 @@ int ScanInts(std::string_view text, int* pValues, int nMax) {
 bool ParseWindowPlacement(std::string_view text, int cxScreen, int cyScreen, CWindowPlacement& out) {
     int v[5];
     if (ScanInts(text, v, 5) != 5) return false;
-    CWindowPlacement p{std::max(v[0], 0), std::max(v[1], 0), std::min(v[2], cxScreen), std::min(v[3], cyScreen),
-                       v[4] != 0};
+    CWindowPlacement p{std::max(v[0], 0), std::max(v[1], 0), std::min(v[2], cxScreen),
+                       std::min(v[3], cyScreen), v[4] != 0};
     if (p.nLeft >= p.nRight || p.nTop >= p.nBottom) return false;
     out = p;
     return true;

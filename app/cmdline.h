@@ -45,8 +45,8 @@ bool ParseWindowPlacement(std::string_view text, int cxScreen, int cyScreen, CWi
 inline constexpr std::size_t FONT_FACE_LIMIT = 32; // a face name is shorter: the system's buffer
 struct CScreenFontSpec {
     std::string strFace;
-    int nSize = 0;       // points
-    int nWeight = 400;   // 0 to 1000
+    int nSize = 0;     // points
+    int nWeight = 400; // 0 to 1000
     bool bItalic = false;
 };
 bool ParseScreenFont(std::string_view spec, CScreenFontSpec& out);

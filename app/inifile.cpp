@@ -1,7 +1,6 @@
 // The settings store.
 #include "app/inifile.h"
 
-
 CIniFile::CIniFile(std::string_view sectionBlock, CProfileFiles& profile) : m_profile(profile) {
     std::size_t start = 0;
     for (std::size_t i = 0; i <= sectionBlock.size(); ++i) {
@@ -54,7 +53,9 @@ void CIniFile::SetString(int nSection, std::string_view key, std::string_view va
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 int DigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -68,7 +69,8 @@ int DigitValue(char c) {
 bool ReadNumber(std::string_view text, int nRadix, bool& bNegative, unsigned long long& nMagnitude) {
     if (nRadix < 2 || nRadix > 36) return false;
     std::size_t i = 0;
-    while (i < text.size() && IsSpace(text[i])) ++i;
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
     bNegative = i < text.size() && text[i] == '-';
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
     if (nRadix == 16 && i + 2 < text.size() && text[i] == '0' && (text[i + 1] | 0x20) == 'x' &&

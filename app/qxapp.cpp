@@ -126,7 +126,8 @@ void CQxApp::CreateScreenFont() {
     m_fontScreen = static_cast<HFONT>(::GetStockObject(SYSTEM_FIXED_FONT));
     std::string strSpec;
     CScreenFontSpec spec;
-    if (!m_pIniFile->GetString(SECTION_SETTINGS, "ScreenFont", strSpec) || !ParseScreenFont(strSpec, spec)) return;
+    if (!m_pIniFile->GetString(SECTION_SETTINGS, "ScreenFont", strSpec) || !ParseScreenFont(strSpec, spec))
+        return;
     static_assert(FONT_FACE_LIMIT == LF_FACESIZE);
     LOGFONTA lf{};
     CClientDC dc(nullptr);

@@ -166,11 +166,13 @@ TEST(IniFile, WalkWhileWritingGivesEachEntryOnce) {
         }
     }
     seen.erase("Gone"); // given only when the walk reached it before its removal
-    for (auto& [k, v] : seen) EXPECT_TRUE(recorded.count(k)) << k << " was not there when the walk began";
+    for (auto& [k, v] : seen)
+        EXPECT_TRUE(recorded.count(k)) << k << " was not there when the walk began";
     EXPECT_EQ(seen.size(), recorded.size());
     ini.BeginSection(2); // the next walk sees what was written
     int n = 0;
-    for (std::string k, v; ini.GetNextEntry(k, v);) ++n;
+    for (std::string k, v; ini.GetNextEntry(k, v);)
+        ++n;
     EXPECT_EQ(n, 20 + nWrites / 2);
 }
 

@@ -41,9 +41,9 @@ TEST_F(SettingsTest, OutOfRangeValuesKeepTheDefaults) {
     struct Case {
         const char* key;
         const char* value;
-    } cases[] = {{"TabSize", "1"},          {"TabSize", "9"},    {"ShiftWidth", "0"}, {"Arrange", "4"},
-                 {"TabSize", "--4"},        {"TabSize", "+-4"},  {"TabSize", "- 4"},  {"ShiftWidth", "--2"},
-                 {"TabSize", "4294967300"}, {"Arrange", "--1"},  {"Flags", "--1"},    {"Flags", "-1"}};
+    } cases[] = {{"TabSize", "1"},          {"TabSize", "9"},   {"ShiftWidth", "0"}, {"Arrange", "4"},
+                 {"TabSize", "--4"},        {"TabSize", "+-4"}, {"TabSize", "- 4"},  {"ShiftWidth", "--2"},
+                 {"TabSize", "4294967300"}, {"Arrange", "--1"}, {"Flags", "--1"},    {"Flags", "-1"}};
     for (const Case& c : cases) {
         CFakeProfileFiles p;
         CQxSettings t(sys, p);

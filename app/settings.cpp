@@ -97,10 +97,15 @@ void CQxSettings::LoadSettings(bool bRestoreProject) {
     ini.Load(m_strIniPath);
     if (m_strProjectDir.empty() && bRestoreProject) ini.GetString(SECTION_PROJECT, "Project", m_strProjectDir);
     if (!m_strProjectDir.empty()) {
-        if (!m_sys.ChangeDirectory(m_strProjectDir)) {
+        // Made a full lower-case path before the directory is entered: -d may name it relative to
+        // the current directory, and it is saved and reopened at the next start from anywhere.
+        std::string full = m_sys.FullPath(m_strProjectDir);
+        if (full.size() > 3 && full.back() == '\\') full.pop_back();
+        m_strProjectDir = m_sys.LowerCase(full);
+        if (m_strProjectDir.empty() || !m_sys.ChangeDirectory(m_strProjectDir)) {
             m_strProjectDir.clear();
         } else {
-            m_strProjectIni = m_sys.LowerCase(m_sys.FullPath(WithBackslash(m_strProjectDir) + INI_NAME));
+            m_strProjectIni = WithBackslash(m_strProjectDir) + INI_NAME;
             ini.RemoveKey(SECTION_SETTINGS, "FileFilter");
             ini.RemoveSection(SECTION_SESSION);
             ini.RemoveKey(SECTION_PROJECT, "Project");

@@ -102,8 +102,10 @@ public:
     std::string CurrentDirectory() override { return m_cwd; }
     std::string WindowsDirectory() override { return m_windowsDir; }
     bool ChangeDirectory(const std::string& d) override {
-        if (!m_dirs.count(LowerCase(d))) return false;
-        m_cwd = d;
+        std::string full = FullPath(d);
+        if (full.size() > 3 && full.back() == '\\') full.pop_back();
+        if (!m_dirs.count(LowerCase(full))) return false;
+        m_cwd = full;
         return true;
     }
     bool CanWrite(const std::string& p) override { return !m_readOnly.count(p); }

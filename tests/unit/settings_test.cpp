@@ -126,6 +126,32 @@ TEST_F(SettingsTest, ProjectFileOverridesAndReceivesTheSettings) {
     EXPECT_EQ(s.m_pIniFile, nullptr);
 }
 
+TEST_F(SettingsTest, ProjectDirectoryBecomesAFullLowerCasePath) {
+    sys.m_dirs.insert("c:\\work\\proj");
+    const std::string projIni = "c:\\work\\proj\\orbeld.ini";
+    profile.WriteValue("Settings", "TabSize", "5", projIni);
+    for (const char* option : {"PROJ", "c:\\Work\\Proj\\", "C:\\WORK\\PROJ"}) {
+        sys.m_cwd = "c:\\work";
+        CQxSettings t(sys, profile);
+        t.SetProgramDir("c:\\orbeld\\orbeld.exe");
+        t.LocateIniFile("");
+        t.m_strProjectDir = option; // -d, started in c:\work
+        t.LoadSettings(true);
+        EXPECT_EQ(t.m_strProjectDir, "c:\\work\\proj") << option;
+        EXPECT_EQ(t.m_strProjectIni, projIni) << option;
+        EXPECT_EQ(sys.m_cwd, "c:\\work\\proj") << option;
+        EXPECT_EQ(t.m_nTabSize, 5) << option;
+        t.SaveSettings({});
+        EXPECT_EQ(profile.Get(global, "Project", "Project"), "c:\\work\\proj") << option;
+    }
+    // The next start, from another directory, reopens the same project.
+    sys.m_cwd = "c:\\orbeld";
+    s.LoadSettings(true);
+    EXPECT_EQ(s.m_strProjectDir, "c:\\work\\proj");
+    EXPECT_EQ(s.m_strProjectIni, projIni);
+    EXPECT_EQ(s.m_nTabSize, 5);
+}
+
 TEST_F(SettingsTest, SessionAndRecentFilesWithoutProject) {
     Put("File 1", "c:\\work\\a.c", "Session");
     Put("File 2", "c:\\work\\b.c", "Session");

@@ -67,7 +67,8 @@ std::string CWinSettingsSystem::ResString(unsigned nId) { return LoadResString(n
 // headers take the name AnsiLower for a macro).
 std::string CWinSettingsSystem::LowerCase(const std::string& str) {
     std::string r = str;
-    for (char& c : r) c = AnsiToLower(c);
+    for (char& c : r)
+        c = AnsiToLower(c);
     return r;
 }
 

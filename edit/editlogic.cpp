@@ -2,7 +2,9 @@
 #include "edit/editlogic.h"
 #include "framework/ansi.h"
 
-bool IsWordChar(char c) { return c == '_' || IsAnsiAlnum(c); }
+bool IsWordChar(char c) {
+    return c == '_' || IsAnsiAlnum(c);
+}
 
 int IndentColumns(std::string_view line, int nTabSize) {
     int n = 0;

@@ -12,7 +12,9 @@ namespace {
 // Puts a table in use for a test and the one before back afterwards, even when an assertion fails.
 class CCharClassesHolder {
 public:
-    explicit CCharClassesHolder(const CCharClasses& classes) : m_saved(CharClasses()) { SetCharClasses(classes); }
+    explicit CCharClassesHolder(const CCharClasses& classes) : m_saved(CharClasses()) {
+        SetCharClasses(classes);
+    }
     ~CCharClassesHolder() { SetCharClasses(m_saved); }
     CCharClassesHolder(const CCharClassesHolder&) = delete;
     CCharClassesHolder& operator=(const CCharClassesHolder&) = delete;
@@ -34,7 +36,8 @@ CCharClasses FakeCodePage() {
         t.upper[nLower] = static_cast<unsigned char>(nUpper);
         t.alnum[nUpper] = t.alnum[nLower] = true;
     };
-    for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 0x20);
+    for (int c = 'A'; c <= 'Z'; ++c)
+        pair(c, c + 0x20);
     for (int c = 0xC1; c <= 0xD9; ++c)
         if (c != 0xD2) pair(c, c + 0x20);
     return t;

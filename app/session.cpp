@@ -37,7 +37,8 @@ bool SessionEntriesToRestore(CIniFile& ini, std::vector<std::string>& entries) {
     ini.BeginSection(SECTION_SESSION);
     for (std::string key, value; ini.GetNextEntry(key, value);) {
         static constexpr std::string_view prefix = "Edit";
-        if (key.size() <= prefix.size() || key.size() > prefix.size() + 10 || key.compare(0, 4, prefix) != 0)
+        if (key.size() <= prefix.size() || key.size() > prefix.size() + 10 ||
+            key.compare(0, prefix.size(), prefix) != 0)
             continue;
         long long n = 0;
         std::size_t i = prefix.size();

@@ -1,6 +1,7 @@
 // Private profile files and file system probes for the settings store.
 #include "app/profile_win.h"
 #include "framework/exceptions.h"
+#include "framework/ansi.h"
 #include "framework/handles.h"
 #include "search/fileset.h"
 #include "framework/winapp.h"
@@ -65,9 +66,12 @@ void CWinProfileFiles::Flush(const std::string& strPath) {
 
 std::string CWinSettingsSystem::ResString(unsigned nId) { return LoadResString(nId); }
 
+// The one lower-casing of paths: the code page's table, as the portable code has it (the system
+// headers take the name AnsiLower for a macro).
 std::string CWinSettingsSystem::LowerCase(const std::string& str) {
     std::string r = str;
-    if (!r.empty()) ::CharLowerBuffA(r.data(), static_cast<DWORD>(r.size()));
+    for (char& c : r)
+        c = AnsiToLower(c);
     return r;
 }
 

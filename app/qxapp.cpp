@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "edit/qxchild.h"
 #include "framework/ansi.h"
+#include "framework/charclass_win.h"
 #include "resources/resource.h"
 
 #include <commctrl.h>
@@ -65,6 +66,7 @@ unsigned long CMapiLibrary::SendDocuments(HWND hOwner, const std::string& strPat
 bool CQxApp::InitInstance() {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&icc);
+    LoadSystemCharClasses(); // case and word characters of the active code page, before any text
 
     m_cmdLine = ParseCommandLine(m_strCmdLine);
 
@@ -132,19 +134,18 @@ void CQxApp::OpenCommandLineFiles() {
 void CQxApp::CreateScreenFont() {
     m_ownedScreenFont.Reset();
     m_fontScreen = static_cast<HFONT>(::GetStockObject(SYSTEM_FIXED_FONT));
-    std::string spec;
-    if (!m_settings.m_pIniFile->GetString(SECTION_SETTINGS, "ScreenFont", spec)) return;
-    std::size_t comma = spec.find(',');
-    if (comma == std::string::npos || comma == 0 || comma >= LF_FACESIZE) return;
-    int nSize = 0, nWeight = FW_NORMAL, nItalic = 0;
-    if (std::sscanf(spec.c_str() + comma + 1, "%d,%d,%d", &nSize, &nWeight, &nItalic) < 1 || nSize <= 0) return;
+    std::string strSpec;
+    CScreenFontSpec spec;
+    if (!m_settings.m_pIniFile->GetString(SECTION_SETTINGS, "ScreenFont", strSpec) || !ParseScreenFont(strSpec, spec))
+        return;
+    static_assert(FONT_FACE_LIMIT == LF_FACESIZE);
     LOGFONTA lf{};
     CClientDC dc(nullptr);
-    lf.lfHeight = ::MulDiv(nSize, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
-    lf.lfWeight = nWeight;
-    lf.lfItalic = static_cast<BYTE>(nItalic != 0);
+    lf.lfHeight = ::MulDiv(spec.nSize, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
+    lf.lfWeight = spec.nWeight;
+    lf.lfItalic = static_cast<BYTE>(spec.bItalic);
     lf.lfPitchAndFamily = FIXED_PITCH;
-    spec.copy(lf.lfFaceName, comma);
+    spec.strFace.copy(lf.lfFaceName, LF_FACESIZE - 1);
     if (HFONT hFont = ::CreateFontIndirectA(&lf)) {
         m_ownedScreenFont.Reset(hFont);
         m_fontScreen = hFont;

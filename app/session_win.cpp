@@ -21,14 +21,13 @@ void RecordSession(CQxFrame& frame) {
 
 void RestoreSession(CQxFrame& frame) {
     CIniFile& ini = *frame.Settings().m_pIniFile;
-    long lCount = 0;
-    if (!ini.GetInt(SECTION_SESSION, "EditCount", lCount, 10) || lCount <= 0) return;
+    std::vector<std::string> entries;
+    if (!SessionEntriesToRestore(ini, entries)) return;
     {
         CHostWait wait(frame, true);
         std::vector<std::string> unrestored;
-        for (long i = lCount; i >= 1; --i) {
-            std::string entry, path;
-            if (!ini.GetString(SECTION_SESSION, SessionKey(static_cast<int>(i)), entry)) continue;
+        for (const std::string& entry : entries) {
+            std::string path;
             unsigned nOptions = 0;
             CQxChild* pChild = ParseSessionEntry(entry, path, nOptions) ? OpenFileWindow(frame, path, nOptions)
                                                                         : OpenDocument(frame, path, false, false);

@@ -2,7 +2,8 @@
 #include "core/cmdline.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cctype>
+#include <climits>
 #include <string>
 
 namespace {
@@ -93,15 +94,52 @@ CCommandLine ParseCommandLine(std::string_view text) {
     return cl;
 }
 
+int ScanInts(std::string_view text, int* pValues, int nMax) {
+    std::size_t i = 0;
+    int n = 0;
+    for (; n < nMax; ++n) {
+        if (n > 0) {
+            if (i >= text.size() || text[i] != ',') break;
+            ++i;
+        }
+        while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+            ++i;
+        bool bNegative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        std::size_t first = i;
+        long long v = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            v = v * 10 + (text[i] - '0');
+            if (v > static_cast<long long>(INT_MAX) + 1) return -1;
+        }
+        if (i == first) break;
+        if (bNegative) v = -v;
+        if (v > INT_MAX) return -1;
+        pValues[n] = static_cast<int>(v);
+    }
+    return n;
+}
+
 bool ParseWindowPlacement(std::string_view text, int cxScreen, int cyScreen, CWindowPlacement& out) {
-    std::string s(text);
-    int l, t, r, b, m;
-    if (std::sscanf(s.c_str(), "%d,%d,%d,%d,%d", &l, &t, &r, &b, &m) != 5) return false;
-    out.nLeft = std::max(l, 0);
-    out.nTop = std::max(t, 0);
-    out.nRight = std::min(r, cxScreen);
-    out.nBottom = std::min(b, cyScreen);
-    out.bMaximized = m != 0;
+    int v[5];
+    if (ScanInts(text, v, 5) != 5) return false;
+    CWindowPlacement p{std::max(v[0], 0), std::max(v[1], 0), std::min(v[2], cxScreen),
+                       std::min(v[3], cyScreen), v[4] != 0};
+    if (p.nLeft >= p.nRight || p.nTop >= p.nBottom) return false;
+    out = p;
+    return true;
+}
+
+bool ParseScreenFont(std::string_view spec, CScreenFontSpec& out) {
+    std::size_t comma = spec.find(',');
+    if (comma == std::string_view::npos || comma == 0 || comma >= FONT_FACE_LIMIT) return false;
+    int v[3] = {0, 400, 0};
+    int n = ScanInts(spec.substr(comma + 1), v, 3);
+    if (n < 1 || v[0] <= 0 || v[1] < 0 || v[1] > 1000) return false;
+    out.strFace = std::string(spec.substr(0, comma));
+    out.nSize = v[0];
+    out.nWeight = v[1];
+    out.bItalic = v[2] != 0;
     return true;
 }
 

@@ -8,6 +8,13 @@ bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= '
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 int HexValue(char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
 
+// One more digit, unless the number would pass FILEREF_NUMBER_LIMIT.
+bool AddDigit(long& lValue, int nDigit, int nRadix) {
+    if (lValue > (FILEREF_NUMBER_LIMIT - nDigit) / nRadix) return false;
+    lValue = lValue * nRadix + nDigit;
+    return true;
+}
+
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
@@ -30,20 +37,23 @@ std::size_t ParseFileReference(std::string_view text, COpenRequest& req) {
     std::size_t i = open + 1;
     while (i < close && IsBlank(text[i])) ++i;
     long lLine = 0;
-    int nColumn = 0;
+    long lColumn = 0;
     bool bAddress = false;
     if (i + 1 < close && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         bAddress = true;
-        for (i += 2; i < close && IsHexDigit(text[i]); ++i) lLine = lLine * 16 + HexValue(text[i]);
+        for (i += 2; i < close && IsHexDigit(text[i]); ++i)
+            if (!AddDigit(lLine, HexValue(text[i]), 16)) return 0;
     } else {
-        for (; i < close && IsDigit(text[i]); ++i) lLine = lLine * 10 + (text[i] - '0');
+        for (; i < close && IsDigit(text[i]); ++i)
+            if (!AddDigit(lLine, text[i] - '0', 10)) return 0;
         while (i < close && !IsDigit(text[i])) ++i;
-        for (; i < close && IsDigit(text[i]); ++i) nColumn = nColumn * 10 + (text[i] - '0');
+        for (; i < close && IsDigit(text[i]); ++i)
+            if (!AddDigit(lColumn, text[i] - '0', 10)) return 0;
     }
     if (lLine == 0) return 0;
     req.m_strFile = AnsiLower(text.substr(start, end - start));
     req.m_lLine = lLine;
-    req.m_nColumn = nColumn;
+    req.m_nColumn = static_cast<int>(lColumn);
     req.m_bAddress = bAddress;
     return close + 1;
 }

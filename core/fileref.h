@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+// Lines, columns and addresses are 32-bit positions: a reference with a larger number names no
+// position at all.
+inline constexpr long FILEREF_NUMBER_LIMIT = INT32_MAX;
 
 struct COpenRequest {
     long m_lLine = 1;      // 1-based; with m_bAddress the address
@@ -14,7 +19,8 @@ struct COpenRequest {
 };
 
 // Parses the first reference in a text: the name is the word before "(", lower-cased.
-// Returns the characters used up to and including ")", or 0 when the text is no reference.
+// Returns the characters used up to and including ")", or 0 when the text is no reference
+// (also when a number in it passes FILEREF_NUMBER_LIMIT).
 std::size_t ParseFileReference(std::string_view text, COpenRequest& req);
 
 // A name handed over whole (command line, DDE): a trailing reference gives line and column and

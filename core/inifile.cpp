@@ -1,9 +1,6 @@
 // The settings store.
 #include "core/inifile.h"
 
-#include <cerrno>
-#include <cstdlib>
-
 CIniFile::CIniFile(std::string_view sectionBlock, CProfileFiles& profile) : m_profile(profile) {
     std::size_t start = 0;
     for (std::size_t i = 0; i <= sectionBlock.size(); ++i) {
@@ -39,7 +36,7 @@ void CIniFile::Save(const std::string& strPath) {
 
 void CIniFile::RemoveAll() {
     m_entries.clear();
-    m_bEnumActive = false;
+    m_enumKeys.clear();
 }
 
 bool CIniFile::GetString(int nSection, std::string_view key, std::string& strOut) const {
@@ -54,17 +51,60 @@ void CIniFile::SetString(int nSection, std::string_view key, std::string_view va
     m_entries[CompositeKey(nSection, key)] = std::string(value);
 }
 
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    return 36;
+}
+
+// The number a value starts with, read as strtol reads it. False without a digit, or when the
+// magnitude passes 32 bits (nothing that large fits any caller).
+bool ReadNumber(std::string_view text, int nRadix, bool& bNegative, unsigned long long& nMagnitude) {
+    if (nRadix < 2 || nRadix > 36) return false;
+    std::size_t i = 0;
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
+    bNegative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (nRadix == 16 && i + 2 < text.size() && text[i] == '0' && (text[i + 1] | 0x20) == 'x' &&
+        DigitValue(text[i + 2]) < 16)
+        i += 2;
+    std::size_t first = i;
+    nMagnitude = 0;
+    for (int d; i < text.size() && (d = DigitValue(text[i])) < nRadix; ++i) {
+        nMagnitude = nMagnitude * static_cast<unsigned>(nRadix) + static_cast<unsigned>(d);
+        if (nMagnitude > 0xFFFFFFFFull) return false;
+    }
+    return i > first;
+}
+
+} // namespace
+
 bool CIniFile::GetInt(int nSection, std::string_view key, long& lOut, int nRadix) const {
     auto it = m_entries.find(CompositeKey(nSection, key));
     if (it == m_entries.end()) return false;
-    // strtoul rather than strtol: "Flags" may use all 32 bits and must not saturate at LONG_MAX.
-    const char* psz = it->second.c_str();
-    while (*psz == ' ' || *psz == '\t') ++psz;
-    bool bNegative = *psz == '-';
-    if (*psz == '-' || *psz == '+') ++psz;
-    unsigned long long v = std::strtoull(psz, nullptr, nRadix);
-    auto u = static_cast<unsigned long>(v & 0xFFFFFFFFu);
-    lOut = static_cast<long>(static_cast<int>(bNegative ? 0u - u : u));
+    bool bNegative = false;
+    unsigned long long n = 0;
+    if (!ReadNumber(it->second, nRadix, bNegative, n) || n > (bNegative ? 0x80000000ull : 0x7FFFFFFFull))
+        return false;
+    lOut = static_cast<long>(bNegative ? -static_cast<long long>(n) : static_cast<long long>(n));
+    return true;
+}
+
+bool CIniFile::GetUnsigned(int nSection, std::string_view key, unsigned long& lOut, int nRadix) const {
+    auto it = m_entries.find(CompositeKey(nSection, key));
+    if (it == m_entries.end()) return false;
+    bool bNegative = false;
+    unsigned long long n = 0;
+    if (!ReadNumber(it->second, nRadix, bNegative, n) || bNegative) return false;
+    lOut = static_cast<unsigned long>(n);
     return true;
 }
 
@@ -85,7 +125,6 @@ void CIniFile::SetInt(int nSection, std::string_view key, unsigned long lValue, 
 
 void CIniFile::RemoveKey(int nSection, std::string_view key) {
     m_entries.erase(CompositeKey(nSection, key));
-    m_bEnumActive = false;
 }
 
 void CIniFile::RemoveSection(int nSection) {
@@ -96,7 +135,6 @@ void CIniFile::RemoveSection(int nSection) {
         else
             ++it;
     }
-    m_bEnumActive = false;
 }
 
 void CIniFile::DeleteKeyFromFile(int nSection, std::string_view key, const std::string& strPath) {
@@ -108,23 +146,22 @@ void CIniFile::DeleteSectionFromFile(int nSection, const std::string& strPath) {
 }
 
 void CIniFile::BeginSection(int nSection) {
-    m_nEnumSection = nSection;
-    m_enumPos = m_entries.begin();
-    m_bEnumActive = true;
+    std::string prefix = CompositeKey(nSection, "");
+    m_enumKeys.clear();
+    m_nEnumNext = 0;
+    for (const auto& entry : m_entries)
+        if (entry.first.compare(0, prefix.size(), prefix) == 0) m_enumKeys.push_back(entry.first);
 }
 
 bool CIniFile::GetNextEntry(std::string& strKey, std::string& strValue) {
-    if (!m_bEnumActive) return false;
-    const std::string& name = m_sectionNames.at(static_cast<std::size_t>(m_nEnumSection));
-    while (m_enumPos != m_entries.end()) {
-        const auto& [composite, value] = *m_enumPos++;
-        std::size_t slash = composite.find('\\');
-        if (slash == name.size() && composite.compare(0, slash, name) == 0) {
-            strKey = composite.substr(slash + 1);
-            strValue = value;
-            return true;
-        }
+    while (m_nEnumNext < m_enumKeys.size()) {
+        const std::string& composite = m_enumKeys[m_nEnumNext++];
+        auto it = m_entries.find(composite);
+        if (it == m_entries.end()) continue; // removed since the walk began
+        strKey = composite.substr(composite.find('\\') + 1);
+        strValue = it->second;
+        return true;
     }
-    m_bEnumActive = false;
+    m_enumKeys.clear();
     return false;
 }

@@ -38,8 +38,13 @@ public:
 
     bool GetString(int nSection, std::string_view key, std::string& strOut) const;
     void SetString(int nSection, std::string_view key, std::string_view value);
-    // Converts as strtol does; leaves the value alone and returns false when the entry is absent.
+    // Converts as strtol does (blanks, one sign, digits of the radix; "0x" may lead hexadecimal
+    // ones), within 32 signed bits. False, the value left alone, when the entry is absent, holds no
+    // number or one out of that range.
     bool GetInt(int nSection, std::string_view key, long& lOut, int nRadix) const;
+    // A bit set as SetInt writes it: like GetInt, but unsigned (no minus sign) up to 0xFFFFFFFF, so
+    // bit 31 comes back.
+    bool GetUnsigned(int nSection, std::string_view key, unsigned long& lOut, int nRadix) const;
     // Written as an unsigned 32-bit number in the radix.
     void SetInt(int nSection, std::string_view key, unsigned long lValue, int nRadix);
     void RemoveKey(int nSection, std::string_view key);
@@ -47,6 +52,8 @@ public:
     void DeleteKeyFromFile(int nSection, std::string_view key, const std::string& strPath);
     void DeleteSectionFromFile(int nSection, const std::string& strPath);
 
+    // A walk over the entries the section has when it begins; entries may be set and removed
+    // meanwhile: one removed is not given, a new one waits for the next walk.
     void BeginSection(int nSection);
     bool GetNextEntry(std::string& strKey, std::string& strValue);
 
@@ -61,8 +68,8 @@ private:
 
     std::vector<std::string> m_sectionNames;                // addressed by index everywhere
     std::unordered_map<std::string, std::string> m_entries; // "Section\Key" -> value
-    int m_nEnumSection = 0;
-    std::unordered_map<std::string, std::string>::const_iterator m_enumPos;
-    bool m_bEnumActive = false;
+    // The walk goes over a copy of the keys: an insertion may rehash the map under an iterator.
+    std::vector<std::string> m_enumKeys; // composite keys of the section when the walk began
+    std::size_t m_nEnumNext = 0;
     CProfileFiles& m_profile;
 };

@@ -1,5 +1,6 @@
 // Finding, loading and saving the INI files, and the accepted ranges of the global settings.
 #include "core/settings.h"
+#include "core/cmdline.h"
 #include "resources/resource.h"
 
 #include <algorithm>
@@ -96,10 +97,15 @@ void CQxSettings::LoadSettings(bool bRestoreProject) {
     ini.Load(m_strIniPath);
     if (m_strProjectDir.empty() && bRestoreProject) ini.GetString(SECTION_PROJECT, "Project", m_strProjectDir);
     if (!m_strProjectDir.empty()) {
-        if (!m_sys.ChangeDirectory(m_strProjectDir)) {
+        // Made a full lower-case path before the directory is entered: -d may name it relative to
+        // the current directory, and it is saved and reopened at the next start from anywhere.
+        std::string full = m_sys.FullPath(m_strProjectDir);
+        if (full.size() > 3 && full.back() == '\\') full.pop_back();
+        m_strProjectDir = m_sys.LowerCase(full);
+        if (m_strProjectDir.empty() || !m_sys.ChangeDirectory(m_strProjectDir)) {
             m_strProjectDir.clear();
         } else {
-            m_strProjectIni = m_sys.LowerCase(m_sys.FullPath(WithBackslash(m_strProjectDir) + INI_NAME));
+            m_strProjectIni = WithBackslash(m_strProjectDir) + INI_NAME;
             ini.RemoveKey(SECTION_SETTINGS, "FileFilter");
             ini.RemoveSection(SECTION_SESSION);
             ini.RemoveKey(SECTION_PROJECT, "Project");
@@ -135,10 +141,15 @@ void CQxSettings::LoadSettings(bool bRestoreProject) {
 
 void CQxSettings::ReadGlobalSettings() {
     long v = 0;
-    if (ReadInt(SECTION_SETTINGS, "SaveSettings", v, 2)) m_bSaveSettings = v == 1;
-    if (ReadInt(SECTION_SETTINGS, "SaveWindows", v, 2)) m_bSaveWindows = v == 1;
-    if (ReadInt(SECTION_SETTINGS, "Flags", v, 2)) {
-        m_lFlags = static_cast<unsigned long>(v) & 0xFFFFFFFFu;
+    std::string text;
+    // Present, the switches are on for 1 and off for anything else, a text that is no number too.
+    if (m_pIniFile->GetString(SECTION_SETTINGS, "SaveSettings", text))
+        m_bSaveSettings = ReadInt(SECTION_SETTINGS, "SaveSettings", v, 2) && v == 1;
+    if (m_pIniFile->GetString(SECTION_SETTINGS, "SaveWindows", text))
+        m_bSaveWindows = ReadInt(SECTION_SETTINGS, "SaveWindows", v, 2) && v == 1;
+    unsigned long lFlags = 0;
+    if (m_pIniFile->GetUnsigned(SECTION_SETTINGS, "Flags", lFlags, 2)) { // all 32 bits are kept
+        m_lFlags = lFlags;
         if (m_lFlags & FLAG_BLOCK_INDENT) m_lFlags |= FLAG_MAINTAIN_INDENT; // block indent implies indenting
     }
     if (ReadInt(SECTION_SETTINGS, "Arrange", v, 10) && v >= 0 && v <= 3) m_nArrange = static_cast<int>(v);
@@ -159,8 +170,8 @@ void CQxSettings::ReadTools() {
             ini.GetString(SECTION_TOOLS, "ToolMenuText" + digit, tool.m_strMenuText);
             ini.GetString(SECTION_TOOLS, "ToolArguments" + digit, tool.m_strArguments);
             ini.GetString(SECTION_TOOLS, "ToolInitDir" + digit, tool.m_strInitDir);
-            long lFlags = 0;
-            ini.GetInt(SECTION_TOOLS, "ToolFlags" + digit, lFlags, 2);
+            unsigned long lFlags = 0;
+            ini.GetUnsigned(SECTION_TOOLS, "ToolFlags" + digit, lFlags, 2);
             tool.m_nFlags = static_cast<unsigned>(lFlags) & 0x7;
         } else if (i < 3) {
             // Built-in tool: five strings, one blank meaning empty, flags as digits from the left.
@@ -224,8 +235,8 @@ void CQxSettings::SaveSettings(const CFramePlacement& frame) {
         std::string old;
         if ((frame.bMaximized || frame.bMinimized) && ini.GetString(SECTION_SETTINGS, "Window", old)) {
             // Keep the restored rectangle of the last normal placement.
-            int ol, ot, orr, ob;
-            if (std::sscanf(old.c_str(), "%d,%d,%d,%d", &ol, &ot, &orr, &ob) == 4) l = ol, t = ot, r = orr, b = ob;
+            int v[4];
+            if (ScanInts(old, v, 4) == 4) l = v[0], t = v[1], r = v[2], b = v[3];
         }
         char buf[96];
         std::snprintf(buf, sizeof buf, "%d,%d,%d,%d,%d", l, t, r, b, frame.bMaximized ? 1 : 0);

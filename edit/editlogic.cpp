@@ -1,19 +1,11 @@
 // Text rules of the edit control.
 #include "edit/editlogic.h"
+#include "framework/ansi.h"
 
 #include <algorithm>
 
 bool IsWordChar(char c) {
-    auto u = static_cast<unsigned char>(c);
-    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_') return true;
-    // Letters of Windows-1252 above 127.
-    if (u >= 0xC0) return u != 0xD7 && u != 0xF7;
-    switch (u) {
-    case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F: case 0xAA: case 0xB5: case 0xBA:
-        return true;
-    default:
-        return false;
-    }
+    return c == '_' || IsAnsiAlnum(c);
 }
 
 int IndentColumns(std::string_view line, int nTabSize) {

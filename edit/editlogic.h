@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// Letters and digits of the ANSI code page, and "_".
+// Letters and digits of the active ANSI code page, and "_".
 bool IsWordChar(char c);
 
 // Indentation of a line in columns: a space adds 1, a tab goes to the next multiple of nTabSize.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/settings.h"
+#include "framework/ansi.h"
 #include "resources/resource.h"
 
 #include <algorithm>
@@ -78,11 +79,7 @@ public:
         auto it = m_strings.find(id);
         return it != m_strings.end() ? it->second : "*" + std::to_string(id) + "*";
     }
-    std::string LowerCase(const std::string& s) override {
-        std::string r = s;
-        std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return r;
-    }
+    std::string LowerCase(const std::string& s) override { return AnsiLower(s); }
     std::string FullPath(const std::string& p) override {
         if (p.size() >= 2 && p[1] == ':') return p.size() == 2 ? p + "\\" : p;
         if (!p.empty() && p[0] == '\\') return m_cwd.substr(0, 2) + p;
@@ -102,8 +99,10 @@ public:
     std::string CurrentDirectory() override { return m_cwd; }
     std::string WindowsDirectory() override { return m_windowsDir; }
     bool ChangeDirectory(const std::string& d) override {
-        if (!m_dirs.count(LowerCase(d))) return false;
-        m_cwd = d;
+        std::string full = FullPath(d);
+        if (full.size() > 3 && full.back() == '\\') full.pop_back();
+        if (!m_dirs.count(LowerCase(full))) return false;
+        m_cwd = full;
         return true;
     }
     bool CanWrite(const std::string& p) override { return !m_readOnly.count(p); }

@@ -28,27 +28,76 @@ TEST(IniFile, RadixEncodingsRoundTrip) {
     ASSERT_TRUE(ini.GetString(0, "Flags", text));
     EXPECT_EQ(text, "1010000001000");
     ini.SetInt(0, "All", 0xFFFFFFFFu, 2); // bit 31 survives
-    long v = 0;
-    ASSERT_TRUE(ini.GetInt(0, "All", v, 2));
-    EXPECT_EQ(static_cast<unsigned long>(v) & 0xFFFFFFFFu, 0xFFFFFFFFu);
+    unsigned long bits = 0;
+    ASSERT_TRUE(ini.GetUnsigned(0, "All", bits, 2));
+    EXPECT_EQ(bits, 0xFFFFFFFFu);
     ini.SetInt(0, "Hex", 0xBEEF, 16);
     ASSERT_TRUE(ini.GetString(0, "Hex", text));
     EXPECT_EQ(text, "beef");
-
-    struct Case {
-        const char* text;
-        int radix;
-        long expected;
-    } cases[] = {{"  12xyz", 10, 12}, {"-3", 10, -3}, {"102", 2, 2}, {"", 10, 0}, {"+7", 10, 7}};
-    for (const Case& c : cases) {
-        ini.SetString(0, "K", c.text);
-        long out = 99;
-        ASSERT_TRUE(ini.GetInt(0, "K", out, c.radix)) << c.text;
-        EXPECT_EQ(out, c.expected) << c.text;
-    }
     long untouched = 42;
     EXPECT_FALSE(ini.GetInt(0, "Missing", untouched, 10));
     EXPECT_EQ(untouched, 42);
+}
+
+TEST(IniFile, NumbersReadAsStrtolReadsThem) {
+    CFakeProfileFiles profile;
+    CIniFile ini(SECTIONS, profile);
+    struct Case {
+        const char* text;
+        int radix;
+        bool ok; // false: no number, the value stays
+        long expected;
+    } cases[] = {
+        {"  12xyz", 10, true, 12},
+        {"-3", 10, true, -3},
+        {"102", 2, true, 2},
+        {"+7", 10, true, 7},
+        {"\t\n 5", 10, true, 5},
+        {"000000000000000000000000000042", 10, true, 42},
+        {"2147483647", 10, true, 2147483647},
+        {"-2147483648", 10, true, -2147483647 - 1},
+        {"0x1F", 16, true, 31},
+        {"0xg", 16, true, 0}, // strtol takes the 0 and stops at the x
+        {"1f", 16, true, 31},
+        {"", 10, false, 0},
+        {"--4", 10, false, 0},
+        {"+-4", 10, false, 0},
+        {"-+4", 10, false, 0},
+        {"- 4", 10, false, 0},
+        {"x12", 10, false, 0},
+        {"2", 2, false, 0},
+        {"2147483648", 10, false, 0},
+        {"-2147483649", 10, false, 0},
+        {"4294967300", 10, false, 0}, // must not wrap round to 4
+        {"18446744073709551620", 10, false, 0},
+        {"100000000000000000000000000000100", 2, false, 0},
+    };
+    for (const Case& c : cases) {
+        ini.SetString(0, "K", c.text);
+        long out = 99;
+        EXPECT_EQ(ini.GetInt(0, "K", out, c.radix), c.ok) << c.text;
+        EXPECT_EQ(out, c.ok ? c.expected : 99) << c.text;
+    }
+
+    struct UCase {
+        const char* text;
+        bool ok;
+        unsigned long expected;
+    } bitSets[] = {
+        {"11111111111111111111111111111111", true, 0xFFFFFFFFu},
+        {"10000000000000000000000000000000", true, 0x80000000u},
+        {" +101", true, 5},
+        {"100000000000000000000000000000000", false, 0}, // 33 bits
+        {"-1", false, 0},
+        {"--1", false, 0},
+        {"", false, 0},
+    };
+    for (const UCase& c : bitSets) {
+        ini.SetString(0, "K", c.text);
+        unsigned long out = 99;
+        EXPECT_EQ(ini.GetUnsigned(0, "K", out, 2), c.ok) << c.text;
+        EXPECT_EQ(out, c.ok ? c.expected : 99u) << c.text;
+    }
 }
 
 TEST(IniFile, LoadOverlaysAndSaveWritesEveryEntry) {
@@ -93,6 +142,38 @@ TEST(IniFile, RemoveSectionAndWalkStayWithinTheSection) {
     ini.BeginSection(2);
     std::string k;
     EXPECT_FALSE(ini.GetNextEntry(k, v));
+}
+
+TEST(IniFile, WalkWhileWritingGivesEachEntryOnce) {
+    CFakeProfileFiles profile;
+    CIniFile ini(SECTIONS, profile);
+    std::map<std::string, std::string> recorded;
+    for (int i = 0; i < 20; ++i) {
+        recorded["Edit" + std::to_string(i)] = std::to_string(i);
+        ini.SetString(2, "Edit" + std::to_string(i), std::to_string(i));
+    }
+    ini.SetString(2, "Gone", "x");
+    ini.BeginSection(2);
+    std::map<std::string, std::string> seen;
+    int nWrites = 0;
+    for (std::string k, v; ini.GetNextEntry(k, v);) {
+        EXPECT_TRUE(seen.emplace(k, v).second) << k << " given twice";
+        ini.RemoveKey(2, "Gone");
+        // Enough new entries, here and in other sections, to make the map grow and rehash.
+        for (int i = 0; i < 200; ++i, ++nWrites) {
+            ini.SetString(i % 2 ? 2 : 3, "New" + std::to_string(nWrites), "n");
+            ini.SetString(2, k, v + "!"); // changing one already given
+        }
+    }
+    seen.erase("Gone"); // given only when the walk reached it before its removal
+    for (auto& [k, v] : seen)
+        EXPECT_TRUE(recorded.count(k)) << k << " was not there when the walk began";
+    EXPECT_EQ(seen.size(), recorded.size());
+    ini.BeginSection(2); // the next walk sees what was written
+    int n = 0;
+    for (std::string k, v; ini.GetNextEntry(k, v);)
+        ++n;
+    EXPECT_EQ(n, 20 + nWrites / 2);
 }
 
 } // namespace

@@ -29,13 +29,21 @@ TEST_F(SettingsTest, FlagsLoadAndSaveInRadixTwo) {
     s.m_lFlags = 0x1408;
     s.SaveSettings({});
     EXPECT_EQ(profile.Get(global, "Settings", "Flags"), "1010000001000");
+
+    Put("Flags", "10000000000000000000000000000001"); // bit 31 goes back as it came
+    s.LoadSettings(true);
+    EXPECT_EQ(s.m_lFlags, 0x80000001u);
+    s.SaveSettings({});
+    EXPECT_EQ(profile.Get(global, "Settings", "Flags"), "10000000000000000000000000000001");
 }
 
 TEST_F(SettingsTest, OutOfRangeValuesKeepTheDefaults) {
     struct Case {
         const char* key;
         const char* value;
-    } cases[] = {{"TabSize", "1"}, {"TabSize", "9"}, {"ShiftWidth", "0"}, {"Arrange", "4"}};
+    } cases[] = {{"TabSize", "1"},          {"TabSize", "9"},   {"ShiftWidth", "0"}, {"Arrange", "4"},
+                 {"TabSize", "--4"},        {"TabSize", "+-4"}, {"TabSize", "- 4"},  {"ShiftWidth", "--2"},
+                 {"TabSize", "4294967300"}, {"Arrange", "--1"}, {"Flags", "--1"},    {"Flags", "-1"}};
     for (const Case& c : cases) {
         CFakeProfileFiles p;
         CQxSettings t(sys, p);
@@ -46,16 +54,19 @@ TEST_F(SettingsTest, OutOfRangeValuesKeepTheDefaults) {
         EXPECT_EQ(t.m_nTabSize, 8) << c.key << "=" << c.value;
         EXPECT_EQ(t.m_nShiftWidth, 4) << c.key << "=" << c.value;
         EXPECT_EQ(t.m_nArrange, 2) << c.key << "=" << c.value;
+        EXPECT_EQ(t.m_lFlags, 0x1408u) << c.key << "=" << c.value;
     }
     Put("TabSize", "2");
     Put("ShiftWidth", "8");
     Put("Arrange", "0");
     Put("SaveSettings", "10"); // anything but 1 is off
+    Put("SaveWindows", "--1"); // no number at all is off too
     s.LoadSettings(true);
     EXPECT_EQ(s.m_nTabSize, 2);
     EXPECT_EQ(s.m_nShiftWidth, 8);
     EXPECT_EQ(s.m_nArrange, 0);
     EXPECT_FALSE(s.m_bSaveSettings);
+    EXPECT_FALSE(s.m_bSaveWindows);
 }
 
 TEST_F(SettingsTest, ToolCountAndBuiltInTools) {
@@ -115,6 +126,32 @@ TEST_F(SettingsTest, ProjectFileOverridesAndReceivesTheSettings) {
     EXPECT_EQ(s.m_pIniFile, nullptr);
 }
 
+TEST_F(SettingsTest, ProjectDirectoryBecomesAFullLowerCasePath) {
+    sys.m_dirs.insert("c:\\work\\proj");
+    const std::string projIni = "c:\\work\\proj\\orbeld.ini";
+    profile.WriteValue("Settings", "TabSize", "5", projIni);
+    for (const char* option : {"PROJ", "c:\\Work\\Proj\\", "C:\\WORK\\PROJ"}) {
+        sys.m_cwd = "c:\\work";
+        CQxSettings t(sys, profile);
+        t.SetProgramDir("c:\\orbeld\\orbeld.exe");
+        t.LocateIniFile("");
+        t.m_strProjectDir = option; // -d, started in c:\work
+        t.LoadSettings(true);
+        EXPECT_EQ(t.m_strProjectDir, "c:\\work\\proj") << option;
+        EXPECT_EQ(t.m_strProjectIni, projIni) << option;
+        EXPECT_EQ(sys.m_cwd, "c:\\work\\proj") << option;
+        EXPECT_EQ(t.m_nTabSize, 5) << option;
+        t.SaveSettings({});
+        EXPECT_EQ(profile.Get(global, "Project", "Project"), "c:\\work\\proj") << option;
+    }
+    // The next start, from another directory, reopens the same project.
+    sys.m_cwd = "c:\\orbeld";
+    s.LoadSettings(true);
+    EXPECT_EQ(s.m_strProjectDir, "c:\\work\\proj");
+    EXPECT_EQ(s.m_strProjectIni, projIni);
+    EXPECT_EQ(s.m_nTabSize, 5);
+}
+
 TEST_F(SettingsTest, SessionAndRecentFilesWithoutProject) {
     Put("File 1", "c:\\work\\a.c", "Session");
     Put("File 2", "c:\\work\\b.c", "Session");
@@ -142,6 +179,12 @@ TEST_F(SettingsTest, WindowPlacementKeepsTheNormalRectangleWhenMaximised) {
     s.SaveSettings({5, 6, 7, 8, false, false});
     EXPECT_EQ(profile.Get(global, "Settings", "Window"), "10,20,300,400,1");
     EXPECT_EQ(profile.Get(global, "Settings", "SaveSettings"), "0");
+
+    Put("Window", "99999999999,20,300,400,0"); // unusable: the frame's own rectangle is saved
+    Put("SaveSettings", "1");
+    s.LoadSettings(true);
+    s.SaveSettings(max);
+    EXPECT_EQ(profile.Get(global, "Settings", "Window"), "0,0,1024,768,1");
 }
 
 TEST_F(SettingsTest, LocatingTheGlobalIniFile) {

@@ -27,6 +27,17 @@ TEST(FileReference, Table) {
         {"(12)", 0, "", 0, 0, false},
         {"x.c(12", 0, "", 0, 0, false},
         {"x.c 12)", 0, "", 0, 0, false},
+        // Numbers must fit the 32-bit positions; one that does not names no position.
+        {"x(2147483647,2147483647)", 24, "x", 2147483647, 2147483647, false},
+        {"x(0x7fffffff)", 13, "x", 2147483647, 0, true},
+        {"x(000000000000000000000000012)", 30, "x", 12, 0, false},
+        {"x(2147483648)", 0, "", 0, 0, false},
+        {"main.c(4294967297)", 0, "", 0, 0, false},
+        {"x(18446744073709551617)", 0, "", 0, 0, false},
+        {"x(0x80000000)", 0, "", 0, 0, false},
+        {"a(0x123456789abcdef01)", 0, "", 0, 0, false},
+        {"x(1,2147483648)", 0, "", 0, 0, false},
+        {"x(7:18446744073709551623)", 0, "", 0, 0, false},
     };
     for (const Case& c : cases) {
         COpenRequest req;
@@ -52,6 +63,24 @@ TEST(FileReference, NamesHandedOverWhole) {
     EXPECT_EQ(r.m_nColumn, 1);
     r = ParseFileName("x.c(0)");
     EXPECT_EQ(r.m_strFile, "x.c(0)");
+    r = ParseFileName("X(18446744073709551617)"); // no position: the whole text is the name
+    EXPECT_EQ(r.m_strFile, "X(18446744073709551617)");
+    EXPECT_EQ(r.m_lLine, 1);
+    EXPECT_EQ(r.m_nColumn, 1);
+}
+
+TEST(FileReference, AbsurdlyLongNames) {
+    const std::string name(1 << 20, 'A');
+    COpenRequest req;
+    ASSERT_EQ(ParseFileReference(name + "(3,4) rest", req), name.size() + 5);
+    EXPECT_EQ(req.m_strFile, std::string(name.size(), 'a'));
+    EXPECT_EQ(req.m_lLine, 3);
+    EXPECT_EQ(req.m_nColumn, 4);
+    COpenRequest r = ParseFileName(name + " " + name + "(0x10)");
+    EXPECT_EQ(r.m_strFile.size(), 2 * name.size() + 1);
+    EXPECT_TRUE(r.m_bAddress);
+    EXPECT_EQ(r.m_lLine, 16);
+    EXPECT_EQ(ParseFileName(name).m_strFile, name);
 }
 
 TEST(DdeCommand, OnlyTheExactOpenSyntaxParses) {
@@ -98,7 +127,57 @@ TEST(WindowPlacement, ClampsToTheScreen) {
     EXPECT_EQ(p.nRight, 1024);
     EXPECT_EQ(p.nBottom, 768);
     EXPECT_TRUE(p.bMaximized);
-    EXPECT_FALSE(ParseWindowPlacement("1,2,3", 1024, 768, p));
+    ASSERT_TRUE(ParseWindowPlacement(" -2147483648, +5,100,\t200,0 trailing", 1024, 768, p));
+    EXPECT_EQ(p.nLeft, 0);
+    EXPECT_EQ(p.nTop, 5);
+    EXPECT_EQ(p.nBottom, 200);
+    EXPECT_FALSE(p.bMaximized);
+
+    // A number that does not fit, a missing one, or a frame off the screen: the entry is ignored.
+    for (const char* bad : {"99999999999,0,100,100,0", "0,0,4294967396,100,0", "0,-2147483649,100,100,0",
+                            "0,0,100,100,99999999999", "1,2,3", "1,2,3,4,", "1,2,3 ,4,0", "2000,0,3000,500,0",
+                            "0,800,100,900,0", "50,0,50,100,0", ""}) {
+        CWindowPlacement q{1, 2, 3, 4, true};
+        EXPECT_FALSE(ParseWindowPlacement(bad, 1024, 768, q)) << bad;
+        EXPECT_EQ(q.nLeft, 1) << bad;
+    }
+}
+
+TEST(ScreenFont, Table) {
+    const std::string face31(31, 'f');
+    struct Case {
+        std::string spec;
+        bool ok;
+        const char* face;
+        int size, weight;
+        bool italic;
+    } cases[] = {
+        {"Courier New,10,700,1", true, "Courier New", 10, 700, true},
+        {"Courier,12", true, "Courier", 12, 400, false},
+        {"Courier, 12 ,x", true, "Courier", 12, 400, false}, // numbers read as far as they go
+        {"Courier,9,0,0", true, "Courier", 9, 0, false},
+        {face31 + ",8", true, face31.c_str(), 8, 400, false},
+        {face31 + "f,8", false, "", 0, 0, false}, // the face must be shorter than 32 characters
+        {",10", false, "", 0, 0, false},
+        {"Courier", false, "", 0, 0, false},
+        {"Courier,", false, "", 0, 0, false},
+        {"Courier,0,400,0", false, "", 0, 0, false},
+        {"Courier,-5", false, "", 0, 0, false},
+        {"Courier,99999999999", false, "", 0, 0, false},
+        {"Courier,10,99999999999,0", false, "", 0, 0, false},
+        {"Courier,10,400,99999999999", false, "", 0, 0, false},
+        {"Courier,10,1001,0", false, "", 0, 0, false},
+        {"Courier,10,-1,0", false, "", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        CScreenFontSpec f;
+        ASSERT_EQ(ParseScreenFont(c.spec, f), c.ok) << c.spec;
+        if (!c.ok) continue;
+        EXPECT_EQ(f.strFace, c.face) << c.spec;
+        EXPECT_EQ(f.nSize, c.size) << c.spec;
+        EXPECT_EQ(f.nWeight, c.weight) << c.spec;
+        EXPECT_EQ(f.bItalic, c.italic) << c.spec;
+    }
 }
 
 TEST(MenuTexts, RecentFilesAndHelp) {
@@ -121,6 +200,7 @@ TEST(MenuTexts, RecentFilesAndHelp) {
 } // namespace
 
 #include "core/session.h"
+#include "fake_settings_system.h"
 
 namespace {
 
@@ -136,6 +216,32 @@ TEST(Session, EntriesSplitAtTheLastComma) {
     EXPECT_FALSE(ParseSessionEntry("c:\\x.c", path, n));
     EXPECT_EQ(path, "c:\\x.c");
     EXPECT_FALSE(ParseSessionEntry(",5", path, n)); // a comma first carries no options
+}
+
+TEST(Session, RestoreWalksOnlyTheEntriesThatExist) {
+    CFakeProfileFiles profile;
+    CIniFile ini("Settings|Tools|Session|", profile);
+    for (const char* key : {"Edit10", "Edit03", "Edit01", "Edit1", "Edit001", "Edit00", "Edit", "Editx1",
+                            "Edit02x", "Edit99999999999999999999", "File 1"})
+        ini.SetString(SECTION_SESSION, key, std::string(key) + ".c");
+    ini.SetString(SECTION_SETTINGS, "Edit02", "other section.c");
+    std::vector<std::string> entries{"left over"};
+
+    ini.SetString(SECTION_SESSION, "EditCount", "2147483647"); // would take minutes counted down one by one
+    ASSERT_TRUE(SessionEntriesToRestore(ini, entries));
+    EXPECT_EQ(entries, (std::vector<std::string>{"Edit10.c", "Edit03.c", "Edit01.c"})); // the topmost last
+
+    ini.SetString(SECTION_SESSION, "EditCount", "3"); // the count still bounds what is read
+    ASSERT_TRUE(SessionEntriesToRestore(ini, entries));
+    EXPECT_EQ(entries, (std::vector<std::string>{"Edit03.c", "Edit01.c"}));
+
+    for (const char* count : {"0", "-5", "--3", "x"}) {
+        ini.SetString(SECTION_SESSION, "EditCount", count);
+        EXPECT_FALSE(SessionEntriesToRestore(ini, entries)) << count;
+        EXPECT_TRUE(entries.empty()) << count;
+    }
+    ini.RemoveKey(SECTION_SESSION, "EditCount");
+    EXPECT_FALSE(SessionEntriesToRestore(ini, entries));
 }
 
 } // namespace

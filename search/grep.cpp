@@ -125,6 +125,29 @@ std::string GrepResultName(const std::string& strFullName, const std::string& st
     return strFullName;
 }
 
+void SplitSelectionText(const std::string& strText, std::string& strDir, std::string& strNames) {
+    auto quoted = [](const std::string& s) { return s.find(' ') == std::string::npos ? s : "\"" + s + "\""; };
+    CWordList words;
+    words.Split(strText);
+    const std::vector<std::string>& list = words.GetWords();
+    strDir.clear();
+    strNames.clear();
+    if (list.size() >= 2) {
+        strDir = list[0];
+        for (std::size_t i = 1; i < list.size(); ++i) strNames += (i > 1 ? " " : "") + quoted(list[i]);
+        return;
+    }
+    if (list.empty()) return;
+    const std::string& name = list[0];
+    std::size_t slash = name.find_last_of('\\');
+    if (slash == std::string::npos) {
+        strNames = quoted(name);
+        return;
+    }
+    strDir = name.substr(0, slash == 2 && name[1] == ':' ? 3 : slash);
+    strNames = quoted(name.substr(slash + 1));
+}
+
 // ---- CGrepSearch ----
 
 CGrepSearch::CGrepSearch(CHost& host, PatternBuffer& buffer, CGrepOptions options, CGrepOutput& out)

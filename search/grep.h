@@ -35,6 +35,11 @@ std::vector<std::string> GrepFileSet(CFileSystem& fs, const std::string& strDir,
 // (the directory and a backslash, compared exactly), else the full name.
 std::string GrepResultName(const std::string& strFullName, const std::string& strLogDir);
 
+// The file dialog's text for a selection split into the In Directory and In Files texts: a multiple
+// selection (the directory, then the names) at its first word, one full name at its last
+// backslash; a root keeps its backslash ("c:\"). Names with blanks stay quoted.
+void SplitSelectionText(const std::string& strText, std::string& strDir, std::string& strNames);
+
 // Where the search writes its log lines and lets the program breathe.
 class CGrepOutput {
 public:

@@ -340,3 +340,27 @@ TEST_F(GrepTest, AFullLogStopsTheSearch) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GrepBrowse, SelectionSplitsIntoDirectoryAndNames) {
+    struct Case {
+        const char* text;
+        const char* dir;
+        const char* names;
+    } cases[] = {
+        {"c:\\src a.c b.h", "c:\\src", "a.c b.h"},
+        {"\"c:\\my dir\" a.c \"b c.h\"", "c:\\my dir", "a.c \"b c.h\""},
+        {"c:\\src\\a.c", "c:\\src", "a.c"},
+        {"c:\\a.c", "c:\\", "a.c"},
+        {"\"c:\\my dir\\b c.h\"", "c:\\my dir", "\"b c.h\""},
+    };
+    for (const Case& c : cases) {
+        std::string dir, names;
+        SplitSelectionText(c.text, dir, names);
+        EXPECT_EQ(dir, c.dir) << c.text;
+        EXPECT_EQ(names, c.names) << c.text;
+    }
+}
+
+} // namespace

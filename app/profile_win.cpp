@@ -206,7 +206,8 @@ void CWinSettingsSystem::CreateNewFile(const std::string& strPath) {
 namespace {
 class CWinByteSource : public CByteSource {
 public:
-    CWinByteSource(CFileHandle&& file, std::string strPath) : m_file(std::move(file)), m_strPath(std::move(strPath)) {}
+    CWinByteSource(CFileHandle&& file, std::string strPath)
+        : m_file(std::move(file)), m_strPath(std::move(strPath)) {}
     std::size_t Read(char* pBuffer, std::size_t nMax) override {
         DWORD n = 0;
         DWORD nWant = static_cast<DWORD>(std::min<std::size_t>(nMax, 1u << 30));

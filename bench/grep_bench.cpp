@@ -61,7 +61,9 @@ public:
     }
     std::unique_ptr<CByteSource> OpenRead(const std::string& strPath) override {
         int fd = ::open(Real(strPath).c_str(), O_RDONLY);
-        if (fd < 0) throw CFileException(errno == ENOENT ? CFileException::fileNotFound : CFileException::accessDenied);
+        if (fd < 0)
+            throw CFileException(errno == ENOENT ? CFileException::fileNotFound
+                                                 : CFileException::accessDenied);
         return std::make_unique<CSource>(fd);
     }
 
@@ -96,10 +98,14 @@ public:
     CFileSystem& Files() override { return m_files; }
     std::string ResString(unsigned nId) override {
         switch (nId) {
-        case IDS_GREP_TOTAL: return "Total found = %ld";
-        case IDS_GREP_GAVE_UP: return "%s(%ld): the pattern is too complex to search this line";
-        case IDS_GREP_CANNOT_READ: return "Error accessing '%s': %s";
-        default: return "*" + std::to_string(nId) + "*";
+        case IDS_GREP_TOTAL:
+            return "Total found = %ld";
+        case IDS_GREP_GAVE_UP:
+            return "%s(%ld): the pattern is too complex to search this line";
+        case IDS_GREP_CANNOT_READ:
+            return "Error accessing '%s': %s";
+        default:
+            return "*" + std::to_string(nId) + "*";
         }
     }
     const CQxSettings& Settings() const override { std::abort(); }
@@ -129,7 +135,9 @@ public:
     }
 };
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 struct CRun {
     double dSeconds = 1e9;
@@ -155,8 +163,8 @@ CRun RunOurs(const std::string& dir, const std::string& files, const std::string
 }
 
 CRun RunGrep(const std::string& dir, const std::string& include, const std::string& pattern, bool bWord) {
-    std::string cmd = "LC_ALL=C grep -rn" + std::string(bWord ? "w" : "") + " --include='" + include + "' -e '" +
-                      pattern + "' " + dir;
+    std::string cmd = "LC_ALL=C grep -rn" + std::string(bWord ? "w" : "") + " --include='" + include +
+                      "' -e '" + pattern + "' " + dir;
     CRun best;
     for (int i = 0; i < 3; ++i) {
         auto t0 = std::chrono::steady_clock::now();
@@ -164,7 +172,8 @@ CRun RunGrep(const std::string& dir, const std::string& include, const std::stri
         if (!p) std::exit(2);
         long lLines = 0;
         char buf[1 << 16];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) lLines += std::count(buf, buf + n, '\n');
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            lLines += std::count(buf, buf + n, '\n');
         ::pclose(p);
         double d = Seconds(std::chrono::steady_clock::now() - t0);
         if (d < best.dSeconds) best = {d, lLines, 0};
@@ -181,8 +190,8 @@ int main(int argc, char** argv) {
     std::replace(winDir.begin(), winDir.end(), '/', '\\');
     struct {
         const char* name;
-        const char* ours;  // our syntax (\< \> are added for words)
-        const char* grep;  // grep's basic syntax (-w for words)
+        const char* ours; // our syntax (\< \> are added for words)
+        const char* grep; // grep's basic syntax (-w for words)
         bool bWord;
     } patterns[] = {
         {"rare literal", "mutex_lock", "mutex_lock", false},
@@ -191,7 +200,8 @@ int main(int argc, char** argv) {
     };
     RunGrep(dir, include, "warm the page cache", false);
     std::printf("%s, %s, subdirectories; best of three, seconds\n", dir.c_str(), include.c_str());
-    std::printf("%-14s %10s %10s %8s %8s %7s %7s\n", "pattern", "hits", "grep hits", "files", "ours", "grep", "ratio");
+    std::printf("%-14s %10s %10s %8s %8s %7s %7s\n", "pattern", "hits", "grep hits", "files", "ours", "grep",
+                "ratio");
     for (const auto& p : patterns) {
         CRun ours = RunOurs(winDir, include, p.ours, p.bWord);
         CRun grep = RunGrep(dir, include, p.grep, p.bWord);

@@ -73,7 +73,9 @@ bool ParseDdeOpenCommand(std::string_view command, std::string& strName) {
 }
 
 namespace {
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // Decimal digits from i on, as long as they stay a 32-bit position; false when there are none or
 // too many.
@@ -90,9 +92,11 @@ bool ReadNumber(std::string_view text, std::size_t& i, long& lValue) {
 // "name:line:" or "name:line:column:" at the start of the text.
 std::size_t ParseColonReference(std::string_view text, COpenRequest& req) {
     std::size_t start = 0;
-    while (start < text.size() && IsBlank(text[start])) ++start;
+    while (start < text.size() && IsBlank(text[start]))
+        ++start;
     std::size_t i = start;
-    if (i + 2 < text.size() && IsAsciiLetter(text[i]) && text[i + 1] == ':' && (text[i + 2] == '\\' || text[i + 2] == '/'))
+    if (i + 2 < text.size() && IsAsciiLetter(text[i]) && text[i + 1] == ':' &&
+        (text[i + 2] == '\\' || text[i + 2] == '/'))
         i += 2;
     std::size_t colon = text.find(':', i);
     if (colon == std::string_view::npos || colon == start) return 0;

@@ -13,7 +13,9 @@ namespace {
 // The log took no more lines; SearchFiles stops there.
 class CLogFull {};
 
-bool HasWildcard(std::string_view s) { return s.find_first_of("?*") != std::string_view::npos; }
+bool HasWildcard(std::string_view s) {
+    return s.find_first_of("?*") != std::string_view::npos;
+}
 
 std::string JoinPath(const std::string& strDir, const std::string& strName) {
     return !strDir.empty() && (strDir.back() == '\\' || strDir.back() == ':') ? strDir + strName
@@ -36,7 +38,8 @@ long CountLineEnds(const char* p, std::size_t n) {
         }
         lCount += static_cast<long>((sum * 0x0101010101010101ull) >> 56);
     }
-    for (; i < n; ++i) lCount += p[i] == '\n';
+    for (; i < n; ++i)
+        lCount += p[i] == '\n';
     return lCount;
 }
 
@@ -51,7 +54,8 @@ public:
         if (nDepth >= GREP_DEPTH_LIMIT) return;
         std::vector<std::pair<std::string, std::string>> dirs; // lower-case name for the order, path
         for (const CDirEntry& entry : m_fs.ListDirectory(JoinPath(strDir, ""))) {
-            if (!(entry.m_nAttributes & DOSATTR_DIRECTORY) || (entry.m_nAttributes & (DOSATTR_HIDDEN | DOSATTR_SYSTEM)))
+            if (!(entry.m_nAttributes & DOSATTR_DIRECTORY) ||
+                (entry.m_nAttributes & (DOSATTR_HIDDEN | DOSATTR_SYSTEM)))
                 continue;
             std::string path = JoinPath(strDir, entry.m_strName);
             if (path.size() > 259) continue; // no file below it could be opened
@@ -134,7 +138,8 @@ void SplitSelectionText(const std::string& strText, std::string& strDir, std::st
     strNames.clear();
     if (list.size() >= 2) {
         strDir = list[0];
-        for (std::size_t i = 1; i < list.size(); ++i) strNames += (i > 1 ? " " : "") + quoted(list[i]);
+        for (std::size_t i = 1; i < list.size(); ++i)
+            strNames += (i > 1 ? " " : "") + quoted(list[i]);
         return;
     }
     if (list.empty()) return;
@@ -159,7 +164,8 @@ void CGrepSearch::Log(const std::string& line) {
 
 void CGrepSearch::LogFileError(const std::string& strName, CFileException::Cause cause) {
     ++m_result.m_lProblems;
-    Log(m_host.Format(IDS_GREP_CANNOT_READ, strName.c_str(), m_host.ResString(FileErrorReasonId(cause)).c_str()));
+    Log(m_host.Format(IDS_GREP_CANNOT_READ, strName.c_str(),
+                      m_host.ResString(FileErrorReasonId(cause)).c_str()));
 }
 
 void CGrepSearch::FlushGaveUp(const std::string& strName) {

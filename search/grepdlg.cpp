@@ -15,7 +15,8 @@ constexpr DWORD FLUSH_INTERVAL = 300;
 std::string ItemText(HWND hDlg, int nId) {
     HWND hItem = ::GetDlgItem(hDlg, nId);
     std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(hItem)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextA(hItem, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<std::size_t>(::GetWindowTextA(hItem, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -23,7 +24,8 @@ std::string ItemText(HWND hDlg, int nId) {
 // name on the status bar.
 class CLogOutput : public CGrepOutput {
 public:
-    CLogOutput(CWinHost& host, CQxLog& log, CProgressBox& box) : m_host(host), m_log(log), m_hLog(log.m_hWnd), m_box(box) {}
+    CLogOutput(CWinHost& host, CQxLog& log, CProgressBox& box)
+        : m_host(host), m_log(log), m_hLog(log.m_hWnd), m_box(box) {}
 
     bool LogAlive() const { return CWindow::FromHandle(m_hLog) == &m_log; }
     bool AppendLine(std::string_view line) override {
@@ -56,11 +58,16 @@ private:
 
 unsigned PatternErrorId(int nCode) {
     switch (nCode) {
-    case REGEX_ERR_MEMORY: return IDS_OUT_OF_MEMORY;
-    case REGEX_ERR_TOO_COMPLEX: return IDS_RE_TOO_COMPLEX;
-    case REGEX_ERR_UNMATCHED_OPEN: return IDS_RE_UNMATCHED_OPEN;
-    case REGEX_ERR_UNMATCHED_CLOSE: return IDS_RE_UNMATCHED_CLOSE;
-    default: return IDS_RE_INVALID;
+    case REGEX_ERR_MEMORY:
+        return IDS_OUT_OF_MEMORY;
+    case REGEX_ERR_TOO_COMPLEX:
+        return IDS_RE_TOO_COMPLEX;
+    case REGEX_ERR_UNMATCHED_OPEN:
+        return IDS_RE_UNMATCHED_OPEN;
+    case REGEX_ERR_UNMATCHED_CLOSE:
+        return IDS_RE_UNMATCHED_CLOSE;
+    default:
+        return IDS_RE_INVALID;
     }
 }
 
@@ -113,7 +120,8 @@ void CGrepDialog::Fill() {
 }
 
 void CGrepDialog::EnableOK() {
-    ::EnableWindow(GetItem(IDOK), GetItemTextLength(IDC_GREP_TEXT) > 0 && GetItemTextLength(IDC_GREP_FILES) > 0);
+    ::EnableWindow(GetItem(IDOK),
+                   GetItemTextLength(IDC_GREP_TEXT) > 0 && GetItemTextLength(IDC_GREP_FILES) > 0);
 }
 
 void CGrepDialog::OnOK() {
@@ -130,7 +138,9 @@ void CGrepDialog::OnOK() {
     SendPrivateMessage(m_host.Frame().m_hWnd, UM_GREPSTEP, 0, reinterpret_cast<LPARAM>(this));
 }
 
-void CGrepDialog::OnCancel() { Close(); }
+void CGrepDialog::OnCancel() {
+    Close();
+}
 
 void CGrepDialog::Close() {
     m_bClosing = true;
@@ -246,7 +256,8 @@ void CGrepDialog::Search() {
             else
                 m_host.StatusMessage(0, 0);
             // A search that found nothing and had nothing to report leaves no log behind.
-            bNothing = result.m_lTotal == 0 && !result.m_bCancelled && result.m_lProblems == 0 && !result.m_bLogFull;
+            bNothing =
+                result.m_lTotal == 0 && !result.m_bCancelled && result.m_lProblems == 0 && !result.m_bLogFull;
             if (pLog && bNothing)
                 pLog->MDIDestroy();
             else if (pLog)

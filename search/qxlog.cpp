@@ -14,7 +14,8 @@ namespace {
 constexpr UINT LM_GOTOSOURCE = WM_APP + 0x10;
 
 bool IsRooted(const std::string& strName) {
-    return (strName.size() >= 2 && strName[1] == ':') || (!strName.empty() && (strName[0] == '\\' || strName[0] == '/'));
+    return (strName.size() >= 2 && strName[1] == ':') ||
+           (!strName.empty() && (strName[0] == '\\' || strName[0] == '/'));
 }
 } // namespace
 
@@ -120,9 +121,15 @@ bool CQxLog::OnCmdMsg(UINT nID, CCmdUI* pUI) {
     return DispatchCommand(this, commands, nID, pUI) || CQxFileEdit::OnCmdMsg(nID, pUI);
 }
 
-void CQxLog::OnGotoSource(UINT) { GotoSource(); }
-void CQxLog::OnRefused(UINT) { Alert(MB_ICONEXCLAMATION); }
-void CQxLog::OnHelp(UINT) { m_host.ShowHelp(5); }
+void CQxLog::OnGotoSource(UINT) {
+    GotoSource();
+}
+void CQxLog::OnRefused(UINT) {
+    Alert(MB_ICONEXCLAMATION);
+}
+void CQxLog::OnHelp(UINT) {
+    m_host.ShowHelp(5);
+}
 
 LRESULT CQxLog::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     switch (nMsg) {

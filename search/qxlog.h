@@ -46,7 +46,7 @@ private:
     // Raw text from another program or our own: at most nBytes, up to a NUL. The count taken, or -1.
     LRESULT AppendRaw(const char* pText, std::size_t nBytes);
 
-    std::string m_strPending;   // appended, not yet in the control
-    std::size_t m_nLength = 0;  // the control's text and the pending text
+    std::string m_strPending;  // appended, not yet in the control
+    std::size_t m_nLength = 0; // the control's text and the pending text
     bool m_bOutOfSpace = false;
 };

@@ -25,7 +25,7 @@ public:
         unsigned nAttributes = DOSATTR_ARCHIVE;
         std::string strData;
     };
-    std::map<std::string, CEntry> m_entries;                 // lower-case full path -> entry
+    std::map<std::string, CEntry> m_entries;                  // lower-case full path -> entry
     std::map<std::string, CFileException::Cause> m_openFails; // lower-case full path -> cause
     std::map<std::string, std::size_t> m_readFailsAfter;      // lower-case full path -> bytes read first
     std::size_t m_nChunk = 0;                                 // most bytes a read gives; 0 as many as asked
@@ -38,7 +38,8 @@ public:
         return n == 2 ? strPath.substr(0, 3) : strPath.substr(0, n);
     }
     void AddDir(const std::string& strPath, unsigned nAttr = DOSATTR_DIRECTORY) {
-        m_entries[LowerCase(strPath)] = {strPath.substr(strPath.rfind('\\') + 1), nAttr | DOSATTR_DIRECTORY, {}};
+        m_entries[LowerCase(strPath)] = {
+            strPath.substr(strPath.rfind('\\') + 1), nAttr | DOSATTR_DIRECTORY, {}};
         m_dirs.insert(LowerCase(strPath));
     }
     void AddFile(const std::string& strPath, std::string strData, unsigned nAttr = DOSATTR_ARCHIVE) {
@@ -54,11 +55,14 @@ public:
         std::string dir = LowerCase(strDir.empty() ? m_cwd : FullPath(strDir));
         std::vector<CDirEntry> list;
         for (const auto& [path, e] : m_entries)
-            if (path.size() > 3 && Parent(path) == dir) list.push_back({e.strName, e.nAttributes, e.strData.size(), 0});
+            if (path.size() > 3 && Parent(path) == dir)
+                list.push_back({e.strName, e.nAttributes, e.strData.size(), 0});
         std::reverse(list.begin(), list.end()); // a disk lists in no particular order
         return list;
     }
-    bool IsExistingDirectory(const std::string& strPath) override { return m_dirs.count(LowerCase(FullPath(strPath))) != 0; }
+    bool IsExistingDirectory(const std::string& strPath) override {
+        return m_dirs.count(LowerCase(FullPath(strPath))) != 0;
+    }
 
     class CSource : public CByteSource {
     public:
@@ -84,7 +88,8 @@ public:
     };
     std::unique_ptr<CByteSource> OpenRead(const std::string& strPath) override {
         std::string key = LowerCase(FullPath(strPath));
-        if (auto it = m_openFails.find(key); it != m_openFails.end()) throw CFileException(it->second, 32, strPath);
+        if (auto it = m_openFails.find(key); it != m_openFails.end())
+            throw CFileException(it->second, 32, strPath);
         auto it = m_entries.find(key);
         if (it == m_entries.end() || (it->second.nAttributes & DOSATTR_DIRECTORY))
             throw CFileException(CFileException::fileNotFound, 2, strPath);
@@ -180,7 +185,8 @@ TEST_F(GrepTest, FileSetReachesIntoSubdirectoriesOnlyWhenAsked) {
         {"c:\\src",
          "*.c",
          true,
-         {"c:\\src\\a.c", "c:\\src\\b.c", "c:\\src\\app\\m.c", "c:\\src\\lib\\z.c", "c:\\src\\lib\\deep\\d.c"}},
+         {"c:\\src\\a.c", "c:\\src\\b.c", "c:\\src\\app\\m.c", "c:\\src\\lib\\z.c",
+          "c:\\src\\lib\\deep\\d.c"}},
         {"c:\\src",
          "*.h *.c",
          true,
@@ -211,14 +217,15 @@ TEST(GrepResultName, RelativeOnlyBelowTheLogsDirectory) {
         {"d:\\work\\a.c", "c:\\work", "d:\\work\\a.c"},
         {"c:\\work", "c:\\work", "c:\\work"},
     };
-    for (const Case& c : cases) EXPECT_EQ(GrepResultName(c.full, c.dir), c.name) << c.full;
+    for (const Case& c : cases)
+        EXPECT_EQ(GrepResultName(c.full, c.dir), c.name) << c.full;
 }
 
 TEST(GrepPattern, WholeWordAndCase) {
     PatternBuffer buffer(40);
     auto finds = [&](const char* text) {
-        return SearchPattern(buffer, text, static_cast<int32_t>(strlen(text)), 0, static_cast<int32_t>(strlen(text)),
-                             nullptr) >= 0;
+        return SearchPattern(buffer, text, static_cast<int32_t>(strlen(text)), 0,
+                             static_cast<int32_t>(strlen(text)), nullptr) >= 0;
     };
     ASSERT_EQ(CompileGrepPattern("int", false, true, buffer), REGEX_OK);
     EXPECT_TRUE(finds("  INT x;"));
@@ -249,15 +256,21 @@ std::vector<CNumberCase> NumberCases() {
          "a\n" + longLine + "\nhit after\n",
          "hit",
          {"a.c(2): " + longLine.substr(512), "a.c(3): hit after"}},
-        {"a line that matches in two pieces counts once", twoHits + "hit\nend hit", "hit",
+        {"a line that matches in two pieces counts once",
+         twoHits + "hit\nend hit",
+         "hit",
          {"a.c(1): " + twoHits.substr(0, 512), "a.c(2): end hit"}},
-        {"CR LF ends a line; the CR is no part of it", "one\r\nhit\r\n\r\nhit two\r\n", "hit$",
+        {"CR LF ends a line; the CR is no part of it",
+         "one\r\nhit\r\n\r\nhit two\r\n",
+         "hit$",
          {"a.c(2): hit"}},
         {"a Ctrl+Z hides nothing", "a\x1a\nb\x1a hit\n", "hit", {"a.c(2): b\x1a hit"}},
         {"empty lines are not searched", "\n\nx\n\n", "^$", {}},
         {"a last line without its LF", "x\nlast hit", "hit", {"a.c(2): last hit"}},
         {"a NUL would end the log's text", std::string("n\0l hit\n", 8), "hit", {"a.c(1): n l hit"}},
-        {"a line longer than a block", "first\n" + huge + "\nhit here\n", "hit",
+        {"a line longer than a block",
+         "first\n" + huge + "\nhit here\n",
+         "hit",
          {"a.c(2): " + huge.substr((GREP_BLOCK_SIZE + 1000) / 512 * 512, 512), "a.c(3): hit here"}},
     };
 }
@@ -297,11 +310,12 @@ TEST_F(GrepTest, FilesThatCannotBeReadAreLoggedWithTheirCauseAndTheSearchGoesOn)
     m_tree.AddFile("c:\\work\\torn.c", "hit 1\nhit 2\n" + std::string(GREP_BLOCK_SIZE, 'x') + "\nhit 3\n");
     m_tree.m_readFailsAfter["c:\\work\\torn.c"] = GREP_BLOCK_SIZE; // the first block, then a fault
     m_tree.AddFile("c:\\src\\z.c", "hit z\n");
-    CGrepResult r = Search("hit", {"c:\\work\\a.c", "c:\\work\\gone.c", "c:\\work\\locked.c", "c:\\work\\torn.c",
-                                   "c:\\src\\z.c"});
-    EXPECT_EQ(m_log.m_lines, (Lines{"a.c(1): hit 1", "cannot read gone.c: not found", "cannot read locked.c: sharing",
-                                    "torn.c(1): hit 1", "torn.c(2): hit 2", "cannot read torn.c: hardware",
-                                    "c:\\src\\z.c(1): hit z", "", "Total found = 4"}));
+    CGrepResult r = Search("hit", {"c:\\work\\a.c", "c:\\work\\gone.c", "c:\\work\\locked.c",
+                                   "c:\\work\\torn.c", "c:\\src\\z.c"});
+    EXPECT_EQ(m_log.m_lines,
+              (Lines{"a.c(1): hit 1", "cannot read gone.c: not found", "cannot read locked.c: sharing",
+                     "torn.c(1): hit 1", "torn.c(2): hit 2", "cannot read torn.c: hardware",
+                     "c:\\src\\z.c(1): hit z", "", "Total found = 4"}));
     EXPECT_EQ(r.m_lTotal, 4);
     EXPECT_EQ(r.m_lProblems, 3);
     EXPECT_TRUE(m_host.m_asked.empty()); // no message box in the middle of the search
@@ -311,7 +325,7 @@ TEST_F(GrepTest, FilesThatCannotBeReadAreLoggedWithTheirCauseAndTheSearchGoesOn)
 TEST_F(GrepTest, ALineThePatternGaveUpOnIsReportedNotReadAsNoMatch) {
     // Line 4 gives up in its first piece and matches in its second: it counts, and is no problem.
     m_tree.AddFile("c:\\work\\a.c", "xy\n" + std::string("x") + std::string(300, 'a') + "\nx y\nx" +
-                                          std::string(511, 'a') + "x y\n");
+                                        std::string(511, 'a') + "x y\n");
     m_buffer.m_nStepBudget = 200; // a long line costs more steps than that
     CGrepResult r = Search("x.*y", {"c:\\work\\a.c"});
     EXPECT_EQ(m_log.m_lines,

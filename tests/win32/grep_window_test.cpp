@@ -5,74 +5,19 @@
 #include "edit/framedocs.h"
 #include "search/qxlog.h"
 #include "tests/win32/app_fixture.h"
+#include "tests/win32/dialog_answerer.h"
 
-#include <atomic>
 #include <chrono>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace {
 
-// Presses a button of the dialog boxes of this process that a test picks, from a thread of its own,
-// and keeps their texts.
-class CBoxPresser {
-public:
-    CBoxPresser(std::function<bool(HWND)> pick, int nButton)
-        : m_pick(std::move(pick)), m_nButton(nButton), m_thread([this] { Watch(); }) {}
-    ~CBoxPresser() {
-        m_bStop = true;
-        m_thread.join();
-    }
-    CBoxPresser(const CBoxPresser&) = delete;
-    CBoxPresser& operator=(const CBoxPresser&) = delete;
-    std::vector<std::string> Texts() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_texts;
-    }
-
-private:
-    void Watch() {
-        while (!m_bStop) {
-            std::pair<CBoxPresser*, HWND> found{this, nullptr};
-            ::EnumWindows(
-                [](HWND h, LPARAM lParam) -> BOOL {
-                    auto* p = reinterpret_cast<std::pair<CBoxPresser*, HWND>*>(lParam);
-                    DWORD pid = 0;
-                    ::GetWindowThreadProcessId(h, &pid);
-                    char cls[16] = {};
-                    ::GetClassNameA(h, cls, sizeof cls);
-                    if (pid != ::GetCurrentProcessId() || lstrcmpA(cls, "#32770") != 0 || !::IsWindowVisible(h) ||
-                        !p->first->m_pick(h))
-                        return TRUE;
-                    p->second = h;
-                    return FALSE;
-                },
-                reinterpret_cast<LPARAM>(&found));
-            if (found.second) {
-                char text[512] = {};
-                ::GetDlgItemTextA(found.second, 0xFFFF, text, sizeof text);
-                {
-                    std::lock_guard<std::mutex> lock(m_mutex);
-                    m_texts.push_back(text);
-                }
-                ::PostMessageA(found.second, WM_COMMAND, static_cast<WPARAM>(m_nButton), 0);
-                while (!m_bStop && ::IsWindow(found.second) && ::IsWindowVisible(found.second)) ::Sleep(10);
-            }
-            ::Sleep(10);
-        }
-    }
-
-    std::function<bool(HWND)> m_pick;
-    int m_nButton;
-    std::atomic<bool> m_bStop{false};
-    std::mutex m_mutex;
-    std::vector<std::string> m_texts;
-    std::thread m_thread;
-};
-
-bool IsProgressBox(HWND h) { return ::GetDlgItem(h, 221) && ::GetDlgItem(h, IDCANCEL) && !::GetDlgItem(h, IDC_GREP_TEXT); }
-bool IsMessageBox(HWND h) { return ::GetDlgItem(h, 0xFFFF) && !::GetDlgItem(h, IDC_GREP_TEXT); }
+bool IsProgressBox(HWND h) {
+    return ::GetDlgItem(h, 221) && ::GetDlgItem(h, IDCANCEL) && !::GetDlgItem(h, IDC_GREP_TEXT);
+}
+bool IsMessageBox(HWND h) {
+    return ::GetDlgItem(h, 0xFFFF) && !::GetDlgItem(h, IDC_GREP_TEXT);
+}
 
 // The current directory, put back afterwards.
 class CCurrentDirectory {
@@ -128,13 +73,14 @@ protected:
     // Clicks twice on a line of the log, as the mouse would.
     void DoubleClickLine(CQxLog& log, long lLine) {
         HWND hEdit = log.m_edit.m_hWnd;
-        LPARAM pt = ::SendMessageA(hEdit, EM_POSFROMCHAR, static_cast<WPARAM>(log.m_edit.LineIndex(lLine) + 1), 0);
+        LPARAM pt =
+            ::SendMessageA(hEdit, EM_POSFROMCHAR, static_cast<WPARAM>(log.m_edit.LineIndex(lLine) + 1), 0);
         for (UINT nMsg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
             ::SendMessageA(hEdit, nMsg, nMsg == WM_LBUTTONUP ? 0 : MK_LBUTTON, pt);
     }
     static long CaretLine(CQxChild* pChild) {
-        return static_cast<long>(
-            ::SendMessageA(::GetDlgItem(pChild->m_hWnd, IDC_EDIT_CONTROL), EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
+        return static_cast<long>(::SendMessageA(::GetDlgItem(pChild->m_hWnd, IDC_EDIT_CONTROL),
+                                                EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
     }
 };
 
@@ -150,7 +96,8 @@ TEST_F(GrepWindowTest, ASearchFillsALogWhoseLinesLeadBackToTheirSource) {
     CQxLog* pLog = ActiveLog();
     ASSERT_NE(pLog, nullptr);
     EXPECT_EQ(pLog->GetTitle(), "GREP find me");
-    EXPECT_EQ(pLog->m_edit.GetText(), "a.c(2): find me\r\nsub\\b.c(3): find me too\r\n\r\nTotal found = 2\r\n");
+    EXPECT_EQ(pLog->m_edit.GetText(),
+              "a.c(2): find me\r\nsub\\b.c(3): find me too\r\n\r\nTotal found = 2\r\n");
     EXPECT_FALSE(pLog->m_nFlags & CHILD_MODIFIED);
     EXPECT_TRUE(::IsWindowVisible(m_hDialog)); // ready for the next search
     EXPECT_TRUE(::IsWindowEnabled(Frame().m_hWnd));
@@ -164,7 +111,7 @@ TEST_F(GrepWindowTest, ASearchFillsALogWhoseLinesLeadBackToTheirSource) {
 
     // Nothing found: said, and no log is left behind.
     int nWindows = Documents();
-    CBoxPresser presser(IsMessageBox, IDOK);
+    CDialogAnswerer presser(IDOK, IsMessageBox);
     OpenDialog("not anywhere", "*.c", true);
     ::SendMessageA(m_hDialog, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(presser.Texts(), std::vector<std::string>{"Cannot find 'not anywhere'"});
@@ -175,19 +122,20 @@ TEST_F(GrepWindowTest, CancelKeepsThePartialLog) {
     Write("a.c", "x y\r\n");
     // Each of these costs the pattern a long time per line: Cancel comes while they are searched.
     std::string slow;
-    for (int i = 0; i < 100; ++i) slow += std::string(500, 'x') + "\r\n";
-    for (int i = 0; i < 40; ++i) Write("b" + std::to_string(100 + i) + ".c", slow);
+    for (int i = 0; i < 100; ++i)
+        slow += std::string(500, 'x') + "\r\n";
+    for (int i = 0; i < 40; ++i)
+        Write("b" + std::to_string(100 + i) + ".c", slow);
     CCurrentDirectory cwd(m_tree.Path(""));
     OpenDialog("x.*y", "*.c", false);
     {
         // Cancel once the log shows the first hit, while the slow files are searched.
         HWND hClient = Frame().m_hWndMDIClient;
-        CBoxPresser presser(
-            [hClient](HWND h) {
-                HWND hLog = ::FindWindowExA(hClient, nullptr, nullptr, "GREP x.*y");
-                return IsProgressBox(h) && hLog && ::GetWindowTextLengthA(::GetDlgItem(hLog, IDC_EDIT_CONTROL)) > 0;
-            },
-            IDCANCEL);
+        CDialogAnswerer presser(IDCANCEL, [hClient](HWND h) {
+            HWND hLog = ::FindWindowExA(hClient, nullptr, nullptr, "GREP x.*y");
+            return IsProgressBox(h) && hLog &&
+                   ::GetWindowTextLengthA(::GetDlgItem(hLog, IDC_EDIT_CONTROL)) > 0;
+        });
         ::SendMessageA(m_hDialog, WM_COMMAND, IDOK, 0);
         EXPECT_EQ(presser.Texts().size(), 1u);
     }
@@ -224,7 +172,8 @@ TEST_F(GrepWindowTest, TheLogTakesTextOnlyAsDesigned) {
     // Changes are refused.
     pLog->MDIActivate();
     Pump();
-    for (UINT nId : {ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_SHIFT_RIGHT}) Frame().RouteCommand(nId);
+    for (UINT nId : {ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_SHIFT_RIGHT})
+        Frame().RouteCommand(nId);
     EXPECT_EQ(pLog->m_edit.GetText(), expected);
 
     // Goto Line on a line that names no place only beeps; a right-click on one that does goes there.
@@ -232,7 +181,8 @@ TEST_F(GrepWindowTest, TheLogTakesTextOnlyAsDesigned) {
     Frame().RouteCommand(ID_SEARCH_GOTO_LINE);
     Pump();
     EXPECT_EQ(FindFileWindow(Frame(), file), nullptr);
-    LPARAM pt = ::SendMessageA(pLog->m_edit.m_hWnd, EM_POSFROMCHAR, static_cast<WPARAM>(pLog->m_edit.LineIndex(1) + 2), 0);
+    LPARAM pt = ::SendMessageA(pLog->m_edit.m_hWnd, EM_POSFROMCHAR,
+                               static_cast<WPARAM>(pLog->m_edit.LineIndex(1) + 2), 0);
     ::SendMessageA(pLog->m_edit.m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, pt);
     ASSERT_TRUE(PumpUntil([&] { return FindFileWindow(Frame(), file) != nullptr; }));
     EXPECT_TRUE(PumpUntil([&] { return CaretLine(FindFileWindow(Frame(), file)) == 2; }));

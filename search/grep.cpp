@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <set>
 
 namespace {
@@ -224,6 +225,7 @@ long CGrepSearch::SearchFile(const std::string& strPath) {
     m_lCounted = m_lGaveUp = m_lCount = 0;
     char* pBlock = m_pBlock.get();
     std::size_t nHave = 0; // bytes in the block: what the last search left, then what was read
+    std::optional<CFileException::Cause> failure; // a read that failed, reported after the lines before it
     for (bool bEnd = false, bFailed = false; !bEnd;) {
         // A full block, or the end of the file: then the last line needs no LF.
         const std::size_t nOld = nHave;
@@ -238,7 +240,7 @@ long CGrepSearch::SearchFile(const std::string& strPath) {
             }
         } catch (const CFileException& e) {
             // The whole lines read before the fault count; the rest of the file is not searched.
-            LogFileError(name, e.m_cause);
+            failure = e.m_cause;
             bEnd = bFailed = true;
         }
         std::size_t nUse = nHave;
@@ -261,6 +263,7 @@ long CGrepSearch::SearchFile(const std::string& strPath) {
         m_out.Pump();
     }
     FlushGaveUp(name);
+    if (failure) LogFileError(name, *failure);
     if (!m_options.m_bListLines && m_lCount > 0) Log(strPath + ": " + std::to_string(m_lCount));
     return m_lCount;
 }

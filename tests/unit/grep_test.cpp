@@ -307,8 +307,8 @@ TEST_F(GrepTest, FilesThatCannotBeReadAreLoggedWithTheirCauseAndTheSearchGoesOn)
     m_tree.AddFile("c:\\work\\a.c", "hit 1\n");
     m_tree.AddFile("c:\\work\\locked.c", "hit\n");
     m_tree.m_openFails["c:\\work\\locked.c"] = CFileException::sharingViolation;
-    m_tree.AddFile("c:\\work\\torn.c", "hit 1\nhit 2\n" + std::string(GREP_BLOCK_SIZE, 'x') + "\nhit 3\n");
-    m_tree.m_readFailsAfter["c:\\work\\torn.c"] = GREP_BLOCK_SIZE; // the first block, then a fault
+    m_tree.AddFile("c:\\work\\torn.c", "hit 1\nhit 2\nhit 3\n");
+    m_tree.m_readFailsAfter["c:\\work\\torn.c"] = 14; // a fault in the middle of the third line
     m_tree.AddFile("c:\\src\\z.c", "hit z\n");
     CGrepResult r = Search("hit", {"c:\\work\\a.c", "c:\\work\\gone.c", "c:\\work\\locked.c",
                                    "c:\\work\\torn.c", "c:\\src\\z.c"});

@@ -206,3 +206,28 @@ void CWinSettingsSystem::CreateNewFile(const std::string& strPath) {
         ::CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h) ThrowLastError(strPath);
 }
+
+namespace {
+class CWinByteSource : public CByteSource {
+public:
+    CWinByteSource(CFileHandle&& file, std::string strPath)
+        : m_file(std::move(file)), m_strPath(std::move(strPath)) {}
+    std::size_t Read(char* pBuffer, std::size_t nMax) override {
+        DWORD n = 0;
+        DWORD nWant = static_cast<DWORD>(std::min<std::size_t>(nMax, 1u << 30));
+        if (!::ReadFile(m_file, pBuffer, nWant, &n, nullptr)) ThrowLastError(m_strPath);
+        return n;
+    }
+
+private:
+    CFileHandle m_file;
+    std::string m_strPath; // for the report of a read error
+};
+} // namespace
+
+std::unique_ptr<CByteSource> CWinSettingsSystem::OpenRead(const std::string& strPath) {
+    CFileHandle h(::CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!h) ThrowLastError(strPath);
+    return std::make_unique<CWinByteSource>(std::move(h), strPath);
+}

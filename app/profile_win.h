@@ -33,4 +33,5 @@ public:
     std::vector<CDirEntry> ListDirectory(const std::string& strDir) override;
     void ReadFile(const std::string& strPath, std::size_t nMax, std::string& data) override;
     void CreateNewFile(const std::string& strPath) override;
+    std::unique_ptr<CByteSource> OpenRead(const std::string& strPath) override;
 };

@@ -8,6 +8,7 @@
 #include "resources/resource.h"
 #include "search/filedlg.h"
 #include "search/fileset.h"
+#include "search/grepdlg.h"
 
 #include <cstdio>
 #include <dde.h>
@@ -242,6 +243,7 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_APP_EXIT, ID_APP_EXIT, &CQxFrame::OnAppExit, nullptr},
         {ID_FILE_MAIL, ID_FILE_MAIL, &CQxFrame::OnMail, &CQxFrame::OnUpdateMail},
         {ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CQxFrame::OnRecentFile, &CQxFrame::OnUpdateRecentFile},
+        {ID_SEARCH_GLOBAL, ID_SEARCH_GLOBAL, &CQxFrame::OnGlobalSearch, nullptr},
         {ID_WINDOW_TILE_ACROSS, ID_WINDOW_ARRANGE, &CQxFrame::OnWindowArrange, nullptr},
         {ID_WINDOW_CLOSE_ALL, ID_WINDOW_CLOSE_ALL, &CQxFrame::OnWindowCloseAll, nullptr},
         {ID_SEARCH_FIND, ID_SEARCH_FIND, &CQxFrame::OnFindDialogCommand, nullptr},
@@ -254,6 +256,8 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
 }
 
 void CQxFrame::OnAppExit(UINT) { PostMessage(WM_CLOSE); }
+
+void CQxFrame::OnGlobalSearch(UINT) { CGrepDialog::Show(*this, m_pGrepDialog); }
 
 void CQxFrame::OnFileNew(UINT) { NewUntitledWindow(*this); }
 
@@ -396,6 +400,9 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case UM_OPENFILE:
         OnOpenFileMessage(wParam, lParam);
+        return 0;
+    case UM_GREPSTEP:
+        CGrepDialog::Step(m_pGrepDialog, nMsg, wParam, lParam);
         return 0;
     }
     return CMdiFrame::WindowProc(nMsg, wParam, lParam);

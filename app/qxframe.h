@@ -22,6 +22,7 @@
 
 class CQxChild;
 class CMapiLibrary;
+class CGrepDialog;
 
 class CQxFrame : public CMdiFrame, public CWinHost {
 public:
@@ -108,6 +109,7 @@ private:
     void OnHelp(UINT nID);
     void OnMail(UINT);
     void OnUpdateMail(CCmdUI* pUI);
+    void OnGlobalSearch(UINT);
     // The frame's caption follows the active document window while it is maximised.
     void UpdateCaption();
     // Find and replace (framefind.cpp)
@@ -146,6 +148,7 @@ private:
          m_nFieldAutoSave = 0;
     ATOM m_atomApp = 0;             // "Orbeld" and "System" for DDE initiates
     ATOM m_atomTopic = 0;
+    CGrepDialog* m_pGrepDialog = nullptr; // the Global Search dialog while it is open
 };
 
 // Records the file windows in section "Session", from the topmost down, with the entries that could

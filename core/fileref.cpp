@@ -81,3 +81,58 @@ bool ParseDdeOpenCommand(std::string_view command, std::string& strName) {
     strName = std::string(command.substr(prefix.size(), quote - prefix.size()));
     return !strName.empty();
 }
+
+namespace {
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Decimal digits from i on, as long as they stay a 32-bit position; false when there are none or
+// too many.
+bool ReadNumber(std::string_view text, std::size_t& i, long& lValue) {
+    std::size_t start = i;
+    lValue = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        if (lValue > (0x7FFFFFFFL - (text[i] - '0')) / 10) return false;
+        lValue = lValue * 10 + (text[i] - '0');
+    }
+    return i > start;
+}
+
+// "name:line:" or "name:line:column:" at the start of the text.
+std::size_t ParseColonReference(std::string_view text, COpenRequest& req) {
+    std::size_t start = 0;
+    while (start < text.size() && IsBlank(text[start]))
+        ++start;
+    std::size_t i = start;
+    if (i + 2 < text.size() && IsAsciiLetter(text[i]) && text[i + 1] == ':' &&
+        (text[i + 2] == '\\' || text[i + 2] == '/'))
+        i += 2;
+    std::size_t colon = text.find(':', i);
+    if (colon == std::string_view::npos || colon == start) return 0;
+    std::string_view name = text.substr(start, colon - start);
+    if (name.find_first_of(" \t()") != std::string_view::npos) return 0;
+    std::size_t j = colon + 1;
+    long lLine = 0, lColumn = 0;
+    if (!ReadNumber(text, j, lLine) || j >= text.size() || text[j] != ':' || lLine == 0) return 0;
+    std::size_t used = ++j;
+    if (ReadNumber(text, j, lColumn) && j < text.size() && text[j] == ':')
+        used = j + 1;
+    else
+        lColumn = 0;
+    req.m_strFile = AnsiLower(name);
+    req.m_lLine = lLine;
+    req.m_nColumn = static_cast<int>(lColumn);
+    req.m_bAddress = false;
+    return used;
+}
+} // namespace
+
+std::size_t ParseLogReference(std::string_view text, COpenRequest& req) {
+    COpenRequest found;
+    std::size_t used = ParseColonReference(text, found);
+    if (!used) used = ParseFileReference(text, found);
+    if (!used || found.m_strFile.size() > FILEREF_NAME_LIMIT) return 0;
+    req = std::move(found);
+    return used;
+}

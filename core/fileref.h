@@ -23,6 +23,16 @@ struct COpenRequest {
 // (also when a number in it passes FILEREF_NUMBER_LIMIT).
 std::size_t ParseFileReference(std::string_view text, COpenRequest& req);
 
+// Longest file name an open request from a results line may carry.
+inline constexpr std::size_t FILEREF_NAME_LIMIT = 259;
+
+// The reference in a line of a results window: today's compilers' "name:line:" and
+// "name:line:column:" (gcc, clang) at the start of the line, where the name has no blank or
+// parenthesis and the colon of a drive ("c:\x.c:12:5:") is part of it; otherwise the reference of
+// ParseFileReference, which also reads "name(line,column)". The characters used, or 0 when the line
+// names no position, also when the name is longer than FILEREF_NAME_LIMIT.
+std::size_t ParseLogReference(std::string_view text, COpenRequest& req);
+
 // A name handed over whole (command line, DDE): a trailing reference gives line and column and
 // the name is everything before it, blanks included; otherwise the text is the name, line 1.
 COpenRequest ParseFileName(std::string_view text);

@@ -10,6 +10,10 @@ void CFileSystem::CreateNewFile(const std::string& strPath) {
     throw CFileException(CFileException::accessDenied, 0, strPath);
 }
 
+std::unique_ptr<CByteSource> CFileSystem::OpenRead(const std::string& strPath) {
+    throw CFileException(CFileException::fileNotFound, 0, strPath);
+}
+
 bool FullLowerPath(CFileSystem& fs, const std::string& strName, std::string& strPath) {
     std::string full = fs.FullPath(strName);
     if (full.empty()) {

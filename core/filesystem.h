@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,14 @@ struct CDirEntry {
     unsigned m_nAttributes = 0;     // DOSATTR_ bits, already masked with DOSATTR_MASK
     std::uint64_t m_nSize = 0;      // bytes
     std::uint64_t m_nWriteTime = 0; // last write, in 100 ns ticks since 1601 (a FILETIME)
+};
+
+// A file open for reading from its start, byte for byte (no line-end or Ctrl+Z rules).
+class CByteSource {
+public:
+    virtual ~CByteSource() = default;
+    // Up to nMax bytes into pBuffer; how many, 0 at the end of the file. Throws CFileException.
+    virtual std::size_t Read(char* pBuffer, std::size_t nMax) = 0;
 };
 
 class CFileSystem {
@@ -54,6 +63,9 @@ public:
     virtual void ReadFile(const std::string& strPath, std::size_t nMax, std::string& data);
     // Creates an empty file that must not exist yet; throws CFileException.
     virtual void CreateNewFile(const std::string& strPath);
+    // Opens a file for reading in pieces, other writers kept out while it is open. Throws
+    // CFileException with the system's cause (or std::bad_alloc).
+    virtual std::unique_ptr<CByteSource> OpenRead(const std::string& strPath);
 };
 
 // Full lower-case path of a name; the name itself, unchanged, when no full path can be formed.

@@ -19,7 +19,9 @@ std::string VFormat(const std::string& format, va_list args) {
     return std::string(buf.data(), static_cast<std::size_t>(n));
 }
 
-unsigned ReasonId(CFileException::Cause cause) {
+} // namespace
+
+unsigned FileErrorReasonId(CFileException::Cause cause) {
     switch (cause) {
     case CFileException::fileNotFound: return IDS_FE_NOT_FOUND;
     case CFileException::badPath: return IDS_FE_BAD_PATH;
@@ -36,8 +38,6 @@ unsigned ReasonId(CFileException::Cause cause) {
     default: return IDS_FE_UNSPECIFIED;
     }
 }
-
-} // namespace
 
 std::string FormatText(const std::string& strFormat, ...) {
     va_list args;
@@ -71,5 +71,5 @@ int CHost::Ask(unsigned nType, unsigned nId, ...) {
 
 int CHost::ReportFileError(const std::string& strPath, CFileException::Cause cause, unsigned nType) {
     Alert(ASK_ICONHAND);
-    return Ask(nType, IDS_FILE_ERROR, strPath.c_str(), ResString(ReasonId(cause)).c_str());
+    return Ask(nType, IDS_FILE_ERROR, strPath.c_str(), ResString(FileErrorReasonId(cause)).c_str());
 }

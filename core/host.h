@@ -70,6 +70,9 @@ public:
     std::string CurrentDirectory() { return Files().LowerCase(Files().CurrentDirectory()); }
 };
 
+// The string that says what a file error's cause means ("Access denied to this file", ...).
+unsigned FileErrorReasonId(CFileException::Cause cause);
+
 // Holds the wait cursor for a scope.
 class CHostWait {
 public:

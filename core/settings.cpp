@@ -302,7 +302,7 @@ void CQxSettings::DeleteProjectKey(unsigned nKeyId, const std::string& strPath) 
     m_pIniFile->DeleteKeyFromFile(SECTION_PROJECT, key, strPath);
 }
 
-std::string CQxSettings::GetEnvSetting(unsigned nKeyId) {
+std::string CQxSettings::GetEnvSetting(unsigned nKeyId) const {
     std::string value;
     if (m_pIniFile && m_pIniFile->GetString(m_nEnvironment, m_sys.ResString(nKeyId), value)) return value;
     // Absent: the environment's built-in default; "Other" has none.

@@ -75,7 +75,7 @@ public:
     std::string GetProjectKey(unsigned nKeyId);
     void SetProjectKey(unsigned nKeyId, const std::string& strValue);
     void DeleteProjectKey(unsigned nKeyId, const std::string& strPath);
-    std::string GetEnvSetting(unsigned nKeyId);
+    std::string GetEnvSetting(unsigned nKeyId) const;
     void SetEnvSetting(unsigned nKeyId, const std::string& strValue);
 
     // Puts a path at the head of a recently-used list: a listed path trades places with the head.

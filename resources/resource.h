@@ -80,6 +80,12 @@
 #define IDS_CANNOT_PRINT_YET 902 // printing from the command line before printing exists
 #define IDS_BACKUP_FAILED 903 // the .BAK could not be made; the save went ahead
 #define IDS_SEARCH_TOO_COMPLEX 904 // a match attempt gave up: neither a match nor "Cannot find"
+#define IDS_OP_CANCELLED 126
+#define IDS_GREP_TITLE 192         // the progress box and the results log of Global Search
+#define IDS_GREP_CANNOT_READ 905   // a file of the set that could not be searched, as a log line
+#define IDS_GREP_GAVE_UP 906       // a line the pattern was too complex to search, as a log line
+#define IDS_GREP_TOTAL 907
+#define IDS_ENV_GREP_FILES 524     // "GrepFiles", with its built-in defaults 28 strings apart
 #define IDS_BUILTIN_TOOLS 657 // five strings per built-in tool: command, menu text, arguments, directory, flags
 
 // Commands (also the ids of their status-line help strings)
@@ -166,6 +172,7 @@
 
 // Dialogs
 #define IDD_GOTO_LINE 330
+#define IDD_GREP 370
 #define IDD_PROGRESS_BOX 390
 #define IDD_FILE_SAVE 1536 // extra controls of the save dialog
 #define IDD_FILE_OPEN 1537 // and of the open dialog
@@ -180,6 +187,16 @@
 #define IDC_FIND_HELP 1038
 
 // Controls
+#define IDC_GREP_TEXT 201
+#define IDC_GREP_FILES 202
+#define IDC_GREP_DIR 203
+#define IDC_GREP_MATCH_CASE 261
+#define IDC_GREP_WHOLE_WORD 262
+#define IDC_GREP_LIST_LINES 263
+#define IDC_GREP_SUBDIRS 264
+#define IDC_GREP_DEFAULTS 251
+#define IDC_GREP_BROWSE 252
+#define IDC_HELP_BUTTON 259
 #define IDC_READ_ONLY 1040
 #define IDC_VIEW_HEX 1041
 #define IDC_FORMAT_DOS 1056

@@ -6,32 +6,38 @@
 
 #include <windows.h>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-// The dialog box this process shows at the moment (a message box, a file dialog), or null.
-inline HWND FindOwnDialogBox() {
-    HWND hFound = nullptr;
+// A dialog box this process shows at the moment (a message box, a file dialog), or null; with
+// pick, the first one pick accepts.
+inline HWND FindOwnDialogBox(const std::function<bool(HWND)>& pick = {}) {
+    std::pair<const std::function<bool(HWND)>*, HWND> search{&pick, nullptr};
     ::EnumWindows(
         [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* p = reinterpret_cast<std::pair<const std::function<bool(HWND)>*, HWND>*>(lParam);
             DWORD pid = 0;
             ::GetWindowThreadProcessId(hWnd, &pid);
             char cls[32] = {};
             ::GetClassNameA(hWnd, cls, sizeof cls);
-            if (pid != ::GetCurrentProcessId() || lstrcmpA(cls, "#32770") != 0 || !::IsWindowVisible(hWnd))
+            if (pid != ::GetCurrentProcessId() || lstrcmpA(cls, "#32770") != 0 || !::IsWindowVisible(hWnd) ||
+                (*p->first && !(*p->first)(hWnd)))
                 return TRUE;
-            *reinterpret_cast<HWND*>(lParam) = hWnd;
+            p->second = hWnd;
             return FALSE;
         },
-        reinterpret_cast<LPARAM>(&hFound));
-    return hFound;
+        reinterpret_cast<LPARAM>(&search));
+    return search.second;
 }
 
 class CDialogAnswerer {
 public:
-    explicit CDialogAnswerer(int nButton) : m_nButton(nButton), m_thread([this] { Watch(); }) {}
+    // With pick, only the boxes it accepts are answered.
+    explicit CDialogAnswerer(int nButton, std::function<bool(HWND)> pick = {})
+        : m_nButton(nButton), m_pick(std::move(pick)), m_thread([this] { Watch(); }) {}
     ~CDialogAnswerer() {
         m_bStop = true;
         m_thread.join();
@@ -55,7 +61,7 @@ private:
     void Watch() {
         while (!m_bStop) {
             HWND hBox = nullptr;
-            if (!WaitFor([&] { return m_bStop || (hBox = FindOwnDialogBox()) != nullptr; }, 1000) || !hBox)
+            if (!WaitFor([&] { return m_bStop || (hBox = FindOwnDialogBox(m_pick)) != nullptr; }, 1000) || !hBox)
                 continue;
             char text[1024] = {};
             ::GetDlgItemTextA(hBox, MESSAGE_BOX_TEXT, text, sizeof text);
@@ -73,6 +79,7 @@ private:
     static constexpr int MESSAGE_BOX_TEXT = 0xFFFF; // the system's id of a message box's text
 
     std::atomic<int> m_nButton;
+    const std::function<bool(HWND)> m_pick;
     std::atomic<bool> m_bStop{false};
     std::mutex m_mutex;
     std::vector<std::string> m_texts;

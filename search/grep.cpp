@@ -1,0 +1,286 @@
+// Global Search without windows: file sets, reading files in blocks, numbering and logging the hits.
+#include "search/grep.h"
+#include "framework/ansi.h"
+#include "resources/resource.h"
+#include "search/fileset.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <set>
+
+namespace {
+
+// The log took no more lines; SearchFiles stops there.
+class CLogFull {};
+
+bool HasWildcard(std::string_view s) {
+    return s.find_first_of("?*") != std::string_view::npos;
+}
+
+std::string JoinPath(const std::string& strDir, const std::string& strName) {
+    return !strDir.empty() && (strDir.back() == '\\' || strDir.back() == ':') ? strDir + strName
+                                                                              : strDir + '\\' + strName;
+}
+
+// LFs among n bytes, eight at a time.
+long CountLineEnds(const char* p, std::size_t n) {
+    long lCount = 0;
+    std::size_t i = 0;
+    while (i + 8 <= n) {
+        // Up to 31 words per round, so the byte lanes (at most 31 each, 248 together) cannot overflow.
+        uint64_t sum = 0;
+        for (int k = 0; k < 31 && i + 8 <= n; ++k, i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, sizeof w);
+            const uint64_t x = w ^ 0x0A0A0A0A0A0A0A0Aull;
+            constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
+            sum += ~(((x & LOW7) + LOW7) | x | LOW7) >> 7; // one in the low bit of each LF byte
+        }
+        lCount += static_cast<long>((sum * 0x0101010101010101ull) >> 56);
+    }
+    for (; i < n; ++i)
+        lCount += p[i] == '\n';
+    return lCount;
+}
+
+// The files of one directory below the search directory that the bare-name words match, then the
+// directories below it, in name order.
+class CSubdirectoryWalk {
+public:
+    CSubdirectoryWalk(CFileSystem& fs, std::vector<std::string> patterns, std::vector<std::string>& names)
+        : m_fs(fs), m_patterns(std::move(patterns)), m_names(names), m_seen(names.begin(), names.end()) {}
+
+    void WalkBelow(const std::string& strDir, int nDepth) {
+        if (nDepth >= GREP_DEPTH_LIMIT) return;
+        std::vector<std::pair<std::string, std::string>> dirs; // lower-case name for the order, path
+        for (const CDirEntry& entry : m_fs.ListDirectory(JoinPath(strDir, ""))) {
+            if (!(entry.m_nAttributes & DOSATTR_DIRECTORY) ||
+                (entry.m_nAttributes & (DOSATTR_HIDDEN | DOSATTR_SYSTEM)))
+                continue;
+            std::string path = JoinPath(strDir, entry.m_strName);
+            if (path.size() > 259) continue; // no file below it could be opened
+            dirs.emplace_back(m_fs.LowerCase(entry.m_strName), std::move(path));
+        }
+        std::sort(dirs.begin(), dirs.end());
+        for (const auto& [name, path] : dirs) {
+            AddFilesOf(path);
+            WalkBelow(path, nDepth + 1);
+        }
+    }
+
+private:
+    void AddFilesOf(const std::string& strDir) {
+        std::vector<std::string> found;
+        for (const CDirEntry& entry : m_fs.ListDirectory(JoinPath(strDir, ""))) {
+            if (entry.m_nAttributes & (DOSATTR_HIDDEN | DOSATTR_SYSTEM | DOSATTR_DIRECTORY)) continue;
+            for (const std::string& pattern : m_patterns) {
+                if (!MatchDosWildcard(pattern, entry.m_strName)) continue;
+                std::string path = m_fs.LowerCase(JoinPath(strDir, entry.m_strName));
+                if (m_seen.insert(path).second) found.push_back(std::move(path));
+                break;
+            }
+        }
+        std::sort(found.begin(), found.end());
+        m_names.insert(m_names.end(), found.begin(), found.end());
+    }
+
+    CFileSystem& m_fs;
+    std::vector<std::string> m_patterns;
+    std::vector<std::string>& m_names;
+    std::set<std::string> m_seen;
+};
+
+} // namespace
+
+int CompileGrepPattern(std::string_view text, bool bMatchCase, bool bWholeWord, PatternBuffer& buffer) {
+    std::string pattern = bWholeWord ? "\\<" + std::string(text) + "\\>" : std::string(text);
+    buffer.m_bFoldCase = !bMatchCase;
+    return CompilePattern(pattern.c_str(), static_cast<int32_t>(pattern.size()), buffer);
+}
+
+std::vector<std::string> GrepFileSet(CFileSystem& fs, const std::string& strDir, const std::string& strFiles,
+                                     bool bSubdirectories) {
+    CFileDir set(fs);
+    // Quoted, so a directory with blanks in its name stays one word.
+    const std::string dirWord = strDir.empty() ? std::string() : "\"" + strDir + "\"";
+    set.Expand({dirWord, strFiles});
+    std::vector<std::string> names;
+    for (const std::string& name : set.GetNames())
+        if (!HasWildcard(name)) names.push_back(name);
+    if (!bSubdirectories) return names;
+
+    std::string base = strDir.empty() ? fs.CurrentDirectory() : fs.FullPath(strDir);
+    if (base.empty() || !set.IsDirectory(base)) return names;
+    CWordList words;
+    words.Split(strFiles);
+    std::vector<std::string> patterns;
+    for (const std::string& word : words.GetWords())
+        if (word.find_first_of("\\/:") == std::string::npos) patterns.push_back(word);
+    if (patterns.empty()) return names;
+    CSubdirectoryWalk(fs, std::move(patterns), names).WalkBelow(base, 0);
+    return names;
+}
+
+std::string GrepResultName(const std::string& strFullName, const std::string& strLogDir) {
+    const std::size_t n = strLogDir.size();
+    if (n == 0 || strFullName.size() <= n || strFullName.compare(0, n, strLogDir) != 0) return strFullName;
+    if (strLogDir.back() == '\\') return strFullName.substr(n); // a root: "c:\"
+    if (strFullName[n] == '\\') return strFullName.substr(n + 1);
+    return strFullName;
+}
+
+void SplitSelectionText(const std::string& strText, std::string& strDir, std::string& strNames) {
+    auto quoted = [](const std::string& s) { return s.find(' ') == std::string::npos ? s : "\"" + s + "\""; };
+    CWordList words;
+    words.Split(strText);
+    const std::vector<std::string>& list = words.GetWords();
+    strDir.clear();
+    strNames.clear();
+    if (list.size() >= 2) {
+        strDir = list[0];
+        for (std::size_t i = 1; i < list.size(); ++i)
+            strNames += (i > 1 ? " " : "") + quoted(list[i]);
+        return;
+    }
+    if (list.empty()) return;
+    const std::string& name = list[0];
+    std::size_t slash = name.find_last_of('\\');
+    if (slash == std::string::npos) {
+        strNames = quoted(name);
+        return;
+    }
+    strDir = name.substr(0, slash == 2 && name[1] == ':' ? 3 : slash);
+    strNames = quoted(name.substr(slash + 1));
+}
+
+// ---- CGrepSearch ----
+
+CGrepSearch::CGrepSearch(CHost& host, PatternBuffer& buffer, CGrepOptions options, CGrepOutput& out)
+    : m_host(host), m_buffer(buffer), m_options(std::move(options)), m_out(out) {}
+
+void CGrepSearch::Log(const std::string& line) {
+    if (!m_out.AppendLine(line)) throw CLogFull();
+}
+
+void CGrepSearch::LogFileError(const std::string& strName, CFileException::Cause cause) {
+    ++m_result.m_lProblems;
+    Log(m_host.Format(IDS_GREP_CANNOT_READ, strName.c_str(),
+                      m_host.ResString(FileErrorReasonId(cause)).c_str()));
+}
+
+void CGrepSearch::FlushGaveUp(const std::string& strName) {
+    if (m_lGaveUp == 0) return;
+    // A line that matched in another of its pieces was counted; only a line that never did is reported.
+    if (m_lGaveUp != m_lCounted) {
+        ++m_result.m_lProblems;
+        Log(m_host.Format(IDS_GREP_GAVE_UP, strName.c_str(), m_lGaveUp));
+    }
+    m_lGaveUp = 0;
+}
+
+// The block holds whole lines, except at the end of the file or where a line too long for the block
+// was cut after a whole number of its pieces (the rest comes in the next block as more pieces).
+void CGrepSearch::SearchBlock(const std::string& strName, int32_t nSize, bool bLast) {
+    const char* pText = m_pBlock.get();
+    SearchLines(m_buffer, pText, nSize, LINE_PIECE_LIMIT, false, m_matches);
+    int32_t nCounted = 0; // line ends counted up to here
+    for (const CLineMatch& m : m_matches) {
+        m_lBlockLine += CountLineEnds(pText + nCounted, static_cast<std::size_t>(m.m_nStart - nCounted));
+        nCounted = m.m_nStart;
+        const long lLine = m_lBlockLine;
+        if (lLine != m_lGaveUp) FlushGaveUp(strName);
+        if (m.m_nMatch == REGEX_GAVE_UP) {
+            if (lLine != m_lCounted) m_lGaveUp = lLine;
+            continue;
+        }
+        if (lLine == m_lCounted) continue; // another piece of a line already counted
+        m_lCounted = lLine;
+        ++m_lCount;
+        if (!m_options.m_bListLines) continue;
+        std::string line = strName;
+        line += '(';
+        line += std::to_string(lLine);
+        line += "): ";
+        const std::size_t nAt = line.size();
+        line.append(pText + m.m_nStart, static_cast<std::size_t>(m.m_nLength));
+        // The log is a text: a NUL would end it there.
+        std::replace(line.begin() + static_cast<std::ptrdiff_t>(nAt), line.end(), '\0', ' ');
+        Log(line);
+    }
+    if (!bLast) m_lBlockLine += CountLineEnds(pText + nCounted, static_cast<std::size_t>(nSize - nCounted));
+}
+
+long CGrepSearch::SearchFile(const std::string& strPath) {
+    const std::string name = GrepResultName(strPath, m_options.m_strLogDir);
+    std::unique_ptr<CByteSource> source;
+    try {
+        source = m_host.Files().OpenRead(strPath);
+    } catch (const CFileException& e) {
+        LogFileError(name, e.m_cause);
+        return 0;
+    }
+    if (!m_pBlock) m_pBlock = std::make_unique<char[]>(GREP_BLOCK_SIZE);
+    m_lBlockLine = 1;
+    m_lCounted = m_lGaveUp = m_lCount = 0;
+    char* pBlock = m_pBlock.get();
+    std::size_t nHave = 0; // bytes in the block: what the last search left, then what was read
+    std::optional<CFileException::Cause> failure; // a read that failed, reported after the lines before it
+    for (bool bEnd = false, bFailed = false; !bEnd;) {
+        // A full block, or the end of the file: then the last line needs no LF.
+        const std::size_t nOld = nHave;
+        try {
+            while (nHave < GREP_BLOCK_SIZE) {
+                const std::size_t nRead = source->Read(pBlock + nHave, GREP_BLOCK_SIZE - nHave);
+                if (nRead == 0) {
+                    bEnd = true;
+                    break;
+                }
+                nHave += nRead;
+            }
+        } catch (const CFileException& e) {
+            // The whole lines read before the fault count; the rest of the file is not searched.
+            failure = e.m_cause;
+            bEnd = bFailed = true;
+        }
+        std::size_t nUse = nHave;
+        if (!bEnd || bFailed) {
+            // Up to the last LF; only the new bytes can hold one, what was left holds none.
+            const char* pLf = nullptr;
+            for (std::size_t i = nHave; i > nOld && !pLf;)
+                if (pBlock[--i] == '\n') pLf = pBlock + i;
+            if (pLf)
+                nUse = static_cast<std::size_t>(pLf - pBlock) + 1;
+            else if (bFailed)
+                nUse = 0;
+            else // a line longer than the block: its whole pieces now, keeping the last byte back so a
+                 // CR that a LF follows is never taken for part of the line
+                nUse = (nHave - 1) / static_cast<std::size_t>(LINE_PIECE_LIMIT) * LINE_PIECE_LIMIT;
+        }
+        if (nUse > 0) SearchBlock(name, static_cast<int32_t>(nUse), bEnd);
+        std::memmove(pBlock, pBlock + nUse, nHave - nUse);
+        nHave -= nUse;
+        m_out.Pump();
+    }
+    FlushGaveUp(name);
+    if (failure) LogFileError(name, *failure);
+    if (!m_options.m_bListLines && m_lCount > 0) Log(strPath + ": " + std::to_string(m_lCount));
+    return m_lCount;
+}
+
+CGrepResult CGrepSearch::SearchFiles(const std::vector<std::string>& names) {
+    m_result = {};
+    try {
+        for (const std::string& path : names) {
+            m_out.BeginFile(path);
+            m_result.m_lTotal += SearchFile(path);
+        }
+        Log("");
+        Log(m_host.Format(IDS_GREP_TOTAL, m_result.m_lTotal));
+    } catch (const CYieldException&) {
+        m_result.m_bCancelled = true;
+    } catch (const CLogFull&) {
+        m_result.m_bLogFull = true;
+    }
+    return m_result;
+}

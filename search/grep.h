@@ -1,0 +1,102 @@
+// Global Search without windows: the file set, the search of one file and of all of them, and the
+// lines of the results log they write. Portable: files are read through the host's file system.
+#pragma once
+
+#include "core/host.h"
+#include "search/linesearch.h"
+#include "search/regex.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Bytes read from a file at a time; a line longer than this is searched in its 512-character pieces
+// as they come, so no line needs more memory.
+inline constexpr std::size_t GREP_BLOCK_SIZE = 1 << 20;
+// Directories below the search directory that the subdirectory walk goes into at most.
+inline constexpr int GREP_DEPTH_LIMIT = 64;
+
+// Compiles the search text as Global Search does: case folded unless bMatchCase, and wrapped as
+// \< text \> for whole words. A REGEX_ code.
+int CompileGrepPattern(std::string_view text, bool bMatchCase, bool bWholeWord, PatternBuffer& buffer);
+
+// The files a search goes through, in order: the In Files text expanded as a file set with the
+// directory (when not empty) as the prefix of its words. A wildcard that matched nothing names no
+// file and is dropped; a name typed exactly stays, so that a missing file is reported. With
+// bSubdirectories the words that are bare names (no directory part) are also applied in every
+// directory below, each directory's files after those above it, the directories in name order;
+// hidden and system directories and paths past 259 characters are passed over.
+// Throws std::bad_alloc.
+std::vector<std::string> GrepFileSet(CFileSystem& fs, const std::string& strDir, const std::string& strFiles,
+                                     bool bSubdirectories);
+
+// The name a result line gives a file: relative to the log's directory when the file lies below it
+// (the directory and a backslash, compared exactly), else the full name.
+std::string GrepResultName(const std::string& strFullName, const std::string& strLogDir);
+
+// The file dialog's text for a selection split into the In Directory and In Files texts: a multiple
+// selection (the directory, then the names) at its first word, one full name at its last
+// backslash; a root keeps its backslash ("c:\"). Names with blanks stay quoted.
+void SplitSelectionText(const std::string& strText, std::string& strDir, std::string& strNames);
+
+// Where the search writes its log lines and lets the program breathe.
+class CGrepOutput {
+public:
+    virtual ~CGrepOutput() = default;
+    // One line of the log, without its line end; false when the log can take no more.
+    virtual bool AppendLine(std::string_view line) = 0;
+    // Before each file, with its full name; may throw CYieldException to cancel.
+    virtual void BeginFile(const std::string& strPath) { (void)strPath; }
+    // After each block read; may throw CYieldException to cancel.
+    virtual void Pump() {}
+};
+
+struct CGrepOptions {
+    bool m_bListLines = true; // a line per matching line; else one line per file with its count
+    std::string m_strLogDir;  // result names are relative to it
+};
+
+struct CGrepResult {
+    long m_lTotal = 0;         // matching lines in all files
+    long m_lProblems = 0;      // files that could not be read, lines the search gave up on; each logged
+    bool m_bCancelled = false; // the user cancelled: no total line
+    bool m_bLogFull = false;   // the log took no more lines: the search stopped there
+};
+
+class CGrepSearch {
+public:
+    // The pattern must be compiled. Texts of the log come from the host's string table.
+    CGrepSearch(CHost& host, PatternBuffer& buffer, CGrepOptions options, CGrepOutput& out);
+
+    // Searches every file in turn, then writes the total line, unless cancelled or the log is full.
+    // A memory failure passes on (std::bad_alloc); what was logged stays.
+    CGrepResult SearchFiles(const std::vector<std::string>& names);
+    // Searches one file and logs what it finds: each matching line once, numbered as the editor
+    // numbers lines (CR LF and LF end a line, the CR is no part of it; a Ctrl+Z is an ordinary
+    // character), or its count line; a file that cannot be read and a line the pattern gave up on
+    // are logged too. The file's count of matching lines. Passes on CYieldException.
+    long SearchFile(const std::string& strPath);
+
+    const CGrepResult& Result() const { return m_result; }
+
+private:
+    void SearchBlock(const std::string& strName, int32_t nSize, bool bLast);
+    void FlushGaveUp(const std::string& strName);
+    void Log(const std::string& line);
+    void LogFileError(const std::string& strName, CFileException::Cause cause);
+
+    CHost& m_host;
+    PatternBuffer& m_buffer;
+    CGrepOptions m_options;
+    CGrepOutput& m_out;
+    CGrepResult m_result;
+    std::unique_ptr<char[]> m_pBlock; // GREP_BLOCK_SIZE bytes, kept from file to file
+    std::vector<CLineMatch> m_matches;
+    // Per file: the line number of the block's first byte, the last line counted, a line on which
+    // the pattern gave up (0: none) and the count.
+    long m_lBlockLine = 1;
+    long m_lCounted = 0;
+    long m_lGaveUp = 0;
+    long m_lCount = 0;
+};

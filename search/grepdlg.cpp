@@ -1,0 +1,270 @@
+// The Global Search dialog and the search it asks the frame to run.
+#include "search/grepdlg.h"
+#include "core/messages.h"
+#include "dialogs/dlghelp.h"
+#include "resources/resource.h"
+#include "search/filedlg.h"
+#include "search/grep.h"
+#include "search/qxlog.h"
+
+namespace {
+
+// Milliseconds between two moves of the collected hits into the log while the search runs.
+constexpr DWORD FLUSH_INTERVAL = 300;
+
+std::string ItemText(HWND hDlg, int nId) {
+    HWND hItem = ::GetDlgItem(hDlg, nId);
+    std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(hItem)) + 1, '\0');
+    text.resize(
+        static_cast<std::size_t>(::GetWindowTextA(hItem, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// The log as the search's output: lines collected in batches, the progress box pumped, the file's
+// name on the status bar.
+class CLogOutput : public CGrepOutput {
+public:
+    CLogOutput(CWinHost& host, CQxLog& log, CProgressBox& box)
+        : m_host(host), m_log(log), m_hLog(log.m_hWnd), m_box(box) {}
+
+    bool LogAlive() const { return CWindow::FromHandle(m_hLog) == &m_log; }
+    bool AppendLine(std::string_view line) override {
+        if (!LogAlive()) return false;
+        m_line.assign(line);
+        m_line += "\r\n";
+        return m_log.Append(m_line);
+    }
+    void BeginFile(const std::string& strPath) override {
+        m_host.StatusText(strPath, 0);
+        Pump();
+    }
+    void Pump() override {
+        DWORD dwNow = ::GetTickCount();
+        if (dwNow - m_dwFlushed >= FLUSH_INTERVAL && LogAlive()) {
+            m_log.Flush();
+            m_dwFlushed = dwNow;
+        }
+        m_box.Pump();
+    }
+
+private:
+    CWinHost& m_host;
+    CQxLog& m_log;
+    HWND m_hLog;
+    CProgressBox& m_box;
+    std::string m_line;
+    DWORD m_dwFlushed = ::GetTickCount();
+};
+
+unsigned PatternErrorId(int nCode) {
+    switch (nCode) {
+    case REGEX_ERR_MEMORY:
+        return IDS_OUT_OF_MEMORY;
+    case REGEX_ERR_TOO_COMPLEX:
+        return IDS_REGEX_TOO_COMPLEX;
+    case REGEX_ERR_UNMATCHED_OPEN:
+        return IDS_REGEX_UNMATCHED_OPEN;
+    case REGEX_ERR_UNMATCHED_CLOSE:
+        return IDS_REGEX_UNMATCHED_CLOSE;
+    default:
+        return IDS_REGEX_INVALID;
+    }
+}
+
+} // namespace
+
+CGrepDialog::CGrepDialog(CWinHost& host) : CDialog(IDD_GREP, host.Frame().m_hWnd), m_host(host) {
+    m_strDirectory = host.Files().CurrentDirectory();
+}
+
+void CGrepDialog::Show(CWinHost& host, CGrepDialog*& pDialog) {
+    if (pDialog) {
+        ::ShowWindow(pDialog->m_hWnd, SW_SHOWNORMAL);
+        ::SetActiveWindow(pDialog->m_hWnd);
+        return;
+    }
+    auto* pNew = new CGrepDialog(host);
+    // A dialog that failed before it was made never reached its window, so it is still ours to free.
+    if (!pNew->CreateModeless()) {
+        delete pNew;
+        return;
+    }
+    pDialog = pNew;
+    ::ShowWindow(pNew->m_hWnd, SW_SHOW);
+}
+
+void CGrepDialog::Step(CGrepDialog*& pDialog, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    auto* pSender = reinterpret_cast<CGrepDialog*>(lParam);
+    if (!pSender || pSender != pDialog || !IsPrivateSend(nMsg, wParam, lParam)) return;
+    if (pSender->m_bClosing)
+        pDialog = nullptr;
+    else
+        pSender->Search();
+}
+
+BOOL CGrepDialog::OnInitDialog() {
+    Fill();
+    CenterDialog(m_hWnd, m_host.Frame().m_hWnd);
+    ::SetFocus(GetItem(IDC_GREP_TEXT));
+    return FALSE; // the focus is set
+}
+
+void CGrepDialog::Fill() {
+    ::SetDlgItemTextA(m_hWnd, IDC_GREP_FILES, m_host.Settings().GetEnvSetting(IDS_ENV_GREP_FILES).c_str());
+    ::SetDlgItemTextA(m_hWnd, IDC_GREP_DIR, m_strDirectory.c_str());
+    ::CheckDlgButton(m_hWnd, IDC_GREP_MATCH_CASE, m_bMatchCase ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckDlgButton(m_hWnd, IDC_GREP_WHOLE_WORD, m_bWholeWord ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckDlgButton(m_hWnd, IDC_GREP_LIST_LINES, m_bListLines ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckDlgButton(m_hWnd, IDC_GREP_SUBDIRS, m_bSubdirectories ? BST_CHECKED : BST_UNCHECKED);
+    EnableOK();
+}
+
+void CGrepDialog::EnableOK() {
+    ::EnableWindow(GetItem(IDOK),
+                   GetItemTextLength(IDC_GREP_TEXT) > 0 && GetItemTextLength(IDC_GREP_FILES) > 0);
+}
+
+void CGrepDialog::OnOK() {
+    if (GetItemTextLength(IDC_GREP_TEXT) == 0 || GetItemTextLength(IDC_GREP_FILES) == 0) return;
+    m_strText = ItemText(m_hWnd, IDC_GREP_TEXT);
+    m_strFiles = ItemText(m_hWnd, IDC_GREP_FILES);
+    if (std::string dir = ItemText(m_hWnd, IDC_GREP_DIR); !dir.empty()) m_strDirectory = dir;
+    m_bMatchCase = ::IsDlgButtonChecked(m_hWnd, IDC_GREP_MATCH_CASE) == BST_CHECKED;
+    m_bWholeWord = ::IsDlgButtonChecked(m_hWnd, IDC_GREP_WHOLE_WORD) == BST_CHECKED;
+    m_bListLines = ::IsDlgButtonChecked(m_hWnd, IDC_GREP_LIST_LINES) == BST_CHECKED;
+    m_bSubdirectories = ::IsDlgButtonChecked(m_hWnd, IDC_GREP_SUBDIRS) == BST_CHECKED;
+    // Until one of the texts changes, the same search is not run again.
+    ::EnableWindow(GetItem(IDOK), FALSE);
+    SendPrivateMessage(m_host.Frame().m_hWnd, UM_GREPSTEP, 0, reinterpret_cast<LPARAM>(this));
+}
+
+void CGrepDialog::OnCancel() {
+    Close();
+}
+
+void CGrepDialog::Close() {
+    m_bClosing = true;
+    SendPrivateMessage(m_host.Frame().m_hWnd, UM_GREPSTEP, 0, reinterpret_cast<LPARAM>(this));
+    ::DestroyWindow(m_hWnd);
+}
+
+bool CGrepDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
+    switch (nId) {
+    case IDC_GREP_TEXT:
+    case IDC_GREP_FILES:
+    case IDC_GREP_DIR:
+        if (nCode == EN_CHANGE) EnableOK();
+        return true;
+    case IDC_GREP_DEFAULTS:
+        Fill();
+        ::SetFocus(GetItem(IDC_GREP_TEXT));
+        return true;
+    case IDC_GREP_BROWSE:
+        Browse();
+        return true;
+    case IDC_HELP_BUTTON:
+        m_host.ShowHelp(3);
+        ::SetFocus(GetItem(IDC_GREP_TEXT));
+        return true;
+    }
+    return CDialog::OnCommand(nId, nCode, hCtl);
+}
+
+LRESULT CGrepDialog::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (nMsg == WM_CLOSE) {
+        Close();
+        return 0;
+    }
+    return CDialog::WindowProc(nMsg, wParam, lParam);
+}
+
+void CGrepDialog::Browse() {
+    CQxFileDialog dlg(m_host, true, "", nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                      m_hWnd);
+    if (dlg.DoModal() != IDOK) return;
+    std::string dir, names;
+    SplitSelectionText(dlg.GetFileText(), dir, names);
+    ::SetDlgItemTextA(m_hWnd, IDC_GREP_FILES, names.c_str());
+    ::SetDlgItemTextA(m_hWnd, IDC_GREP_DIR, dir.c_str());
+    EnableOK();
+    ::SetFocus(GetItem(IDC_GREP_FILES));
+}
+
+int CGrepDialog::Say(UINT nType, const std::string& strText) {
+    return ::MessageBoxA(m_hWnd, strText.c_str(), m_host.ResString(IDS_APP_TITLE).c_str(), nType);
+}
+
+void CGrepDialog::Search() {
+    CMdiFrame& frame = m_host.Frame();
+    PatternBuffer buffer(40);
+    int nCode = REGEX_ERR_MEMORY;
+    try {
+        nCode = CompileGrepPattern(m_strText, m_bMatchCase, m_bWholeWord, buffer);
+    } catch (const std::bad_alloc&) {
+    }
+    if (nCode == REGEX_ERR_MEMORY) {
+        m_host.MemoryAlert();
+        return;
+    }
+    if (nCode != REGEX_OK) {
+        Say(MB_OK | MB_ICONEXCLAMATION, m_host.ResString(PatternErrorId(nCode)));
+        ::SetFocus(GetItem(IDC_GREP_TEXT));
+        return;
+    }
+    if (!m_strDirectory.empty() && !m_host.Files().IsExistingDirectory(m_strDirectory)) {
+        Say(MB_OK | MB_ICONSTOP, m_host.ResString(IDS_FE_BAD_PATH));
+        ::SetFocus(GetItem(IDC_GREP_DIR));
+        return;
+    }
+
+    ::ShowWindow(m_hWnd, SW_HIDE);
+    ::UpdateWindow(frame.m_hWnd);
+    CGrepResult result;
+    bool bNothing = false;
+    {
+        CProgressBox box(frame.m_hWnd, true);
+        if (box.Open(IDS_GREP_TITLE, m_strText.c_str())) {
+            CQxLog* pLog = nullptr;
+            try {
+                std::vector<std::string> names;
+                {
+                    CHostWait wait(m_host, true);
+                    names = GrepFileSet(m_host.Files(), m_strDirectory, m_strFiles, m_bSubdirectories);
+                    pLog = CQxLog::Create(m_host, m_host.Format(IDS_GREP_TITLE, m_strText.c_str()), true);
+                }
+                if (!pLog) throw std::bad_alloc(); // a window that could not be made: out of resources
+                {
+                    CHostWait wait(m_host);
+                    CLogOutput out(m_host, *pLog, box);
+                    CGrepSearch search(m_host, buffer, CGrepOptions{m_bListLines, pLog->m_strDirectory}, out);
+                    try {
+                        result = search.SearchFiles(names);
+                    } catch (const std::bad_alloc&) {
+                        result = search.Result();
+                        result.m_bLogFull = true; // what was found stays; the memory alert follows
+                    }
+                    if (!out.LogAlive()) pLog = nullptr;
+                }
+            } catch (const std::bad_alloc&) {
+                result.m_bLogFull = true;
+            }
+            ::MessageBeep(0);
+            if (result.m_bLogFull)
+                m_host.MemoryAlert();
+            else if (result.m_bCancelled)
+                m_host.StatusMessage(IDS_OP_CANCELLED, 5);
+            else
+                m_host.StatusMessage(0, 0);
+            // A search that found nothing and had nothing to report leaves no log behind.
+            bNothing =
+                result.m_lTotal == 0 && !result.m_bCancelled && result.m_lProblems == 0 && !result.m_bLogFull;
+            if (pLog && bNothing)
+                pLog->MDIDestroy();
+            else if (pLog)
+                pLog->Finish();
+        }
+    }
+    if (bNothing) Say(MB_OK | MB_ICONINFORMATION, m_host.Format(IDS_CANNOT_FIND, m_strText.c_str()));
+    ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    ::SetFocus(GetItem(IDC_GREP_TEXT));
+}

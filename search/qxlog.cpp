@@ -1,0 +1,168 @@
+// The results log.
+#include "search/qxlog.h"
+#include "core/fileref.h"
+#include "core/messages.h"
+#include "edit/textfile.h"
+#include "resources/resource.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+// Posted to itself, so the file opens after the mouse message that asked for it is done.
+constexpr UINT LM_GOTOSOURCE = WM_APP + 0x10;
+
+bool IsRooted(const std::string& strName) {
+    return (strName.size() >= 2 && strName[1] == ':') ||
+           (!strName.empty() && (strName[0] == '\\' || strName[0] == '/'));
+}
+} // namespace
+
+CQxLog::CQxLog(CWinHost& host, unsigned nOptions, bool bNavigable)
+    : CQxFileEdit(host, nOptions), m_bNavigable(bNavigable) {
+    m_nFlags &= ~CHILD_FILE_WINDOW; // no file: the session passes it over, mail sends its text
+}
+
+CQxLog* CQxLog::Create(CWinHost& host, const std::string& strTitle, bool bNavigable) {
+    unsigned long lFlags = host.Settings().m_lFlags;
+    unsigned nOptions = CHILD_READ_ONLY;
+    if (!(lFlags & FLAG_HIDE_HSCROLL)) nOptions |= CHILD_HSCROLL;
+    if (!(lFlags & FLAG_HIDE_VSCROLL)) nOptions |= CHILD_VSCROLL;
+    auto* pLog = new CQxLog(host, nOptions, bNavigable);
+    if (!pLog->CreateChild(strTitle)) return nullptr; // the object is gone with the failed window
+    HICON hIcon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_ORBELD));
+    pLog->SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(hIcon));
+    pLog->SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(hIcon));
+    return pLog;
+}
+
+bool CQxLog::Append(std::string_view text) {
+    if (m_bOutOfSpace || m_nLength + text.size() > EDIT_LIMIT) {
+        m_bOutOfSpace = true;
+        return false;
+    }
+    m_strPending.append(text);
+    m_nLength += text.size();
+    if (m_strPending.size() >= APPEND_BATCH) Flush();
+    return true;
+}
+
+int CQxLog::AppendFormat(const char* pszFormat, ...) {
+    va_list args, copy;
+    va_start(args, pszFormat);
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, pszFormat, copy);
+    va_end(copy);
+    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(text.data(), text.size() + 1, pszFormat, args);
+    va_end(args);
+    return Append(text) ? static_cast<int>(text.size()) : -1;
+}
+
+void CQxLog::Flush() {
+    if (m_strPending.empty()) return;
+    LRESULT nEnd = ::GetWindowTextLengthA(m_edit.m_hWnd);
+    m_edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(nEnd), nEnd);
+    m_edit.SendMessage(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(m_strPending.c_str()));
+    m_strPending.clear();
+    m_strPending.shrink_to_fit();
+}
+
+void CQxLog::Finish() {
+    Flush();
+    m_edit.SendMessage(EM_SETMODIFY, FALSE);
+    SetModified(false);
+}
+
+LRESULT CQxLog::AppendRaw(const char* pText, std::size_t nBytes) {
+    if (!pText) nBytes = 0;
+    const void* pNul = nBytes ? std::memchr(pText, '\0', nBytes) : nullptr;
+    if (pNul) nBytes = static_cast<std::size_t>(static_cast<const char*>(pNul) - pText);
+    if (!Append(std::string_view(pText ? pText : "", nBytes))) return -1;
+    Flush();
+    return static_cast<LRESULT>(nBytes);
+}
+
+bool CQxLog::GotoSource() {
+    long lLine, nCol;
+    m_edit.GetCaretLineCol(lLine, nCol);
+    COpenRequest req;
+    std::size_t nUsed = ParseLogReference(m_edit.GetLine(lLine), req);
+    if (!nUsed) {
+        Alert(MB_ICONEXCLAMATION);
+        return false;
+    }
+    long nStart = m_edit.LineIndex(lLine);
+    m_edit.SetSel(nStart, nStart + static_cast<long>(nUsed));
+    // Names in the log are relative to the log's directory, whatever the current one is now.
+    if (!IsRooted(req.m_strFile) && !m_strDirectory.empty())
+        req.m_strFile = m_strDirectory + (m_strDirectory.back() == '\\' ? "" : "\\") + req.m_strFile;
+    try {
+        OpenAtPosition(m_host, m_host.Documents(), req, true);
+    } catch (const std::bad_alloc&) {
+        m_host.MemoryAlert();
+    }
+    return true;
+}
+
+bool CQxLog::OnCmdMsg(UINT nID, CCmdUI* pUI) {
+    if (nID == ID_SEARCH_GOTO_LINE && !m_bNavigable) return CQxFileEdit::OnCmdMsg(nID, pUI);
+    using E = CCommandEntry<CQxLog>;
+    // The commands that would change the text run even when greyed, to say no with an alert.
+    static const E commands[] = {
+        {ID_SEARCH_GOTO_LINE, ID_SEARCH_GOTO_LINE, &CQxLog::OnGotoSource, nullptr},
+        {ID_EDIT_UNDO, ID_EDIT_UNDO, &CQxLog::OnRefused, nullptr, true},
+        {ID_EDIT_CUT, ID_EDIT_CUT, &CQxLog::OnRefused, nullptr, true},
+        {ID_EDIT_PASTE, ID_EDIT_PASTE, &CQxLog::OnRefused, nullptr, true},
+        {ID_EDIT_SHIFT_LEFT, ID_EDIT_SHIFT_RIGHT, &CQxLog::OnRefused, nullptr, true},
+        {ID_HELP_AT_CARET, ID_HELP_AT_CARET, &CQxLog::OnHelp, nullptr},
+    };
+    return DispatchCommand(this, commands, nID, pUI) || CQxFileEdit::OnCmdMsg(nID, pUI);
+}
+
+void CQxLog::OnGotoSource(UINT) {
+    GotoSource();
+}
+void CQxLog::OnRefused(UINT) {
+    Alert(MB_ICONEXCLAMATION);
+}
+void CQxLog::OnHelp(UINT) {
+    m_host.ShowHelp(5);
+}
+
+LRESULT CQxLog::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    switch (nMsg) {
+    case WM_LBUTTONDBLCLK: // the control has selected the word
+        if (!m_bNavigable) break;
+        PostMessage(LM_GOTOSOURCE);
+        return 0;
+    case WM_RBUTTONDOWN: {
+        if (!m_bNavigable) break;
+        // The caret goes where the button was pressed, as a left click would put it.
+        MDIActivate();
+        POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ::MapWindowPoints(m_hWnd, m_edit.m_hWnd, &pt, 1);
+        m_edit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        m_edit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        PostMessage(LM_GOTOSOURCE);
+        return 0;
+    }
+    case LM_GOTOSOURCE:
+        GotoSource();
+        return 0;
+    case UM_APPENDTEXT:
+        // A pointer is taken only from our own code; other programs send WM_COPYDATA.
+        if (!IsPrivateSend(nMsg, wParam, lParam)) return 0;
+        return AppendRaw(reinterpret_cast<const char*>(lParam), static_cast<std::size_t>(wParam));
+    case WM_COPYDATA: {
+        auto* pData = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        if (!pData || pData->dwData != COPYDATA_APPENDTEXT) return 0;
+        return AppendRaw(static_cast<const char*>(pData->lpData), pData->cbData);
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDC_EDIT_CONTROL && HIWORD(wParam) == EN_ERRSPACE) m_bOutOfSpace = true;
+        break;
+    }
+    return CQxFileEdit::WindowProc(nMsg, wParam, lParam);
+}

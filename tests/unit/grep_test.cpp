@@ -1,0 +1,380 @@
+// Global Search without windows: the file set with subdirectories, line numbers as the editor counts
+// them, the log lines, and what happens to files that cannot be read, lines the pattern gave up on,
+// cancelling and a full log. Over a disk in memory.
+#include "search/grep.h"
+#include "search/fileset.h"
+#include "tests/unit/fake_host.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A tree of directories and files in memory; paths are full, Windows-style, keyed in lower case.
+class CFakeTree : public CFakeDisk {
+public:
+    struct CEntry {
+        std::string strName; // as stored, in its own case
+        unsigned nAttributes = DOSATTR_ARCHIVE;
+        std::string strData;
+    };
+    std::map<std::string, CEntry> m_entries;                  // lower-case full path -> entry
+    std::map<std::string, CFileException::Cause> m_openFails; // lower-case full path -> cause
+    std::map<std::string, std::size_t> m_readFailsAfter;      // lower-case full path -> bytes read first
+    std::size_t m_nChunk = 0;                                 // most bytes a read gives; 0 as many as asked
+    int m_nOpen = 0;                                          // files open at the moment
+
+    CFakeTree() { m_cwd = "c:\\work"; }
+
+    static std::string Parent(const std::string& strPath) {
+        std::size_t n = strPath.rfind('\\');
+        return n == 2 ? strPath.substr(0, 3) : strPath.substr(0, n);
+    }
+    void AddDir(const std::string& strPath, unsigned nAttr = DOSATTR_DIRECTORY) {
+        m_entries[LowerCase(strPath)] = {
+            strPath.substr(strPath.rfind('\\') + 1), nAttr | DOSATTR_DIRECTORY, {}};
+        m_dirs.insert(LowerCase(strPath));
+    }
+    void AddFile(const std::string& strPath, std::string strData, unsigned nAttr = DOSATTR_ARCHIVE) {
+        m_entries[LowerCase(strPath)] = {strPath.substr(strPath.rfind('\\') + 1), nAttr, std::move(strData)};
+    }
+
+    std::string FullPath(const std::string& p) override {
+        std::string full = CFakeDisk::FullPath(p);
+        if (full.size() > 3 && full.back() == '\\') full.pop_back();
+        return full;
+    }
+    std::vector<CDirEntry> ListDirectory(const std::string& strDir) override {
+        std::string dir = LowerCase(strDir.empty() ? m_cwd : FullPath(strDir));
+        std::vector<CDirEntry> list;
+        for (const auto& [path, e] : m_entries)
+            if (path.size() > 3 && Parent(path) == dir)
+                list.push_back({e.strName, e.nAttributes, e.strData.size(), 0});
+        std::reverse(list.begin(), list.end()); // a disk lists in no particular order
+        return list;
+    }
+    bool IsExistingDirectory(const std::string& strPath) override {
+        return m_dirs.count(LowerCase(FullPath(strPath))) != 0;
+    }
+
+    class CSource : public CByteSource {
+    public:
+        CSource(CFakeTree& tree, std::string data, std::size_t nFailAfter)
+            : m_tree(tree), m_data(std::move(data)), m_nFailAfter(nFailAfter) {
+            ++m_tree.m_nOpen;
+        }
+        ~CSource() override { --m_tree.m_nOpen; }
+        std::size_t Read(char* p, std::size_t nMax) override {
+            if (m_nAt >= m_nFailAfter) throw CFileException(CFileException::hardIO, 30);
+            std::size_t n = std::min({nMax, m_data.size() - m_nAt, m_nFailAfter - m_nAt});
+            if (m_tree.m_nChunk) n = std::min(n, m_tree.m_nChunk);
+            std::copy_n(m_data.data() + m_nAt, n, p);
+            m_nAt += n;
+            return n;
+        }
+
+    private:
+        CFakeTree& m_tree;
+        std::string m_data;
+        std::size_t m_nFailAfter;
+        std::size_t m_nAt = 0;
+    };
+    std::unique_ptr<CByteSource> OpenRead(const std::string& strPath) override {
+        std::string key = LowerCase(FullPath(strPath));
+        if (auto it = m_openFails.find(key); it != m_openFails.end())
+            throw CFileException(it->second, 32, strPath);
+        auto it = m_entries.find(key);
+        if (it == m_entries.end() || (it->second.nAttributes & DOSATTR_DIRECTORY))
+            throw CFileException(CFileException::fileNotFound, 2, strPath);
+        auto fail = m_readFailsAfter.find(key);
+        return std::make_unique<CSource>(*this, it->second.strData,
+                                         fail == m_readFailsAfter.end() ? std::string::npos : fail->second);
+    }
+};
+
+class CTreeHost : public CFakeHost {
+public:
+    CFakeTree m_tree;
+    CTreeHost() {
+        m_disk.m_strings[IDS_GREP_CANNOT_READ] = "cannot read %s: %s";
+        m_disk.m_strings[IDS_GREP_GAVE_UP] = "%s(%ld): gave up";
+        m_disk.m_strings[IDS_GREP_TOTAL] = "Total found = %ld";
+        m_disk.m_strings[IDS_FE_SHARING] = "sharing";
+        m_disk.m_strings[IDS_FE_HARD_IO] = "hardware";
+    }
+    CFileSystem& Files() override { return m_tree; }
+};
+
+// Collects the log; can cancel at the nth file and refuse lines after a number of them.
+class CLog : public CGrepOutput {
+public:
+    Lines m_lines;
+    int m_nCancelAtFile = -1;
+    std::size_t m_nRoom = static_cast<std::size_t>(-1);
+    int m_nFiles = 0;
+    int m_nPumps = 0;
+    bool AppendLine(std::string_view line) override {
+        if (m_lines.size() >= m_nRoom) return false;
+        m_lines.emplace_back(line);
+        return true;
+    }
+    void BeginFile(const std::string&) override {
+        if (m_nFiles++ == m_nCancelAtFile) throw CYieldException();
+    }
+    void Pump() override { ++m_nPumps; }
+};
+
+class GrepTest : public ::testing::Test {
+protected:
+    CTreeHost m_host;
+    CFakeTree& m_tree = m_host.m_tree;
+    CLog m_log;
+    PatternBuffer m_buffer{40};
+
+    void SetUp() override {
+        m_tree.AddDir("c:\\work");
+        m_tree.AddDir("c:\\src");
+    }
+    CGrepResult Search(const std::string& pattern, const std::vector<std::string>& files, bool bList = true) {
+        EXPECT_EQ(CompileGrepPattern(pattern, true, false, m_buffer), REGEX_OK);
+        CGrepSearch search(m_host, m_buffer, CGrepOptions{bList, "c:\\work"}, m_log);
+        return search.SearchFiles(files);
+    }
+};
+
+// ---- the file set ----
+
+TEST_F(GrepTest, FileSetReachesIntoSubdirectoriesOnlyWhenAsked) {
+    m_tree.AddFile("c:\\src\\b.c", "");
+    m_tree.AddFile("c:\\src\\A.C", "");
+    m_tree.AddFile("c:\\src\\a.h", "");
+    m_tree.AddFile("c:\\src\\notes.txt", "");
+    m_tree.AddDir("c:\\src\\Lib");
+    m_tree.AddFile("c:\\src\\Lib\\z.c", "");
+    m_tree.AddDir("c:\\src\\Lib\\deep");
+    m_tree.AddFile("c:\\src\\Lib\\deep\\d.c", "");
+    m_tree.AddDir("c:\\src\\app");
+    m_tree.AddFile("c:\\src\\app\\m.c", "");
+    m_tree.AddFile("c:\\src\\app\\m.h", "");
+    m_tree.AddFile("c:\\src\\app\\hid.c", "", DOSATTR_HIDDEN);
+    m_tree.AddDir("c:\\src\\.git", DOSATTR_HIDDEN);
+    m_tree.AddFile("c:\\src\\.git\\g.c", "");
+    m_tree.AddDir("c:\\src\\empty");
+    m_tree.AddDir("c:\\work\\sub");
+    m_tree.AddFile("c:\\work\\w.c", "");
+    m_tree.AddFile("c:\\work\\sub\\s.c", "");
+    m_tree.AddDir("c:\\my dir");
+    m_tree.AddFile("c:\\my dir\\x.c", "");
+
+    struct Case {
+        const char* dir;
+        const char* files;
+        bool bSubdirs;
+        Lines names;
+    } cases[] = {
+        {"c:\\src", "*.c", false, {"c:\\src\\a.c", "c:\\src\\b.c"}},
+        // A directory's own files, then each directory below in name order, depth first; hidden
+        // directories and files are passed over.
+        {"c:\\src",
+         "*.c",
+         true,
+         {"c:\\src\\a.c", "c:\\src\\b.c", "c:\\src\\app\\m.c", "c:\\src\\lib\\z.c",
+          "c:\\src\\lib\\deep\\d.c"}},
+        {"c:\\src",
+         "*.h *.c",
+         true,
+         {"c:\\src\\a.c", "c:\\src\\a.h", "c:\\src\\b.c", "c:\\src\\app\\m.c", "c:\\src\\app\\m.h",
+          "c:\\src\\lib\\z.c", "c:\\src\\lib\\deep\\d.c"}},
+        // No directory: the current one. A word with a directory of its own is used once, at the top.
+        {"", "*.c", true, {"c:\\work\\w.c", "c:\\work\\sub\\s.c"}},
+        {"", "c:\\src\\a.h *.c", true, {"c:\\src\\a.h", "c:\\work\\w.c", "c:\\work\\sub\\s.c"}},
+        // A wildcard that matched nothing names no file; a name typed exactly stays, to be reported.
+        {"c:\\src", "*.xyz gone.c", true, {"c:\\src\\gone.c"}},
+        {"c:\\my dir", "*.c", false, {"c:\\my dir\\x.c"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GrepFileSet(m_tree, c.dir, c.files, c.bSubdirs), c.names) << c.dir << " | " << c.files;
+    }
+}
+
+TEST(GrepResultName, RelativeOnlyBelowTheLogsDirectory) {
+    struct Case {
+        const char* full;
+        const char* dir;
+        const char* name;
+    } cases[] = {
+        {"c:\\work\\a.c", "c:\\work", "a.c"},
+        {"c:\\work\\sub\\a.c", "c:\\work", "sub\\a.c"},
+        {"c:\\work2\\a.c", "c:\\work", "c:\\work2\\a.c"}, // the same letters, another directory
+        {"c:\\a.c", "c:\\", "a.c"},                       // a root keeps its backslash
+        {"d:\\work\\a.c", "c:\\work", "d:\\work\\a.c"},
+        {"c:\\work", "c:\\work", "c:\\work"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GrepResultName(c.full, c.dir), c.name) << c.full;
+}
+
+TEST(GrepPattern, WholeWordAndCase) {
+    PatternBuffer buffer(40);
+    auto finds = [&](const char* text) {
+        return SearchPattern(buffer, text, static_cast<int32_t>(strlen(text)), 0,
+                             static_cast<int32_t>(strlen(text)), nullptr) >= 0;
+    };
+    ASSERT_EQ(CompileGrepPattern("int", false, true, buffer), REGEX_OK);
+    EXPECT_TRUE(finds("  INT x;"));
+    EXPECT_FALSE(finds("print(x);"));
+    ASSERT_EQ(CompileGrepPattern("int", true, false, buffer), REGEX_OK);
+    EXPECT_TRUE(finds("print(x);"));
+    EXPECT_FALSE(finds("INT x;"));
+    EXPECT_EQ(CompileGrepPattern("\\(x", true, false, buffer), REGEX_ERR_UNMATCHED_OPEN);
+}
+
+// ---- one file ----
+
+struct CNumberCase {
+    const char* what;
+    std::string text;
+    const char* pattern;
+    Lines log; // the file's lines in the log
+};
+
+std::vector<CNumberCase> NumberCases() {
+    const std::string longLine = std::string(550, 'x') + "hit" + std::string(47, 'y'); // 600 characters
+    const std::string twoHits = "hit" + std::string(597, 'x');
+    // Longer than a block read: searched as its pieces come, numbered as one line.
+    std::string huge(GREP_BLOCK_SIZE + 3000, 'z');
+    huge.replace(GREP_BLOCK_SIZE + 1000, 3, "hit");
+    return {
+        {"a 600-character line is one line; the piece with the hit is listed",
+         "a\n" + longLine + "\nhit after\n",
+         "hit",
+         {"a.c(2): " + longLine.substr(512), "a.c(3): hit after"}},
+        {"a line that matches in two pieces counts once",
+         twoHits + "hit\nend hit",
+         "hit",
+         {"a.c(1): " + twoHits.substr(0, 512), "a.c(2): end hit"}},
+        {"CR LF ends a line; the CR is no part of it",
+         "one\r\nhit\r\n\r\nhit two\r\n",
+         "hit$",
+         {"a.c(2): hit"}},
+        {"a Ctrl+Z hides nothing", "a\x1a\nb\x1a hit\n", "hit", {"a.c(2): b\x1a hit"}},
+        {"empty lines are not searched", "\n\nx\n\n", "^$", {}},
+        {"a last line without its LF", "x\nlast hit", "hit", {"a.c(2): last hit"}},
+        {"a NUL would end the log's text", std::string("n\0l hit\n", 8), "hit", {"a.c(1): n l hit"}},
+        {"a line longer than a block",
+         "first\n" + huge + "\nhit here\n",
+         "hit",
+         {"a.c(2): " + huge.substr((GREP_BLOCK_SIZE + 1000) / 512 * 512, 512), "a.c(3): hit here"}},
+    };
+}
+
+TEST_F(GrepTest, LinesAreNumberedAsTheEditorNumbersThem) {
+    for (const CNumberCase& c : NumberCases()) {
+        for (std::size_t nChunk : {std::size_t{0}, std::size_t{7}, std::size_t{4096}}) { // reads of any size
+            m_tree.m_nChunk = nChunk;
+            m_tree.AddFile("c:\\work\\a.c", c.text);
+            m_log.m_lines.clear();
+            CGrepResult r = Search(c.pattern, {"c:\\work\\a.c"});
+            Lines expected = c.log;
+            expected.push_back("");
+            expected.push_back("Total found = " + std::to_string(c.log.size()));
+            EXPECT_EQ(m_log.m_lines, expected) << c.what << ", reads of " << nChunk;
+            EXPECT_EQ(r.m_lTotal, static_cast<long>(c.log.size())) << c.what;
+            EXPECT_EQ(m_tree.m_nOpen, 0);
+        }
+    }
+}
+
+TEST_F(GrepTest, CountLinesNameTheFileInFull) {
+    m_tree.AddFile("c:\\work\\a.c", "hit\nno\nhit hit\n");
+    m_tree.AddFile("c:\\work\\b.c", "nothing\n");
+    m_tree.AddFile("c:\\src\\c.c", "hit\n");
+    CGrepResult r = Search("hit", {"c:\\work\\a.c", "c:\\work\\b.c", "c:\\src\\c.c"}, false);
+    EXPECT_EQ(m_log.m_lines, (Lines{"c:\\work\\a.c: 2", "c:\\src\\c.c: 1", "", "Total found = 3"}));
+    EXPECT_EQ(r.m_lTotal, 3);
+}
+
+// ---- what goes wrong ----
+
+TEST_F(GrepTest, FilesThatCannotBeReadAreLoggedWithTheirCauseAndTheSearchGoesOn) {
+    m_tree.AddFile("c:\\work\\a.c", "hit 1\n");
+    m_tree.AddFile("c:\\work\\locked.c", "hit\n");
+    m_tree.m_openFails["c:\\work\\locked.c"] = CFileException::sharingViolation;
+    m_tree.AddFile("c:\\work\\torn.c", "hit 1\nhit 2\nhit 3\n");
+    m_tree.m_readFailsAfter["c:\\work\\torn.c"] = 14; // a fault in the middle of the third line
+    m_tree.AddFile("c:\\src\\z.c", "hit z\n");
+    CGrepResult r = Search("hit", {"c:\\work\\a.c", "c:\\work\\gone.c", "c:\\work\\locked.c",
+                                   "c:\\work\\torn.c", "c:\\src\\z.c"});
+    EXPECT_EQ(m_log.m_lines,
+              (Lines{"a.c(1): hit 1", "cannot read gone.c: not found", "cannot read locked.c: sharing",
+                     "torn.c(1): hit 1", "torn.c(2): hit 2", "cannot read torn.c: hardware",
+                     "c:\\src\\z.c(1): hit z", "", "Total found = 4"}));
+    EXPECT_EQ(r.m_lTotal, 4);
+    EXPECT_EQ(r.m_lProblems, 3);
+    EXPECT_TRUE(m_host.m_asked.empty()); // no message box in the middle of the search
+    EXPECT_EQ(m_tree.m_nOpen, 0);
+}
+
+TEST_F(GrepTest, ALineThePatternGaveUpOnIsReportedNotReadAsNoMatch) {
+    // Line 4 gives up in its first piece and matches in its second: it counts, and is no problem.
+    m_tree.AddFile("c:\\work\\a.c", "xy\n" + std::string("x") + std::string(300, 'a') + "\nx y\nx" +
+                                        std::string(511, 'a') + "x y\n");
+    m_buffer.m_nStepBudget = 200; // a long line costs more steps than that
+    CGrepResult r = Search("x.*y", {"c:\\work\\a.c"});
+    EXPECT_EQ(m_log.m_lines,
+              (Lines{"a.c(1): xy", "a.c(2): gave up", "a.c(3): x y", "a.c(4): x y", "", "Total found = 3"}));
+    EXPECT_EQ(r.m_lTotal, 3);
+    EXPECT_EQ(r.m_lProblems, 1);
+}
+
+TEST_F(GrepTest, CancelKeepsWhatWasLoggedAndWritesNoTotal) {
+    m_tree.AddFile("c:\\work\\a.c", "hit\n");
+    m_tree.AddFile("c:\\work\\b.c", "hit\n");
+    m_log.m_nCancelAtFile = 1;
+    CGrepResult r = Search("hit", {"c:\\work\\a.c", "c:\\work\\b.c"});
+    EXPECT_TRUE(r.m_bCancelled);
+    EXPECT_EQ(m_log.m_lines, Lines{"a.c(1): hit"});
+}
+
+TEST_F(GrepTest, AFullLogStopsTheSearch) {
+    m_tree.AddFile("c:\\work\\a.c", "hit\nhit\nhit\n");
+    m_log.m_nRoom = 2;
+    CGrepResult r = Search("hit", {"c:\\work\\a.c"});
+    EXPECT_TRUE(r.m_bLogFull);
+    EXPECT_FALSE(r.m_bCancelled);
+    EXPECT_EQ(m_log.m_lines.size(), 2u);
+    EXPECT_EQ(m_tree.m_nOpen, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GrepBrowse, SelectionSplitsIntoDirectoryAndNames) {
+    struct Case {
+        const char* text;
+        const char* dir;
+        const char* names;
+    } cases[] = {
+        {"c:\\src a.c b.h", "c:\\src", "a.c b.h"},
+        {"\"c:\\my dir\" a.c \"b c.h\"", "c:\\my dir", "a.c \"b c.h\""},
+        {"c:\\src\\a.c", "c:\\src", "a.c"},
+        {"c:\\a.c", "c:\\", "a.c"},
+        {"\"c:\\my dir\\b c.h\"", "c:\\my dir", "\"b c.h\""},
+    };
+    for (const Case& c : cases) {
+        std::string dir, names;
+        SplitSelectionText(c.text, dir, names);
+        EXPECT_EQ(dir, c.dir) << c.text;
+        EXPECT_EQ(names, c.names) << c.text;
+    }
+}
+
+} // namespace

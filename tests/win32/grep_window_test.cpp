@@ -1,0 +1,194 @@
+// Global Search in the program's own windows: the dialog runs a search over a small tree, the
+// results log fills and leads back to the lines it names, Cancel keeps what was found, and the log
+// takes text only the ways it should.
+#include "core/messages.h"
+#include "edit/framedocs.h"
+#include "search/qxlog.h"
+#include "tests/win32/app_fixture.h"
+#include "tests/win32/dialog_answerer.h"
+
+#include <chrono>
+#include <functional>
+
+namespace {
+
+bool IsProgressBox(HWND h) {
+    return ::GetDlgItem(h, 221) && ::GetDlgItem(h, IDCANCEL) && !::GetDlgItem(h, IDC_GREP_TEXT);
+}
+bool IsMessageBox(HWND h) {
+    return ::GetDlgItem(h, 0xFFFF) && !::GetDlgItem(h, IDC_GREP_TEXT);
+}
+
+// The current directory, put back afterwards.
+class CCurrentDirectory {
+public:
+    explicit CCurrentDirectory(const std::string& strDir) {
+        char buf[MAX_PATH] = {};
+        ::GetCurrentDirectoryA(MAX_PATH, buf);
+        m_strSaved = buf;
+        ::SetCurrentDirectoryA(strDir.c_str());
+    }
+    ~CCurrentDirectory() { ::SetCurrentDirectoryA(m_strSaved.c_str()); }
+    CCurrentDirectory(const CCurrentDirectory&) = delete;
+    CCurrentDirectory& operator=(const CCurrentDirectory&) = delete;
+
+private:
+    std::string m_strSaved;
+};
+
+// Pumps messages until the condition holds or ten seconds pass; whether it holds.
+bool PumpUntil(const std::function<bool()>& done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        Pump();
+    }
+    return true;
+}
+
+class GrepWindowTest : public AppTest {
+protected:
+    CTempDir m_tree;
+    HWND m_hDialog = nullptr;
+
+    void TearDown() override {
+        if (m_hDialog && ::IsWindow(m_hDialog)) ::SendMessageA(m_hDialog, WM_CLOSE, 0, 0);
+        AppTest::TearDown();
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(m_tree.Path(name), std::ios::binary) << text;
+    }
+    // Opens the dialog (the one already open, if any) and fills it in.
+    void OpenDialog(const std::string& text, const std::string& files, bool bSubdirs) {
+        Frame().RouteCommand(ID_SEARCH_GLOBAL);
+        m_hDialog = ::FindWindowA("#32770", "Global Search");
+        ASSERT_NE(m_hDialog, nullptr);
+        ::SetDlgItemTextA(m_hDialog, IDC_GREP_TEXT, text.c_str());
+        ::SetDlgItemTextA(m_hDialog, IDC_GREP_FILES, files.c_str());
+        ::SetDlgItemTextA(m_hDialog, IDC_GREP_DIR, m_tree.Path("").c_str());
+        ::CheckDlgButton(m_hDialog, IDC_GREP_SUBDIRS, bSubdirs ? BST_CHECKED : BST_UNCHECKED);
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(m_hDialog, IDOK)));
+    }
+    CQxLog* ActiveLog() { return dynamic_cast<CQxLog*>(ChildFromHandle(Frame().GetActiveChildHandle())); }
+    // Clicks twice on a line of the log, as the mouse would.
+    void DoubleClickLine(CQxLog& log, long lLine) {
+        HWND hEdit = log.m_edit.m_hWnd;
+        LPARAM pt =
+            ::SendMessageA(hEdit, EM_POSFROMCHAR, static_cast<WPARAM>(log.m_edit.LineIndex(lLine) + 1), 0);
+        for (UINT nMsg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+            ::SendMessageA(hEdit, nMsg, nMsg == WM_LBUTTONUP ? 0 : MK_LBUTTON, pt);
+    }
+    static long CaretLine(CQxChild* pChild) {
+        return static_cast<long>(::SendMessageA(::GetDlgItem(pChild->m_hWnd, IDC_EDIT_CONTROL),
+                                                EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
+    }
+};
+
+TEST_F(GrepWindowTest, ASearchFillsALogWhoseLinesLeadBackToTheirSource) {
+    ::CreateDirectoryA(m_tree.Path("sub").c_str(), nullptr);
+    Write("a.c", "int x;\r\nfind me\r\n");
+    Write("sub\\b.c", "\r\n" + std::string(600, '-') + "\r\nfind me too\r\n");
+    Write("c.h", "find me not: not in the set\r\n");
+    CCurrentDirectory cwd(m_tree.Path(""));
+    OpenDialog("find me", "*.c", true);
+    ::SendMessageA(m_hDialog, WM_COMMAND, IDOK, 0); // the search runs before this returns
+
+    CQxLog* pLog = ActiveLog();
+    ASSERT_NE(pLog, nullptr);
+    EXPECT_EQ(pLog->GetTitle(), "GREP find me");
+    EXPECT_EQ(pLog->m_edit.GetText(),
+              "a.c(2): find me\r\nsub\\b.c(3): find me too\r\n\r\nTotal found = 2\r\n");
+    EXPECT_FALSE(pLog->m_nFlags & CHILD_MODIFIED);
+    EXPECT_TRUE(::IsWindowVisible(m_hDialog)); // ready for the next search
+    EXPECT_TRUE(::IsWindowEnabled(Frame().m_hWnd));
+
+    DoubleClickLine(*pLog, 1);
+    std::string b = TheApp().m_winSystem.LowerCase(m_tree.Path("sub\\b.c"));
+    ASSERT_TRUE(PumpUntil([&] { return FindFileWindow(Frame(), b) != nullptr; }));
+    CQxChild* pSource = FindFileWindow(Frame(), b);
+    ASSERT_TRUE(PumpUntil([&] { return CaretLine(pSource) == 2; })) << CaretLine(pSource);
+    EXPECT_EQ(Frame().GetActiveChildHandle(), pSource->m_hWnd);
+
+    // Nothing found: said, and no log is left behind.
+    int nWindows = Documents();
+    CDialogAnswerer presser(IDOK, IsMessageBox);
+    OpenDialog("not anywhere", "*.c", true);
+    ::SendMessageA(m_hDialog, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(presser.Texts(), std::vector<std::string>{"Cannot find 'not anywhere'"});
+    EXPECT_EQ(Documents(), nWindows);
+}
+
+TEST_F(GrepWindowTest, CancelKeepsThePartialLog) {
+    Write("a.c", "x y\r\n");
+    // Each of these costs the pattern a long time per line: Cancel comes while they are searched.
+    std::string slow;
+    for (int i = 0; i < 100; ++i)
+        slow += std::string(500, 'x') + "\r\n";
+    for (int i = 0; i < 40; ++i)
+        Write("b" + std::to_string(100 + i) + ".c", slow);
+    CCurrentDirectory cwd(m_tree.Path(""));
+    OpenDialog("x.*y", "*.c", false);
+    {
+        // Cancel once the log shows the first hit, while the slow files are searched.
+        HWND hClient = Frame().m_hWndMDIClient;
+        CDialogAnswerer presser(IDCANCEL, [hClient](HWND h) {
+            HWND hLog = ::FindWindowExA(hClient, nullptr, nullptr, "GREP x.*y");
+            return IsProgressBox(h) && hLog &&
+                   ::GetWindowTextLengthA(::GetDlgItem(hLog, IDC_EDIT_CONTROL)) > 0;
+        });
+        ::SendMessageA(m_hDialog, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(presser.Texts().size(), 1u);
+    }
+    CQxLog* pLog = ActiveLog();
+    ASSERT_NE(pLog, nullptr);
+    EXPECT_EQ(pLog->m_edit.GetText(), "a.c(1): x y\r\n"); // no total after a cancel
+    EXPECT_TRUE(::IsWindowEnabled(Frame().m_hWnd));
+    EXPECT_TRUE(::IsWindowVisible(m_hDialog));
+}
+
+TEST_F(GrepWindowTest, TheLogTakesTextOnlyAsDesigned) {
+    std::string file = MakeFile("target.c", "1\r\n2\r\n3\r\n4\r\n");
+    CQxLog* pLog = CQxLog::Create(Frame(), "log", true);
+    ASSERT_NE(pLog, nullptr);
+    HWND hLog = pLog->m_hWnd;
+
+    // Other programs: WM_COPYDATA with our code, never more than its size. A pointer in a posted
+    // UM_APPENDTEXT is not taken.
+    const char data[] = "no reference here\r\nignored";
+    COPYDATASTRUCT cds{COPYDATA_APPENDTEXT, 19, const_cast<char*>(data)};
+    EXPECT_EQ(::SendMessageA(hLog, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)), 19);
+    cds.dwData = 1;
+    EXPECT_EQ(::SendMessageA(hLog, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)), 0);
+    ::PostMessageA(hLog, UM_APPENDTEXT, 3, reinterpret_cast<LPARAM>("bad"));
+    Pump();
+    // A line longer than any fixed buffer is written whole.
+    std::string longText(3000, 'w');
+    EXPECT_EQ(pLog->AppendFormat("%s(3): %s\r\n", file.c_str(), longText.c_str()),
+              static_cast<int>(file.size() + 7 + longText.size()));
+    pLog->Flush();
+    const std::string expected = "no reference here\r\n" + file + "(3): " + longText + "\r\n";
+    EXPECT_EQ(pLog->m_edit.GetText(), expected);
+
+    // Changes are refused.
+    pLog->MDIActivate();
+    Pump();
+    for (UINT nId : {ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_SHIFT_RIGHT})
+        Frame().RouteCommand(nId);
+    EXPECT_EQ(pLog->m_edit.GetText(), expected);
+
+    // Goto Line on a line that names no place only beeps; a right-click on one that does goes there.
+    pLog->m_edit.SetSel(0, 0);
+    Frame().RouteCommand(ID_SEARCH_GOTO_LINE);
+    Pump();
+    EXPECT_EQ(FindFileWindow(Frame(), file), nullptr);
+    LPARAM pt = ::SendMessageA(pLog->m_edit.m_hWnd, EM_POSFROMCHAR,
+                               static_cast<WPARAM>(pLog->m_edit.LineIndex(1) + 2), 0);
+    ::SendMessageA(pLog->m_edit.m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, pt);
+    ASSERT_TRUE(PumpUntil([&] { return FindFileWindow(Frame(), file) != nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return CaretLine(FindFileWindow(Frame(), file)) == 2; }));
+
+    // Never asks to be saved.
+    EXPECT_EQ(::SendMessageA(hLog, WM_QUERYENDSESSION, 0, 0), TRUE);
+}
+
+} // namespace

@@ -32,7 +32,8 @@ std::string_view Word(std::string_view words, int nIndex) {
 
 std::size_t RunLength(std::string_view picture, std::size_t pos) {
     std::size_t end = pos;
-    while (end < picture.size() && picture[end] == picture[pos]) ++end;
+    while (end < picture.size() && picture[end] == picture[pos])
+        ++end;
     return end - pos;
 }
 
@@ -77,9 +78,15 @@ void FormatShortDate(const CDateTime& time, CIntlSettings& intl, std::string& st
         char c = picture[pos];
         std::size_t nRun = RunLength(picture, pos);
         switch (c) {
-        case 'M': AppendNumber(strText, time.nMonth + 1, nRun > 1); break;
-        case 'd': AppendNumber(strText, time.nDay, nRun > 1); break;
-        case 'y': AppendYear(strText, time, nRun); break;
+        case 'M':
+            AppendNumber(strText, time.nMonth + 1, nRun > 1);
+            break;
+        case 'd':
+            AppendNumber(strText, time.nDay, nRun > 1);
+            break;
+        case 'y':
+            AppendYear(strText, time, nRun);
+            break;
         default:
             strText += c;
             nRun = 1;
@@ -88,7 +95,8 @@ void FormatShortDate(const CDateTime& time, CIntlSettings& intl, std::string& st
     }
 }
 
-void FormatLongDate(const CDateTime& time, CIntlSettings& intl, const CDateNames& names, std::string& strText) {
+void FormatLongDate(const CDateTime& time, CIntlSettings& intl, const CDateNames& names,
+                    std::string& strText) {
     strText.clear();
     std::string_view day = Word(names.strDays, time.nWeekday);
     std::string_view month = Word(names.strMonths, time.nMonth);
@@ -119,7 +127,9 @@ void FormatLongDate(const CDateTime& time, CIntlSettings& intl, const CDateNames
             else
                 AppendName(strText, day, nRun);
             break;
-        case 'y': AppendYear(strText, time, nRun); break;
+        case 'y':
+            AppendYear(strText, time, nRun);
+            break;
         default:
             strText += c;
             nRun = 1;

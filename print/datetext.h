@@ -31,4 +31,5 @@ struct CDateNames {
 
 void FormatTime(const CDateTime& time, CIntlSettings& intl, std::string& strText);
 void FormatShortDate(const CDateTime& time, CIntlSettings& intl, std::string& strText);
-void FormatLongDate(const CDateTime& time, CIntlSettings& intl, const CDateNames& names, std::string& strText);
+void FormatLongDate(const CDateTime& time, CIntlSettings& intl, const CDateNames& names,
+                    std::string& strText);

@@ -9,7 +9,8 @@ namespace {
 // A decimal number as the C library reads one: leading blanks and a sign, then digits up to the
 // first other character; clamped to int. pos moves past what was read.
 int ReadDecimal(std::string_view text, std::size_t& pos) {
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+        ++pos;
     bool bNegative = false;
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) bNegative = text[pos++] == '-';
     std::int64_t value = 0;
@@ -20,7 +21,9 @@ int ReadDecimal(std::string_view text, std::size_t& pos) {
     return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
-int Clamp32(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
+int Clamp32(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
 
 // A margin in 0.1 mm as device units across nRes units of nSizeMm millimetres.
 std::int64_t MarginUnits(int nMargin, int nRes, int nSizeMm) {
@@ -51,12 +54,24 @@ std::vector<CHeaderPiece> ExpandHeaderFooter(std::string_view tmpl, const CHeade
         }
         char code = tmpl[++i];
         switch (code) {
-        case 'f': pending += texts.strFileName; break;
-        case 'F': pending += texts.strPath; break;
-        case 'p': pending += std::to_string(nPage); break;
-        case 'd': pending += texts.strShortDate; break;
-        case 'D': pending += texts.strLongDate; break;
-        case 't': pending += texts.strTime; break;
+        case 'f':
+            pending += texts.strFileName;
+            break;
+        case 'F':
+            pending += texts.strPath;
+            break;
+        case 'p':
+            pending += std::to_string(nPage);
+            break;
+        case 'd':
+            pending += texts.strShortDate;
+            break;
+        case 'D':
+            pending += texts.strLongDate;
+            break;
+        case 't':
+            pending += texts.strTime;
+            break;
         case 'l':
         case 'c':
         case 'r':
@@ -79,7 +94,8 @@ CPageMargins ParsePageMargins(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size() && nValue < 4) {
         std::size_t comma = text.find(',', pos);
-        std::string_view piece = text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
+        std::string_view piece =
+            text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
         if (!piece.empty()) {
             std::size_t at = 0;
             *values[nValue++] = ReadDecimal(piece, at);
@@ -121,8 +137,10 @@ CPrintArea ComputePrintArea(const CPrinterMetrics& pm, const CPageMargins& m) {
     CPrintArea a;
     a.nLeft = left < 0 || left > pm.nHorzRes / 3 ? 0 : Clamp32(left);
     a.nTop = top < 0 || top > pm.nVertRes / 3 ? 0 : Clamp32(top);
-    a.nRight = right < 2 * std::int64_t{pm.nHorzRes} / 3 || right > pm.nHorzRes ? pm.nHorzRes : Clamp32(right);
-    a.nBottom = bottom < 2 * std::int64_t{pm.nVertRes} / 3 || bottom > pm.nVertRes ? pm.nVertRes : Clamp32(bottom);
+    a.nRight =
+        right < 2 * std::int64_t{pm.nHorzRes} / 3 || right > pm.nHorzRes ? pm.nHorzRes : Clamp32(right);
+    a.nBottom =
+        bottom < 2 * std::int64_t{pm.nVertRes} / 3 || bottom > pm.nVertRes ? pm.nVertRes : Clamp32(bottom);
     return a;
 }
 
@@ -137,7 +155,8 @@ std::vector<std::string_view> PrintLines(std::string_view text, bool bSelection,
     std::size_t nLine = 0;
     for (std::size_t pos = 0; nLine <= nLast; ++nLine) {
         std::size_t lf = text.find('\n', pos);
-        std::string_view line = text.substr(pos, lf == std::string_view::npos ? std::string_view::npos : lf - pos);
+        std::string_view line =
+            text.substr(pos, lf == std::string_view::npos ? std::string_view::npos : lf - pos);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (nLine >= nFirst) lines.push_back(line);
         if (lf == std::string_view::npos) break;
@@ -161,7 +180,9 @@ int CPageLayout::LinesPerPage() const {
     return std::max(1, (m_yBottom - nTop) / std::max(1, m_format.nLineHeight));
 }
 
-bool CPageLayout::Begin() { return BeginPage(); }
+bool CPageLayout::Begin() {
+    return BeginPage();
+}
 
 bool CPageLayout::Draw(int x, int y, std::string_view text, TextAlign align) {
     if (m_device.TextOut(x, y, text, align)) return true;
@@ -205,7 +226,9 @@ void CPageLayout::HeaderFooter(const std::string& tmpl) {
     const CPrintArea& a = m_format.area;
     int nWidth = a.nRight - a.nLeft;
     for (const CHeaderPiece& piece : ExpandHeaderFooter(tmpl, m_format.texts, m_nPage)) {
-        int x = piece.align == TextAlign::left ? a.nLeft : piece.align == TextAlign::right ? a.nRight : a.nLeft + nWidth / 2;
+        int x = piece.align == TextAlign::left    ? a.nLeft
+                : piece.align == TextAlign::right ? a.nRight
+                                                  : a.nLeft + nWidth / 2;
         if (!Draw(x, m_y, piece.strText, piece.align)) return;
     }
 }
@@ -215,7 +238,8 @@ void CPageLayout::Emit(int nColumn) {
     if (m_y + m_format.nLineHeight > m_yBottom) {
         if (!EndPage() || m_device.Cancelled() || !BeginPage()) return;
     }
-    if (m_nPage >= m_format.nFromPage && nColumn > 0) Draw(m_format.area.nLeft, m_y, std::string_view(m_line).substr(0, nColumn), TextAlign::left);
+    if (m_nPage >= m_format.nFromPage && nColumn > 0)
+        Draw(m_format.area.nLeft, m_y, std::string_view(m_line).substr(0, nColumn), TextAlign::left);
     m_y += m_format.nLineHeight;
 }
 

@@ -48,9 +48,9 @@ int PrinterFontHeight(int nPoints, int nPixelsPerInch);
 
 // What a printer tells about its page, in device units and millimetres.
 struct CPrinterMetrics {
-    int nHorzRes = 0, nVertRes = 0;   // printable area, device units
-    int nHorzSize = 0, nVertSize = 0; // printable area, millimetres
-    int nOffsetX = 0, nOffsetY = 0;   // printing offset from the paper's corner
+    int nHorzRes = 0, nVertRes = 0;        // printable area, device units
+    int nHorzSize = 0, nVertSize = 0;      // printable area, millimetres
+    int nOffsetX = 0, nOffsetY = 0;        // printing offset from the paper's corner
     int nRightStrip = 0, nBottomStrip = 0; // unprintable paper right and below the area
 };
 struct CPrintArea {

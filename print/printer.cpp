@@ -38,7 +38,8 @@ BOOL CALLBACK AbortProc(HDC, int nCode) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (pJob->m_hPrintingDlg && ::IsWindow(pJob->m_hPrintingDlg) && ::IsDialogMessageA(pJob->m_hPrintingDlg, &msg))
+        if (pJob->m_hPrintingDlg && ::IsWindow(pJob->m_hPrintingDlg) &&
+            ::IsDialogMessageA(pJob->m_hPrintingDlg, &msg))
             continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
@@ -49,7 +50,8 @@ BOOL CALLBACK AbortProc(HDC, int nCode) {
 // The modeless "Printing" dialog with its Cancel button; the frame is disabled while it is open.
 class CPrintingDialog : public CDialog {
 public:
-    CPrintingDialog(CPrintSetup& job, HWND hFrame, std::string strFile, std::string strDevice, std::string strPort)
+    CPrintingDialog(CPrintSetup& job, HWND hFrame, std::string strFile, std::string strDevice,
+                    std::string strPort)
         : CDialog(IDD_PRINTING, hFrame), m_job(job), m_hFrame(hFrame), m_strFile(std::move(strFile)),
           m_strDevice(std::move(strDevice)), m_strPort(std::move(strPort)) {}
     ~CPrintingDialog() override { Close(); }
@@ -262,9 +264,11 @@ void CPrintSetup::PrintEditText(HWND hEdit, const std::string& strTitle, bool bF
     HWND hFrame = m_host.Frame().m_hWnd;
     try {
         std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(hEdit)) + 1, '\0');
-        text.resize(static_cast<std::size_t>(::GetWindowTextA(hEdit, text.data(), static_cast<int>(text.size()))));
+        text.resize(
+            static_cast<std::size_t>(::GetWindowTextA(hEdit, text.data(), static_cast<int>(text.size()))));
         DWORD dwStart = 0, dwEnd = 0;
-        ::SendMessageA(hEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
+        ::SendMessageA(hEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart),
+                       reinterpret_cast<LPARAM>(&dwEnd));
 
         m_bAbort = false;
         m_bSpoolError = false;
@@ -330,7 +334,8 @@ void CPrintSetup::PrintEditText(HWND hEdit, const std::string& strTitle, bool bF
         pm.nVertSize = ::GetDeviceCaps(dc, VERTSIZE);
         pm.nOffsetX = ::GetDeviceCaps(dc, PHYSICALOFFSETX);
         pm.nOffsetY = ::GetDeviceCaps(dc, PHYSICALOFFSETY);
-        int nPhysWidth = ::GetDeviceCaps(dc, PHYSICALWIDTH), nPhysHeight = ::GetDeviceCaps(dc, PHYSICALHEIGHT);
+        int nPhysWidth = ::GetDeviceCaps(dc, PHYSICALWIDTH),
+            nPhysHeight = ::GetDeviceCaps(dc, PHYSICALHEIGHT);
         if (nPhysWidth > 0) pm.nRightStrip = nPhysWidth - pm.nHorzRes - pm.nOffsetX;
         if (nPhysHeight > 0) pm.nBottomStrip = nPhysHeight - pm.nVertRes - pm.nOffsetY;
         format.area = ComputePrintArea(pm, GetPageMargins());

@@ -28,8 +28,8 @@ public:
 
     // The job in progress, for the abort procedure; null between jobs.
     static CPrintSetup* s_pActive;
-    bool m_bAbort = false;       // the user cancelled
-    bool m_bSpoolError = false;  // the spooler reported an error
+    bool m_bAbort = false;      // the user cancelled
+    bool m_bSpoolError = false; // the spooler reported an error
     HWND m_hPrintingDlg = nullptr;
 
 private:
@@ -39,8 +39,8 @@ private:
     void ReportCannotPrint(const std::string& strName);
 
     CWinHost& m_host;
-    PRINTDLGA m_pd{};          // the printer choice; hDevMode and hDevNames stay for the run
+    PRINTDLGA m_pd{}; // the printer choice; hDevMode and hDevNames stay for the run
     bool m_bHaveChoice = false;
-    CGlobalHandle m_devMode;   // owners of the choice's handles
+    CGlobalHandle m_devMode; // owners of the choice's handles
     CGlobalHandle m_devNames;
 };

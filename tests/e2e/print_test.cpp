@@ -17,11 +17,14 @@ namespace {
 
 bool HavePrinter() {
     DWORD dwNeeded = 0, dwCount = 0;
-    ::EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &dwNeeded, &dwCount);
+    ::EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &dwNeeded,
+                    &dwCount);
     return dwNeeded > 0;
 }
 
-bool FileExists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const std::string& path) {
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // The Unix home directory, where the PDF queue writes a user's files; Wine gives it as
 // WINEHOMEDIR, a native path such as \??\Z:\root.
@@ -49,7 +52,8 @@ std::set<std::string> PdfFiles(const std::string& dir) {
     WIN32_FIND_DATAA fd;
     HANDLE h = ::FindFirstFileA((dir + "\\*.pdf").c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE) return names;
-    do names.insert(fd.cFileName);
+    do
+        names.insert(fd.cFileName);
     while (::FindNextFileA(h, &fd));
     ::FindClose(h);
     return names;
@@ -61,11 +65,14 @@ public:
     CProfileValue(const char* pszSection, const char* pszKey, const char* pszValue)
         : m_section(pszSection), m_key(pszKey) {
         char buf[256] = {};
-        m_bHad = ::GetProfileStringA(pszSection, pszKey, "\x01", buf, sizeof buf) && std::string(buf) != "\x01";
+        m_bHad =
+            ::GetProfileStringA(pszSection, pszKey, "\x01", buf, sizeof buf) && std::string(buf) != "\x01";
         m_old = buf;
         ::WriteProfileStringA(pszSection, pszKey, pszValue);
     }
-    ~CProfileValue() { ::WriteProfileStringA(m_section.c_str(), m_key.c_str(), m_bHad ? m_old.c_str() : nullptr); }
+    ~CProfileValue() {
+        ::WriteProfileStringA(m_section.c_str(), m_key.c_str(), m_bHad ? m_old.c_str() : nullptr);
+    }
     CProfileValue(const CProfileValue&) = delete;
     CProfileValue& operator=(const CProfileValue&) = delete;
 
@@ -114,13 +121,16 @@ public:
     // Waits for nCount new PDF files and gives the text of each, pages ended by form feeds.
     std::vector<std::string> NewDocuments(std::size_t nCount) {
         std::vector<std::string> names;
-        bool bAll = WaitFor([&] {
-            names.clear();
-            for (const std::string& name : PdfFiles(m_dir))
-                if (!m_before.count(name)) names.push_back(name);
-            return names.size() >= nCount;
-        }, 60000);
-        EXPECT_TRUE(bAll) << "PDF files expected in " << m_dir << ": " << nCount << ", found " << names.size();
+        bool bAll = WaitFor(
+            [&] {
+                names.clear();
+                for (const std::string& name : PdfFiles(m_dir))
+                    if (!m_before.count(name)) names.push_back(name);
+                return names.size() >= nCount;
+            },
+            60000);
+        EXPECT_TRUE(bAll) << "PDF files expected in " << m_dir << ": " << nCount << ", found "
+                          << names.size();
         std::vector<std::string> texts;
         for (const std::string& name : names) {
             m_made.push_back(m_dir + "\\" + name);
@@ -128,17 +138,21 @@ public:
             CTempFileRemover remove(DosPath(out));
             ::DeleteFileA(DosPath(out).c_str());
             // The PDF may still be being written: read it again until pdftotext gives the text.
-            bool bRead = WaitFor([&] {
-                return StartUnix("Z:\\usr\\bin\\pdftotext -layout \"" + m_home + "/PDF/" + name + "\" " + out) &&
-                       WaitFor([&] { return FileSize(DosPath(out)) > 0; }, 5000);
-            }, 60000);
+            bool bRead = WaitFor(
+                [&] {
+                    return StartUnix("Z:\\usr\\bin\\pdftotext -layout \"" + m_home + "/PDF/" + name + "\" " +
+                                     out) &&
+                           WaitFor([&] { return FileSize(DosPath(out)) > 0; }, 5000);
+                },
+                60000);
             EXPECT_TRUE(bRead) << "pdftotext could not read " << name;
             texts.push_back(bRead ? ReadFileText(DosPath(out)) : std::string());
         }
         return texts;
     }
     ~CPdfQueue() {
-        for (const std::string& path : m_made) ::DeleteFileA(path.c_str());
+        for (const std::string& path : m_made)
+            ::DeleteFileA(path.c_str());
     }
 
 private:
@@ -147,12 +161,12 @@ private:
     std::vector<std::string> m_made;
 };
 
-#define REQUIRE_PDF_QUEUE(queue)                                                                            \
-    if (!(queue).Available()) {                                                                             \
+#define REQUIRE_PDF_QUEUE(queue)                                                                             \
+    if (!(queue).Available()) {                                                                              \
         ASSERT_EQ(::GetEnvironmentVariableA("ORBELD_REQUIRE_PRINTER", nullptr, 0), 0u)                       \
-            << "The PDF print queue that ./test.sh sets up is missing";                                     \
+            << "The PDF print queue that ./test.sh sets up is missing";                                      \
         GTEST_SKIP() << "No printer, or no PDF print queue and pdftotext: CUPS with cups-pdf is not set up " \
-                        "(./test.sh sets it up)";                                                           \
+                        "(./test.sh sets it up)";                                                            \
     }
 
 std::vector<std::string> Pages(const std::string& text) {
@@ -168,37 +182,43 @@ HWND PrintDialog(DWORD dwProcessId) {
         DWORD dwProcessId;
         HWND hFound;
     } search{dwProcessId, nullptr};
-    WaitFor([&] {
-        ::EnumWindows(
-            [](HWND h, LPARAM lParam) -> BOOL {
-                auto* p = reinterpret_cast<Search*>(lParam);
-                DWORD dwPid = 0;
-                ::GetWindowThreadProcessId(h, &dwPid);
-                char cls[16] = {}, title[16] = {};
-                ::GetClassNameA(h, cls, sizeof cls);
-                ::GetWindowTextA(h, title, sizeof title);
-                if (dwPid != p->dwProcessId || !::IsWindowVisible(h) || strcmp(cls, "#32770") || strcmp(title, "Print"))
-                    return TRUE;
-                p->hFound = h;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.hFound != nullptr;
-    }, 15000);
+    WaitFor(
+        [&] {
+            ::EnumWindows(
+                [](HWND h, LPARAM lParam) -> BOOL {
+                    auto* p = reinterpret_cast<Search*>(lParam);
+                    DWORD dwPid = 0;
+                    ::GetWindowThreadProcessId(h, &dwPid);
+                    char cls[16] = {}, title[16] = {};
+                    ::GetClassNameA(h, cls, sizeof cls);
+                    ::GetWindowTextA(h, title, sizeof title);
+                    if (dwPid != p->dwProcessId || !::IsWindowVisible(h) || strcmp(cls, "#32770") ||
+                        strcmp(title, "Print"))
+                        return TRUE;
+                    p->hFound = h;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            return search.hFound != nullptr;
+        },
+        15000);
     return search.hFound;
 }
 
 // Control ids of the system's print dialog.
-const int PRINT_ALL = 0x420, PRINT_SELECTION = 0x421, PRINT_PAGES = 0x422, PRINT_FROM = 0x480, PRINT_TO = 0x481;
+const int PRINT_ALL = 0x420, PRINT_SELECTION = 0x421, PRINT_PAGES = 0x422, PRINT_FROM = 0x480,
+          PRINT_TO = 0x481;
 
 std::string Lines(int nCount) {
     std::string text;
-    for (int i = 1; i <= nCount; ++i) text += "line " + std::to_string(i) + "\tafter a tab\r\n";
+    for (int i = 1; i <= nCount; ++i)
+        text += "line " + std::to_string(i) + "\tafter a tab\r\n";
     return text;
 }
 
 // A 12-point font gives about fifty lines an A4 page: eighty lines take two pages.
-const char* const SETTINGS = "[Settings]\r\nPrinterFont=Courier New,-12,400,0\r\nPageFooter=Page &p of &f, &d\r\n";
+const char* const SETTINGS =
+    "[Settings]\r\nPrinterFont=Courier New,-12,400,0\r\nPageFooter=Page &p of &f, &d\r\n";
 
 TEST(Printing, CommandLinePrintsHeaderFooterAndPagesToThePrinter) {
     CPdfQueue queue;

@@ -23,8 +23,9 @@ public:
     }
 };
 
-const CDateNames NAMES{"Sunday Monday Tuesday Wednesday Thursday Friday Saturday",
-                       "January February March April May June July August September October November December"};
+const CDateNames NAMES{
+    "Sunday Monday Tuesday Wednesday Thursday Friday Saturday",
+    "January February March April May June July August September October November December"};
 
 // Friday 5 March 1993.
 CDateTime At(int nHour, int nMinute, int nYear = 93) {
@@ -77,9 +78,15 @@ TEST(DateText, FollowsTheInternationalSettings) {
         intl.m_values = c.settings;
         std::string text = "old";
         switch (c.kind) {
-        case TIME: FormatTime(c.time, intl, text); break;
-        case SHORT_DATE: FormatShortDate(c.time, intl, text); break;
-        case LONG_DATE: FormatLongDate(c.time, intl, NAMES, text); break;
+        case TIME:
+            FormatTime(c.time, intl, text);
+            break;
+        case SHORT_DATE:
+            FormatShortDate(c.time, intl, text);
+            break;
+        case LONG_DATE:
+            FormatLongDate(c.time, intl, NAMES, text);
+            break;
         }
         EXPECT_EQ(text, c.pszExpected) << c.pszName;
     }

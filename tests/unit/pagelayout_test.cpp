@@ -30,19 +30,22 @@ TEST(PageTemplate, CodesInsertAndPlace) {
         {"&l&r", {}},
         {"", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExpandHeaderFooter(c.pszTemplate, TEXTS, 7), c.expected) << c.pszTemplate;
+    for (const Case& c : cases)
+        EXPECT_EQ(ExpandHeaderFooter(c.pszTemplate, TEXTS, 7), c.expected) << c.pszTemplate;
 }
 
 TEST(PageTemplate, AnyLengthAndAnyCodesAreSafe) {
     std::string tmpl;
-    for (int i = 0; i < 20000; ++i) tmpl += "&F&p&q";
+    for (int i = 0; i < 20000; ++i)
+        tmpl += "&F&p&q";
     std::vector<P> pieces = ExpandHeaderFooter(tmpl, TEXTS, 32767);
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].strText.size(), 20000 * (TEXTS.strPath.size() + 5 + 2));
     EXPECT_EQ(pieces[0].strText.substr(0, 17), "c:\\src\\a.c32767&q");
     // Every byte value after an ampersand, the zero byte included.
     std::string all;
-    for (int c = 0; c < 256; ++c) all += std::string("&") + static_cast<char>(c);
+    for (int c = 0; c < 256; ++c)
+        all += std::string("&") + static_cast<char>(c);
     EXPECT_FALSE(ExpandHeaderFooter(all, TEXTS, 1).empty());
 }
 
@@ -102,15 +105,25 @@ TEST(PrintArea, MarginsClampedToThePrintableArea) {
         CPrintArea expected;
     };
     const Case cases[] = {
-        {"offset taken off", {2400, 3000, 200, 250, 50, 40, 0, 0}, {250, 200, 250, 200}, {250, 200, 2100, 2760}},
-        {"strips widen the right and bottom", {2400, 3000, 200, 250, 0, 0, 30, 20}, {250, 200, 250, 200},
+        {"offset taken off",
+         {2400, 3000, 200, 250, 50, 40, 0, 0},
+         {250, 200, 250, 200},
+         {250, 200, 2100, 2760}},
+        {"strips widen the right and bottom",
+         {2400, 3000, 200, 250, 0, 0, 30, 20},
+         {250, 200, 250, 200},
          {300, 240, 2130, 2780}},
         {"past a third", {2400, 3000, 200, 250, 0, 0, 0, 0}, {800, 900, 800, 900}, {0, 0, 2400, 3000}},
-        {"inside the unprintable border", {2400, 3000, 200, 250, 400, 400, 0, 0}, {10, 10, -50, -50},
+        {"inside the unprintable border",
+         {2400, 3000, 200, 250, 400, 400, 0, 0},
+         {10, 10, -50, -50},
          {0, 0, 2400, 3000}},
         {"no size reported", {2400, 3000, 0, 0, 0, 0, 0, 0}, {250, 200, 250, 200}, {0, 0, 2400, 3000}},
         // A3 at 2,400 dpi: positions far beyond 16 bits.
-        {"A3 at 2400 dpi", {28063, 39685, 297, 420, 0, 0, 0, 0}, {250, 200, 250, 200}, {2362, 1889, 25701, 37796}},
+        {"A3 at 2400 dpi",
+         {28063, 39685, 297, 420, 0, 0, 0, 0},
+         {250, 200, 250, 200},
+         {2362, 1889, 25701, 37796}},
     };
     for (const Case& c : cases) {
         CPrintArea a = ComputePrintArea(c.metrics, c.margins);
@@ -123,7 +136,8 @@ TEST(PrintArea, MarginsClampedToThePrintableArea) {
 
 TEST(PrintLines, AllOrTheSelectedLinesWhole) {
     std::string text;
-    for (int i = 0; i < 20; ++i) text += "line" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 20; ++i)
+        text += "line" + std::to_string(i) + "\r\n";
     text += "last";
     EXPECT_EQ(PrintLines(text, false, 0, 0).size(), 21u);
     EXPECT_EQ(PrintLines(text, false, 0, 0).back(), "last");
@@ -150,9 +164,9 @@ public:
     std::vector<Text> m_texts;
     std::vector<int> m_pages; // pages started, by the layout's count from 1
     int m_nEnded = 0;
-    int m_nFailStart = 0;     // fail starting the page with this count
-    int m_nFailText = 0;      // fail the text with this count
-    int m_nCancelAfter = 0;   // cancel once this many texts went out
+    int m_nFailStart = 0;   // fail starting the page with this count
+    int m_nFailText = 0;    // fail the text with this count
+    int m_nCancelAfter = 0; // cancel once this many texts went out
     bool m_bInPage = false;
 
     bool StartPage() override {
@@ -174,7 +188,9 @@ public:
         m_texts.push_back({static_cast<int>(m_pages.size()), x, y, std::string(text), align});
         return true;
     }
-    bool Cancelled() override { return m_nCancelAfter > 0 && static_cast<int>(m_texts.size()) >= m_nCancelAfter; }
+    bool Cancelled() override {
+        return m_nCancelAfter > 0 && static_cast<int>(m_texts.size()) >= m_nCancelAfter;
+    }
 
     std::vector<Text> OnPage(int nPage) const {
         std::vector<Text> out;
@@ -197,16 +213,19 @@ CPageFormat SmallPage() {
     return f;
 }
 
-CPageLayout::Outcome Print(CRecordingDevice& dev, const CPageFormat& format, const std::vector<std::string>& lines) {
+CPageLayout::Outcome Print(CRecordingDevice& dev, const CPageFormat& format,
+                           const std::vector<std::string>& lines) {
     CPageLayout layout(dev, format);
     if (layout.Begin())
-        for (const std::string& line : lines) layout.PrintLine(line);
+        for (const std::string& line : lines)
+            layout.PrintLine(line);
     return layout.Finish();
 }
 
 std::vector<std::string> Numbered(int n) {
     std::vector<std::string> lines;
-    for (int i = 1; i <= n; ++i) lines.push_back("L" + std::to_string(i));
+    for (int i = 1; i <= n; ++i)
+        lines.push_back("L" + std::to_string(i));
     return lines;
 }
 
@@ -264,7 +283,8 @@ TEST(PageLayout, LongLinesWrapAndTabsCountFromThePrintedLine) {
         texts.push_back(t.strText);
         ys.push_back(t.y);
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"abcdefghij", "        k", "ab      c", "abcdefg   ", "x", "z"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"abcdefghij", "        k", "ab      c", "abcdefg   ", "x", "z"}));
     // A second tab stops at the last column; the empty line still took a line of height.
     EXPECT_EQ(ys, (std::vector<int>{0, 10, 20, 30, 40, 60}));
 }

@@ -87,6 +87,7 @@ protected:
         ::SetDlgItemTextA(m_hWnd, IDC_PRINTING_PORT, m_strPort.c_str());
         return TRUE;
     }
+    void OnOK() override {} // Enter does not end a modeless box that has only Cancel
     void OnCancel() override {
         ::MessageBeep(0);
         m_job.m_bAbort = true;

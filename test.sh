@@ -14,6 +14,10 @@ native_rc=0
 
 echo "== Windows build, Win32 and end-to-end tests under Wine"
 orbeld_build_windows
+# The printing test prints to a PDF queue; the scheduler goes again however the tests end.
+trap orbeld_stop_print_queue EXIT
+orbeld_start_print_queue || { echo "FAILED: the PDF print queue could not be set up"; exit 1; }
+export ORBELD_REQUIRE_PRINTER=1 # here a missing printer is a failure, not a skip
 orbeld_wine_env
 win_rc=0
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '

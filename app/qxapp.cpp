@@ -122,12 +122,14 @@ bool CQxApp::InitInstance() {
 
 void CQxApp::OpenCommandLineFiles() {
     for (const std::string& name : m_cmdLine.m_files) {
-        if (m_cmdLine.m_bPrint) {
-            // Nothing in this program prints yet: say so rather than end without a word.
-            m_pFrame->Ask(MB_OK | MB_ICONEXCLAMATION, IDS_CANNOT_PRINT_YET, name.c_str());
-            continue;
-        }
+        HWND hBefore = m_pFrame->GetActiveChildHandle();
         if (!m_pFrame->SendOpenRequest(ParseFileName(name))) break;
+        if (!m_cmdLine.m_bPrint) continue;
+        // Each file is printed from its own window, which goes again once the job is done.
+        HWND hChild = m_pFrame->GetActiveChildHandle();
+        if (!hChild || hChild == hBefore) continue; // not opened: the user was told why
+        ::SendMessageA(m_pFrame->m_hWnd, WM_COMMAND, ID_FILE_PRINT, 0);
+        if (::IsWindow(hChild)) ::SendMessageA(m_pFrame->m_hWndMDIClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hChild), 0);
     }
 }
 

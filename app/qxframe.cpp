@@ -240,6 +240,7 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_FILE_NEW, ID_FILE_NEW, &CQxFrame::OnFileNew, nullptr},
         {ID_FILE_OPEN, ID_FILE_OPEN, &CQxFrame::OnFileOpen, nullptr},
         {ID_FILE_SAVE_ALL, ID_FILE_SAVE_ALL, &CQxFrame::OnSaveAll, nullptr},
+        {ID_FILE_PRINT_SETUP, ID_FILE_PRINT_SETUP, &CQxFrame::OnPrintSetup, nullptr},
         {ID_APP_EXIT, ID_APP_EXIT, &CQxFrame::OnAppExit, nullptr},
         {ID_FILE_MAIL, ID_FILE_MAIL, &CQxFrame::OnMail, &CQxFrame::OnUpdateMail},
         {ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CQxFrame::OnRecentFile, &CQxFrame::OnUpdateRecentFile},
@@ -272,6 +273,8 @@ void CQxFrame::OnFileOpen(UINT) {
     files.Expand(dlg.GetFileText());
     for (const std::string& name : files.GetNames()) OpenDocument(*this, name, dlg.m_bReadOnly, dlg.m_bHex);
 }
+
+void CQxFrame::OnPrintSetup(UINT) { m_printSetup.PrintSetup(); }
 
 void CQxFrame::OnSaveAll(UINT) {
     for (HWND h : DocumentWindows())

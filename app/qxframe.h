@@ -11,6 +11,7 @@
 #include "edit/winhost.h"
 #include "framework/handles.h"
 #include "framework/mdi.h"
+#include "print/printer.h"
 #include "search/findtext.h"
 #include "statusbar/qxstatus.h"
 
@@ -71,6 +72,7 @@ public:
     void SetCaretPosition(long lLine, int nColumn) override;
     void TrackEditPopup(POINT ptScreen) override;
     CSearchState& SearchState() override { return m_search; }
+    CPrintSetup& PrintSetup() override { return m_printSetup; }
     HWND FindDialog() const { return m_hFindDialog; }
 
     int m_nCurrentMenu = MENU_NOCHILD; // menu bar in use
@@ -102,6 +104,7 @@ private:
     void OnFileNew(UINT);
     void OnFileOpen(UINT);
     void OnSaveAll(UINT);
+    void OnPrintSetup(UINT);
     void OnRecentFile(UINT nID);
     void OnUpdateRecentFile(CCmdUI* pUI);
     void OnWindowArrange(UINT nID);
@@ -131,6 +134,7 @@ private:
     CQxStatusBar m_statusBar;
     int m_nWaitDepth = 0;
     HCURSOR m_hSavedCursor = nullptr;
+    CPrintSetup m_printSetup{*this};   // the printer chosen for the run
     CSearchState m_search;             // the one search state of the program
     HWND m_hFindDialog = nullptr;      // the open Find or Replace dialog
     bool m_bFindOnly = true;           // it is the Find dialog

@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: installs what the build needs and sets up Wine. Sourced, not run.
 
 ORBELD_PACKAGES="cmake make g++ libgtest-dev googletest g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth
-                 imagemagick"
+                 imagemagick cups printer-driver-cups-pdf poppler-utils"
 
 orbeld_install_packages() {
     local missing=()
@@ -25,6 +25,33 @@ orbeld_build_windows() {
         cmake --build "$ORBELD_ROOT/build" -j2 --target "$@"
     else
         cmake --build "$ORBELD_ROOT/build" -j2
+    fi
+}
+
+# The printer the printing tests print to: a CUPS queue "PDF" that writes PDF files into the
+# user's ~/PDF, made the default. Starts the scheduler unless one runs; ORBELD_CUPSD_PID is then
+# set, and orbeld_stop_print_queue stops it again.
+orbeld_start_print_queue() {
+    ORBELD_CUPSD_PID=""
+    if ! lpstat -r 2>/dev/null | grep -q "is running"; then
+        cupsd -f >/dev/null 2>&1 &
+        ORBELD_CUPSD_PID=$!
+        local i
+        for i in $(seq 1 100); do
+            lpstat -r 2>/dev/null | grep -q "is running" && break
+            sleep 0.1
+        done
+    fi
+    lpstat -p PDF >/dev/null 2>&1 ||
+        lpadmin -p PDF -v cups-pdf:/ -E -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null || return 1
+    lpoptions -d PDF >/dev/null
+}
+
+orbeld_stop_print_queue() {
+    if [ -n "${ORBELD_CUPSD_PID:-}" ]; then
+        kill "$ORBELD_CUPSD_PID" 2>/dev/null || true
+        wait "$ORBELD_CUPSD_PID" 2>/dev/null || true
+        ORBELD_CUPSD_PID=""
     fi
 }
 

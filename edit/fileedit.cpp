@@ -4,6 +4,7 @@
 #include "edit/editlogic.h"
 #include "edit/fileio.h"
 #include "edit/framedocs.h"
+#include "print/printer.h"
 #include "resources/resource.h"
 #include "search/filedlg.h"
 
@@ -216,6 +217,7 @@ bool CQxFileEdit::OnCmdMsg(UINT nID, CCmdUI* pUI) {
     static const E commands[] = {
         {ID_FILE_SAVE, ID_FILE_SAVE, &CQxFileEdit::OnSave, &CQxFileEdit::OnUpdateSave, true},
         {ID_FILE_SAVE_AS, ID_FILE_SAVE_AS, &CQxFileEdit::OnSaveAs, nullptr},
+        {ID_FILE_PRINT, ID_FILE_PRINT, &CQxFileEdit::OnPrint, nullptr},
         {ID_HELP_FILE_STATS, ID_HELP_FILE_STATS, &CQxFileEdit::OnFileStats, nullptr},
         {ID_HELP_AT_CARET, ID_HELP_AT_CARET, &CQxFileEdit::OnHelpAtCaret, nullptr},
         {ID_OPT_OVERTYPE, ID_OPT_OVERTYPE, &CQxFileEdit::OnOvertype, &CQxFileEdit::OnUpdateOvertype},
@@ -261,6 +263,7 @@ void CQxFileEdit::OnSave(UINT) {
 }
 
 void CQxFileEdit::OnSaveAs(UINT) { Save(true); }
+void CQxFileEdit::OnPrint(UINT) { m_host.PrintSetup().PrintEditText(m_edit.m_hWnd, GetTitle(), true); }
 void CQxFileEdit::OnFileStats(UINT) { ShowFileStatistics(); }
 void CQxFileEdit::OnHelpAtCaret(UINT) { ContextHelp(); }
 

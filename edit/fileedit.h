@@ -48,6 +48,7 @@ private:
     void OnSave(UINT);
     void OnUpdateSave(CCmdUI* pUI);
     void OnSaveAs(UINT);
+    void OnPrint(UINT);
     void OnFileStats(UINT);
     void OnHelpAtCaret(UINT);
     void OnOvertype(UINT);

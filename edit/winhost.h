@@ -6,6 +6,7 @@
 #include "framework/mdi.h"
 
 class CDocumentList;
+class CPrintSetup;
 struct CSearchState;
 
 class CWinHost : public CHost {
@@ -25,4 +26,6 @@ public:
     virtual void TrackEditPopup(POINT ptScreen) = 0;
     // The one search state of the program: Find Next in any window goes on with it.
     virtual CSearchState& SearchState() = 0;
+    // The printer chosen for this run and the print job.
+    virtual CPrintSetup& PrintSetup() = 0;
 };

@@ -65,6 +65,11 @@ struct CLibraryTraits {
     static bool Valid(HMODULE h) { return h != nullptr; }
     static void Close(HMODULE h) { ::FreeLibrary(h); }
 };
+struct CDCTraits { // device contexts made with CreateDC or returned by the print dialog
+    static HDC Invalid() { return nullptr; }
+    static bool Valid(HDC h) { return h != nullptr; }
+    static void Close(HDC h) { ::DeleteDC(h); }
+};
 struct CAccelTraits {
     static HACCEL Invalid() { return nullptr; }
     static bool Valid(HACCEL h) { return h != nullptr; }
@@ -81,6 +86,7 @@ using CBitmapHandle = CHandleOwner<HBITMAP, CGdiTraits<HBITMAP>>;
 using CMenuHandle = CHandleOwner<HMENU, CMenuTraits>;
 using CGlobalHandle = CHandleOwner<HGLOBAL, CGlobalTraits>;
 using CLibraryHandle = CHandleOwner<HMODULE, CLibraryTraits>;
+using CDCHandle = CHandleOwner<HDC, CDCTraits>;
 using CAccelHandle = CHandleOwner<HACCEL, CAccelTraits>;
 
 // Locks a global block for the lifetime of the object.

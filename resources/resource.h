@@ -17,6 +17,15 @@
 #define IDS_SAVE_BEFORE_CLOSING 109
 #define IDS_CANNOT_FIND 110
 #define IDS_UNTITLED 111
+#define IDS_PRINT_DOCUMENT 112 // the spooler's name of a job, before the file name
+#define IDS_CANNOT_PRINT 113
+#define IDS_DEFAULT_MARGINS 200
+#define IDS_DEFAULT_HEADER 201
+#define IDS_DEFAULT_FOOTER 202
+#define IDS_CANNOT_ACCESS_PRINTER 203
+#define IDS_CANNOT_CREATE_PRINTER_FONT 204
+#define IDS_DAY_NAMES 210
+#define IDS_MONTH_NAMES 211
 #define IDS_TOO_LARGE 115
 #define IDS_OPEN_ELSEWHERE 116
 #define IDS_STATUSBAR_FAILED 117
@@ -77,7 +86,6 @@
 #define IDS_MAPI_ATTACH 404
 #define IDS_NO_VIEW 900       // a file that only a read-only view could show
 #define IDS_HELP_MISSING 901  // a help page that cannot be shown
-#define IDS_CANNOT_PRINT_YET 902 // printing from the command line before printing exists
 #define IDS_BACKUP_FAILED 903 // the .BAK could not be made; the save went ahead
 #define IDS_SEARCH_TOO_COMPLEX 904 // a match attempt gave up: neither a match nor "Cannot find"
 #define IDS_OP_CANCELLED 126
@@ -174,6 +182,7 @@
 #define IDD_GOTO_LINE 330
 #define IDD_GREP 370
 #define IDD_PROGRESS_BOX 390
+#define IDD_PRINTING 320 // the print job's progress, with Cancel
 #define IDD_FILE_SAVE 1536 // extra controls of the save dialog
 #define IDD_FILE_OPEN 1537 // and of the open dialog
 #define IDD_REPLACE 1541   // the Replace dialog: the common one with a scope box
@@ -208,3 +217,6 @@
 #define IDC_GOTO_WHEEL 211       // the thumb wheel beside it
 #define IDC_GOTO_PLACEHOLDER 221 // where the line number goes
 #define IDC_PROGRESS_TEXT 221
+#define IDC_PRINTING_FILE 221
+#define IDC_PRINTING_DEVICE 222
+#define IDC_PRINTING_PORT 223

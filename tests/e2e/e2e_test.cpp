@@ -117,14 +117,4 @@ TEST(Session, AReadOnlyWindowComesBackReadOnlyAndWhatCannotBeShownIsKept) {
     EXPECT_NE(text.find("b.bin,15"), std::string::npos) << text;
 }
 
-TEST(CommandLine, PrintingSaysWhyItCannotPrint) {
-    CTempDir dir;
-    std::string a = dir.Path("a.c");
-    WriteFileText(a, "a\r\n");
-    COrbeldProcess orbeld;
-    ASSERT_TRUE(orbeld.Start("-s -p " + a));
-    EXPECT_NE(AnswerMessageBox(orbeld.ProcessId()).find("Cannot print"), std::string::npos);
-    EXPECT_EQ(orbeld.WaitForExit(), 0u);
-}
-
 } // namespace

@@ -1,0 +1,382 @@
+// Printing an edit window's text through the system's printer dialogs and a printer context.
+#include "print/printer.h"
+#include "dialogs/dlghelp.h"
+#include "print/datetext.h"
+#include "resources/resource.h"
+
+#include <ctime>
+#include <new>
+
+CPrintSetup* CPrintSetup::s_pActive = nullptr;
+
+namespace {
+const WORD LAST_PAGE = 0x7FFF;
+
+// Section "intl" of the system profile, read at every call.
+class CWinIntlSettings : public CIntlSettings {
+public:
+    std::string GetString(const char* pszKey, const char* pszDefault) override {
+        char buf[256] = {};
+        ::GetProfileStringA("intl", pszKey, pszDefault, buf, sizeof buf);
+        return buf;
+    }
+    int GetInt(const char* pszKey, int nDefault) override {
+        return static_cast<int>(::GetProfileIntA("intl", pszKey, nDefault));
+    }
+};
+
+// Lets the program's windows and the progress dialog work while GDI spools; false stops the job.
+BOOL CALLBACK AbortProc(HDC, int nCode) {
+    CPrintSetup* pJob = CPrintSetup::s_pActive;
+    if (!pJob) return TRUE;
+    if (nCode != 0 && nCode != SP_OUTOFDISK) pJob->m_bSpoolError = true;
+    MSG msg;
+    while (!pJob->m_bAbort && !pJob->m_bSpoolError && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            // The program is to end: the job stops and the quit goes on afterwards.
+            pJob->m_bAbort = true;
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (pJob->m_hPrintingDlg && ::IsWindow(pJob->m_hPrintingDlg) &&
+            ::IsDialogMessageA(pJob->m_hPrintingDlg, &msg))
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    return !pJob->m_bAbort && !pJob->m_bSpoolError;
+}
+
+// The modeless "Printing" dialog with its Cancel button; the frame is disabled while it is open.
+class CPrintingDialog : public CDialog {
+public:
+    CPrintingDialog(CPrintSetup& job, HWND hFrame, std::string strFile, std::string strDevice,
+                    std::string strPort)
+        : CDialog(IDD_PRINTING, hFrame), m_job(job), m_hFrame(hFrame), m_strFile(std::move(strFile)),
+          m_strDevice(std::move(strDevice)), m_strPort(std::move(strPort)) {}
+    ~CPrintingDialog() override { Close(); }
+
+    void Open() {
+        if (m_hFrame) ::EnableWindow(m_hFrame, FALSE);
+        if (!CreateModeless()) {
+            if (m_hFrame) ::EnableWindow(m_hFrame, TRUE);
+            return; // the job runs without it
+        }
+        ::ShowWindow(m_hWnd, SW_SHOW);
+        ::UpdateWindow(m_hWnd);
+        m_job.m_hPrintingDlg = m_hWnd;
+    }
+    void Close() {
+        if (m_hWnd && ::IsWindow(m_hWnd)) {
+            if (m_hFrame) ::EnableWindow(m_hFrame, TRUE);
+            ::DestroyWindow(m_hWnd);
+        }
+        m_job.m_hPrintingDlg = nullptr;
+    }
+
+protected:
+    BOOL OnInitDialog() override {
+        RECT rcFrame, rcDlg;
+        if (m_hFrame && ::GetWindowRect(m_hFrame, &rcFrame) && ::GetWindowRect(m_hWnd, &rcDlg)) {
+            int x = rcFrame.left + ((rcFrame.right - rcFrame.left) - (rcDlg.right - rcDlg.left)) / 2;
+            int y = rcFrame.top + ((rcFrame.bottom - rcFrame.top) - (rcDlg.bottom - rcDlg.top)) / 2;
+            ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
+        }
+        ::SetDlgItemTextA(m_hWnd, IDC_PRINTING_FILE, m_strFile.c_str());
+        ::SetDlgItemTextA(m_hWnd, IDC_PRINTING_DEVICE, m_strDevice.c_str());
+        ::SetDlgItemTextA(m_hWnd, IDC_PRINTING_PORT, m_strPort.c_str());
+        return TRUE;
+    }
+    void OnOK() override {} // Enter does not end a modeless box that has only Cancel
+    void OnCancel() override {
+        ::MessageBeep(0);
+        m_job.m_bAbort = true;
+        Close();
+    }
+
+private:
+    CPrintSetup& m_job;
+    HWND m_hFrame;
+    std::string m_strFile, m_strDevice, m_strPort;
+};
+
+// The printer context as the page layout sees it.
+class CGdiPageDevice : public CPageDevice {
+public:
+    CGdiPageDevice(CPrintSetup& job, HDC hDC, HFONT hFont) : m_job(job), m_hDC(hDC), m_hFont(hFont) {}
+    bool StartPage() override {
+        if (::StartPage(m_hDC) <= 0) return false;
+        ::SelectObject(m_hDC, m_hFont); // a new page resets the context's attributes
+        return true;
+    }
+    bool EndPage() override {
+        bool bOk = ::EndPage(m_hDC) > 0;
+        AbortProc(m_hDC, 0); // Cancel works between pages whatever the spooler does
+        return bOk;
+    }
+    bool TextOut(int x, int y, std::string_view text, TextAlign align) override {
+        UINT nAlign = align == TextAlign::left ? TA_LEFT : align == TextAlign::right ? TA_RIGHT : TA_CENTER;
+        ::SetTextAlign(m_hDC, nAlign | TA_TOP);
+        return ::TextOutA(m_hDC, x, y, text.data(), static_cast<int>(text.size())) != 0;
+    }
+    bool Cancelled() override { return m_job.m_bAbort || m_job.m_bSpoolError; }
+
+private:
+    CPrintSetup& m_job;
+    HDC m_hDC;
+    HFONT m_hFont;
+};
+
+std::string DevNamesPart(HGLOBAL hDevNames, WORD DEVNAMES::*offset) {
+    CGlobalLock<DEVNAMES> names(hDevNames);
+    if (!names.Get()) return {};
+    return reinterpret_cast<const char*>(names.Get()) + names.Get()->*offset;
+}
+
+CDateTime Now() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm = *std::localtime(&now);
+    CDateTime t;
+    t.nMinute = tm.tm_min;
+    t.nHour = tm.tm_hour;
+    t.nDay = tm.tm_mday;
+    t.nMonth = tm.tm_mon;
+    t.nYear = tm.tm_year;
+    t.nWeekday = tm.tm_wday;
+    return t;
+}
+} // namespace
+
+CPrintSetup::~CPrintSetup() {
+    if (s_pActive == this) s_pActive = nullptr;
+}
+
+std::string CPrintSetup::SettingOr(const char* pszKey, unsigned nDefaultId, bool bEmptyToo) const {
+    std::string value;
+    const CQxSettings& s = m_host.Settings();
+    bool bPresent = s.m_pIniFile && s.m_pIniFile->GetString(SECTION_SETTINGS, pszKey, value);
+    if (!bPresent || (bEmptyToo && value.empty())) value = m_host.ResString(nDefaultId);
+    return value;
+}
+
+CPageMargins CPrintSetup::GetPageMargins() const {
+    return ParsePageMargins(SettingOr("PageMargins", IDS_DEFAULT_MARGINS, true));
+}
+
+void CPrintSetup::GetPrinterFont(LOGFONTA& lf) const {
+    std::string entry;
+    const CQxSettings& s = m_host.Settings();
+    if (s.m_pIniFile) s.m_pIniFile->GetString(SECTION_SETTINGS, "PrinterFont", entry);
+    CPrinterFontSpec spec;
+    if (!ParsePrinterFont(entry, spec)) {
+        ::GetObjectA(::GetStockObject(ANSI_FIXED_FONT), sizeof lf, &lf);
+        return;
+    }
+    lf = LOGFONTA{};
+    lf.lfPitchAndFamily = FIXED_PITCH;
+    spec.strFace.copy(lf.lfFaceName, LF_FACESIZE - 1);
+    lf.lfHeight = spec.nHeight;
+    lf.lfWeight = spec.nWeight;
+    lf.lfItalic = static_cast<BYTE>(spec.nItalic);
+}
+
+void CPrintSetup::ReportCannotPrint(const std::string& strName) {
+    m_host.Ask(MB_OK | MB_ICONEXCLAMATION, IDS_CANNOT_PRINT, strName.c_str());
+}
+
+bool CPrintSetup::PrintSetup() {
+    bool bNew = !m_bHaveChoice;
+    PRINTDLGA pd = m_pd;
+    if (bNew) {
+        pd = PRINTDLGA{};
+        pd.lStructSize = sizeof pd;
+        pd.Flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION;
+    }
+    pd.hwndOwner = m_host.Frame().m_hWnd;
+    pd.hDevMode = m_devMode.Detach(); // the dialog may replace them
+    pd.hDevNames = m_devNames.Detach();
+    pd.Flags = (pd.Flags | PD_PRINTSETUP) & ~PD_RETURNDC;
+    bool bOk = ::PrintDlgA(&pd) != 0;
+    m_devMode.Reset(pd.hDevMode);
+    m_devNames.Reset(pd.hDevNames);
+    pd.Flags = (pd.Flags & ~PD_PRINTSETUP) | PD_RETURNDC;
+    if (!bOk && ::CommDlgExtendedError() != 0)
+        m_host.Ask(MB_OK | MB_ICONHAND, IDS_CANNOT_ACCESS_PRINTER, "Default", "?", "?");
+    if (bOk || !bNew) {
+        m_pd = pd;
+        m_bHaveChoice = true;
+    } else {
+        m_devMode.Reset();
+        m_devNames.Reset();
+    }
+    return bOk;
+}
+
+bool CPrintSetup::RunPrintDialog(bool bSelectionOffered, bool& bFailed) {
+    bool bNew = !m_bHaveChoice;
+    PRINTDLGA pd = m_pd;
+    if (bNew) {
+        pd = PRINTDLGA{};
+        pd.lStructSize = sizeof pd;
+        pd.Flags = PD_ALLPAGES | PD_RETURNDC | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE;
+    }
+    pd.hwndOwner = m_host.Frame().m_hWnd;
+    pd.hDevMode = m_devMode.Detach();
+    pd.hDevNames = m_devNames.Detach();
+    pd.hDC = nullptr;
+    if (bSelectionOffered)
+        pd.Flags &= ~PD_NOSELECTION;
+    else
+        pd.Flags = (pd.Flags | PD_NOSELECTION) & ~PD_SELECTION; // a choice that is not offered is not kept
+    pd.Flags = (pd.Flags & ~(PD_PAGENUMS | PD_NOPAGENUMS | PD_PRINTSETUP)) | PD_RETURNDC;
+    pd.nFromPage = 1;
+    pd.nToPage = LAST_PAGE;
+    pd.nMinPage = 1;
+    pd.nMaxPage = LAST_PAGE;
+    pd.nCopies = 1;
+    bool bOk = ::PrintDlgA(&pd) != 0;
+    m_devMode.Reset(pd.hDevMode);
+    m_devNames.Reset(pd.hDevNames);
+    if (!bOk) {
+        bFailed = ::CommDlgExtendedError() != 0;
+        if (bNew) {
+            m_devMode.Reset();
+            m_devNames.Reset();
+        } else {
+            m_pd.Flags = pd.Flags;
+        }
+        return false;
+    }
+    if (!pd.hDC) {
+        bFailed = true;
+        return false;
+    }
+    m_pd = pd;
+    m_bHaveChoice = true;
+    return true;
+}
+
+void CPrintSetup::PrintEditText(HWND hEdit, const std::string& strTitle, bool bFileWindow) {
+    std::string name = strTitle;
+    if (bFileWindow) {
+        std::size_t slash = strTitle.find_last_of('\\');
+        if (slash != std::string::npos) name = strTitle.substr(slash + 1);
+    }
+    HWND hFrame = m_host.Frame().m_hWnd;
+    try {
+        std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(hEdit)) + 1, '\0');
+        text.resize(
+            static_cast<std::size_t>(::GetWindowTextA(hEdit, text.data(), static_cast<int>(text.size()))));
+        DWORD dwStart = 0, dwEnd = 0;
+        ::SendMessageA(hEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart),
+                       reinterpret_cast<LPARAM>(&dwEnd));
+
+        m_bAbort = false;
+        m_bSpoolError = false;
+        CPageFormat format;
+        format.strHeader = SettingOr("PageHeader", IDS_DEFAULT_HEADER, false);
+        format.strFooter = SettingOr("PageFooter", IDS_DEFAULT_FOOTER, false);
+        format.nTabSize = m_host.Settings().m_nTabSize;
+        format.texts.strFileName = name;
+        format.texts.strPath = strTitle;
+        if (!format.strHeader.empty() || !format.strFooter.empty()) {
+            CDateTime now = Now();
+            CWinIntlSettings intl;
+            CDateNames names{m_host.ResString(IDS_DAY_NAMES), m_host.ResString(IDS_MONTH_NAMES)};
+            FormatShortDate(now, intl, format.texts.strShortDate);
+            FormatLongDate(now, intl, names, format.texts.strLongDate);
+            FormatTime(now, intl, format.texts.strTime);
+        }
+
+        bool bFailed = false;
+        if (!RunPrintDialog(SelectionSpansLines(text, dwStart, dwEnd), bFailed)) {
+            if (bFailed) ReportCannotPrint(name);
+            return;
+        }
+        CDCHandle dc(m_pd.hDC);
+        m_pd.hDC = nullptr;
+        std::string device = DevNamesPart(m_devNames, &DEVNAMES::wDeviceOffset);
+        std::string port = DevNamesPart(m_devNames, &DEVNAMES::wOutputOffset);
+        bool bSelection = false;
+        if (m_pd.Flags & PD_PAGENUMS) {
+            format.nFromPage = m_pd.nFromPage;
+            format.nToPage = m_pd.nToPage;
+        } else {
+            bSelection = (m_pd.Flags & PD_SELECTION) != 0;
+        }
+
+        // While the job runs no file may be dropped on the frame and no command reaches it.
+        struct CJobScope {
+            HWND hFrame;
+            ~CJobScope() {
+                CPrintSetup::s_pActive = nullptr;
+                ::DragAcceptFiles(hFrame, TRUE);
+            }
+        } scope{hFrame};
+        ::DragAcceptFiles(hFrame, FALSE);
+        CPrintingDialog progress(*this, hFrame, name, device, port);
+        progress.Open();
+        s_pActive = this;
+
+        std::string docName = m_host.ResString(IDS_PRINT_DOCUMENT) + name;
+        DOCINFOA doc{};
+        doc.cbSize = sizeof doc;
+        doc.lpszDocName = docName.c_str();
+        if (::SetAbortProc(dc, AbortProc) <= 0 || ::StartDocA(dc, &doc) <= 0) {
+            progress.Close();
+            ReportCannotPrint(name);
+            return;
+        }
+
+        CPrinterMetrics pm;
+        pm.nHorzRes = ::GetDeviceCaps(dc, HORZRES);
+        pm.nVertRes = ::GetDeviceCaps(dc, VERTRES);
+        pm.nHorzSize = ::GetDeviceCaps(dc, HORZSIZE);
+        pm.nVertSize = ::GetDeviceCaps(dc, VERTSIZE);
+        pm.nOffsetX = ::GetDeviceCaps(dc, PHYSICALOFFSETX);
+        pm.nOffsetY = ::GetDeviceCaps(dc, PHYSICALOFFSETY);
+        int nPhysWidth = ::GetDeviceCaps(dc, PHYSICALWIDTH),
+            nPhysHeight = ::GetDeviceCaps(dc, PHYSICALHEIGHT);
+        if (nPhysWidth > 0) pm.nRightStrip = nPhysWidth - pm.nHorzRes - pm.nOffsetX;
+        if (nPhysHeight > 0) pm.nBottomStrip = nPhysHeight - pm.nVertRes - pm.nOffsetY;
+        format.area = ComputePrintArea(pm, GetPageMargins());
+
+        LOGFONTA lf{};
+        GetPrinterFont(lf);
+        lf.lfHeight = PrinterFontHeight(lf.lfHeight, ::GetDeviceCaps(dc, LOGPIXELSY));
+        CFontHandle font(::CreateFontIndirectA(&lf));
+        if (!font) {
+            ::AbortDoc(dc);
+            progress.Close();
+            m_host.Ask(MB_OK | MB_ICONHAND, IDS_CANNOT_CREATE_PRINTER_FONT);
+            return;
+        }
+        SIZE size{};
+        {
+            CSelectObject select(dc, font);
+            ::GetTextExtentPoint32A(dc, "H", 1, &size);
+        }
+        format.nLineHeight = size.cy > 0 ? size.cy : 1;
+        format.nCharWidth = size.cx > 0 ? size.cx : 1;
+
+        CGdiPageDevice printer(*this, dc, font);
+        CPageLayout layout(printer, format);
+        bool bPrinted = false;
+        {
+            HGDIOBJ hOldFont = ::GetCurrentObject(dc, OBJ_FONT);
+            if (layout.Begin())
+                for (std::string_view line : PrintLines(text, bSelection, dwStart, dwEnd)) {
+                    if (layout.Stopped()) break;
+                    layout.PrintLine(line);
+                }
+            CPageLayout::Outcome outcome = layout.Finish();
+            ::SelectObject(dc, hOldFont);
+            if (outcome == CPageLayout::Outcome::printed && !m_bSpoolError) bPrinted = ::EndDoc(dc) > 0;
+            if (!bPrinted) ::AbortDoc(dc);
+        }
+        progress.Close();
+        if (!bPrinted && (!m_bAbort || m_bSpoolError)) ReportCannotPrint(name);
+    } catch (const std::bad_alloc&) {
+        m_host.MemoryAlert();
+    }
+}

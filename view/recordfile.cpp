@@ -1,0 +1,337 @@
+// Record files: the buffered reader underneath, the indexed line file and the fixed-size record file.
+#include "view/recordfile.h"
+#include "framework/exceptions.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define ORBELD_SSE2 1
+#endif
+
+namespace {
+
+std::int32_t Clamp32(std::uint64_t n) { return n > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(n); }
+
+unsigned TerminatorBytes(LineEndFormat nEndKind) { return nEndKind == LINEEND_DOS ? 2 : 1; }
+
+} // namespace
+
+// ---- CRecordFile ----
+
+CRecordFile::CRecordFile(std::unique_ptr<CFileReader> pReader) : m_pReader(std::move(pReader)) {}
+
+CRecordFile::~CRecordFile() = default;
+
+bool CRecordFile::Open(const std::string& strName, CFileException* pError) {
+    Close();
+    try {
+        m_strFileName = strName;
+        m_pReader->Open(strName);
+        m_pBuffer.reset(new char[RECORD_BUFFER_SIZE]);
+        m_nFileLength = m_pReader->Size();
+        m_nBufferPosition = 0;
+        m_nBytesInBuffer = 0;
+        m_nReadPosition = 0;
+        m_nRefills = 0;
+        OpenRecords();
+        SeekPosition(0);
+        return true;
+    } catch (const CFileException& e) {
+        if (pError) *pError = e;
+    } catch (const std::bad_alloc&) {
+        if (pError) *pError = CFileException(CFileException::generic, -1, strName);
+    }
+    Close();
+    return false;
+}
+
+void CRecordFile::Close() {
+    m_pReader->Close();
+    m_pBuffer.reset();
+    m_nBytesInBuffer = 0;
+    m_nReadPosition = 0;
+    m_nCurrentRecord = 0;
+    m_nRecordCount = 0;
+}
+
+void CRecordFile::FillBuffer(std::uint64_t nOffset) {
+    m_nBufferPosition = nOffset;
+    m_nBytesInBuffer = m_pReader->ReadAt(nOffset, m_pBuffer.get(), RECORD_BUFFER_SIZE);
+    m_nReadPosition = 0;
+    ++m_nRefills;
+}
+
+void CRecordFile::SeekPosition(std::uint64_t nOffset) {
+    if (nOffset >= m_nBufferPosition && nOffset < m_nBufferPosition + m_nBytesInBuffer) {
+        m_nReadPosition = static_cast<std::size_t>(nOffset - m_nBufferPosition);
+    } else if (nOffset >= m_nBufferPosition) {
+        // Forward: the next read fills the buffer from exactly here.
+        m_nBufferPosition = nOffset;
+        m_nBytesInBuffer = 0;
+        m_nReadPosition = 0;
+    } else {
+        // Backward: fill from a little before, so stepping back line by line stays inside the buffer.
+        FillBuffer(nOffset > RECORD_BACKWARD_FILL ? nOffset - RECORD_BACKWARD_FILL : 0);
+        m_nReadPosition = std::min(static_cast<std::size_t>(nOffset - m_nBufferPosition), m_nBytesInBuffer);
+    }
+}
+
+std::size_t CRecordFile::ReadBytes(char* pTo, std::size_t nCount) {
+    std::size_t nDone = 0;
+    while (nDone < nCount) {
+        if (m_nReadPosition < m_nBytesInBuffer) {
+            std::size_t n = std::min(nCount - nDone, m_nBytesInBuffer - m_nReadPosition);
+            std::memcpy(pTo + nDone, m_pBuffer.get() + m_nReadPosition, n);
+            m_nReadPosition += n;
+            nDone += n;
+            continue;
+        }
+        std::uint64_t nNext = m_nBufferPosition + m_nReadPosition;
+        if (nCount - nDone >= RECORD_BUFFER_SIZE) {
+            // A long piece bypasses the buffer, which is left empty at the position after it.
+            std::size_t n = m_pReader->ReadAt(nNext, pTo + nDone, nCount - nDone);
+            nDone += n;
+            m_nBufferPosition = nNext + n;
+            m_nBytesInBuffer = 0;
+            m_nReadPosition = 0;
+            if (n == 0) break;
+            continue;
+        }
+        FillBuffer(nNext);
+        if (m_nBytesInBuffer == 0) break;
+    }
+    return nDone;
+}
+
+// ---- CLineFile ----
+
+CLineFile::CLineFile(int nTabSize, std::unique_ptr<CFileReader> pReader)
+    : CRecordFile(std::move(pReader)), m_nTabSize(nTabSize) {}
+
+CLineFile::~CLineFile() { CLineFile::Close(); }
+
+void CLineFile::Close() {
+    CRecordFile::Close();
+    m_index.Clear();
+    m_index.Trim();
+    m_nScanned = 0;
+    m_bPendingCR = false;
+    m_bCRAtEnd = false;
+    m_bAsked = false;
+    m_nLongest = 0;
+    m_nMaxRecordLength = 0;
+    m_nTerminatorKind = LINEEND_DOS;
+}
+
+void CLineFile::OpenRecords() {
+    if (!Scan(0, m_nFileLength)) throw CFileException(CFileException::generic, -1, m_strFileName);
+    m_index.Trim();
+}
+
+bool CLineFile::Extend() {
+    std::uint64_t nSize = Reader().Size();
+    if (nSize < m_nScanned) return false;
+    if (nSize == m_nScanned) return true;
+    std::uint64_t nFrom = m_nScanned;
+    if (m_bCRAtEnd) {
+        m_bCRAtEnd = false;
+        char c = 0;
+        if (Reader().ReadAt(nFrom, &c, 1) == 1 && c == '\n') {
+            m_index.AmendLast(nFrom + 1, LINEEND_DOS);
+            m_nScanned = ++nFrom;
+        }
+    }
+    bool bAll = Scan(nFrom, nSize);
+    m_nFileLength = m_nScanned;
+    return bAll;
+}
+
+// Indexes [nFrom, nTo) in large reads. On a refused control character the lines before it stay.
+bool CLineFile::Scan(std::uint64_t nFrom, std::uint64_t nTo) {
+    std::unique_ptr<unsigned char[]> pChunk(new unsigned char[INDEX_READ_SIZE]);
+    bool bAccepted = true;
+    std::uint64_t nAt = nFrom;
+    while (nAt < nTo) {
+        std::size_t nWant = static_cast<std::size_t>(std::min<std::uint64_t>(INDEX_READ_SIZE, nTo - nAt));
+        std::size_t n = Reader().ReadAt(nAt, pChunk.get(), nWant);
+        if (n == 0) break; // the file was cut while we read: index what there was
+        if (!ScanChunk(pChunk.get(), n, nAt)) {
+            bAccepted = false;
+            m_bPendingCR = false;
+            nAt = m_index.LastEnd();
+            break;
+        }
+        nAt += n;
+    }
+    m_nScanned = nAt;
+    if (m_bPendingCR) {
+        // The file ends in CR for now: a line of its own, which a later LF may still join.
+        m_bPendingCR = false;
+        Commit(nAt, LINEEND_MAC);
+        m_bCRAtEnd = true;
+    }
+    UpdateCounts();
+    return bAccepted;
+}
+
+void CLineFile::Commit(std::uint64_t nEnd, LineEndFormat nEndKind) {
+    std::uint64_t nLength = nEnd - m_index.LastEnd() - TerminatorBytes(nEndKind);
+    if (nLength > m_nLongest) m_nLongest = nLength;
+    if (nEndKind != LINEEND_DOS) m_nTerminatorKind = nEndKind;
+    m_index.Append(nEnd, nEndKind);
+}
+
+void CLineFile::UpdateCounts() {
+    std::uint64_t nTail = m_nScanned - m_index.LastEnd();
+    m_nRecordCount = static_cast<std::int64_t>(m_index.Count() + (nTail > 0 ? 1 : 0));
+    m_nMaxRecordLength = Clamp32(std::max(m_nLongest, nTail));
+}
+
+// Only bytes below 32 matter: line ends and control characters. The vector loop skips 32 bytes at
+// a time that hold none of them.
+bool CLineFile::ScanChunk(const unsigned char* p, std::size_t n, std::uint64_t nBase) {
+    std::size_t i = 0;
+    if (m_bPendingCR) {
+        m_bPendingCR = false;
+        if (p[0] == '\n') {
+            Commit(nBase + 1, LINEEND_DOS);
+            i = 1;
+        } else {
+            Commit(nBase, LINEEND_MAC);
+        }
+    }
+    auto handle = [&](std::size_t j) -> bool {
+        unsigned char c = p[j];
+        if (c == '\n') {
+            Commit(nBase + j + 1, j > 0 && p[j - 1] == '\r' ? LINEEND_DOS : LINEEND_UNIX);
+        } else if (c == '\r') {
+            if (j + 1 == n)
+                m_bPendingCR = true;
+            else if (p[j + 1] != '\n')
+                Commit(nBase + j + 1, LINEEND_MAC);
+        } else if ((c < '\t' || c > '\r') && !m_bAsked) {
+            m_bAsked = true;
+            if (m_question && !m_question(c, m_strFileName)) return false;
+        }
+        return true;
+    };
+#ifdef ORBELD_SSE2
+    const __m128i limit = _mm_set1_epi8(0x1F);
+    for (; i + 32 <= n; i += 32) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+        unsigned ma = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(a, limit), a)));
+        unsigned mb = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(b, limit), b)));
+        std::uint32_t m = ma | mb << 16;
+        while (m) {
+            if (!handle(i + static_cast<std::size_t>(__builtin_ctz(m)))) return false;
+            m &= m - 1;
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] < 0x20 && !handle(i)) return false;
+    return true;
+}
+
+CLineFile::CFullLine CLineFile::Line(std::int64_t nLine) const {
+    CFullLine line{};
+    std::uint64_t n = static_cast<std::uint64_t>(nLine);
+    if (n < m_index.Count()) {
+        static_cast<CLineIndex::CLine&>(line) = m_index.Line(n);
+        line.nTextLength = line.nEnd - line.nStart - TerminatorBytes(line.nEndKind);
+    } else {
+        // The unterminated last line, or (at the record count) the empty place after the last line.
+        line.nStart = m_index.LastEnd();
+        line.nEnd = n == m_index.Count() ? m_nScanned : line.nStart;
+        line.nEndKind = m_nTerminatorKind;
+        line.nTextLength = line.nEnd - line.nStart;
+    }
+    return line;
+}
+
+std::int64_t CLineFile::SeekRecord(std::int64_t nRecord) {
+    if (nRecord < 0) return -2;
+    if (nRecord >= m_nRecordCount) return -1;
+    SeekPosition(Line(nRecord).nStart);
+    m_nCurrentRecord = nRecord;
+    return nRecord;
+}
+
+std::int32_t CLineFile::GetRecordLength(std::int64_t nRecord) {
+    if (nRecord < 0 || nRecord >= m_nRecordCount) return 0;
+    return Clamp32(Line(nRecord).nTextLength);
+}
+
+std::int32_t CLineFile::ReadRecord(char* pBuffer, std::int32_t nSize) {
+    if (m_nCurrentRecord >= m_nRecordCount || m_nCurrentRecord < 0) return -1;
+    CFullLine line = Line(m_nCurrentRecord);
+    SeekPosition(line.nStart);
+    std::size_t nWant = static_cast<std::size_t>(std::min<std::uint64_t>(line.nTextLength, std::max(nSize, 0)));
+    std::size_t n = ReadBytes(pBuffer, nWant);
+    ++m_nCurrentRecord;
+    return static_cast<std::int32_t>(n);
+}
+
+std::int32_t CLineFile::ReadExpandedRecord(char* pBuffer, std::int32_t nSize) {
+    if (m_nCurrentRecord >= m_nRecordCount || m_nCurrentRecord < 0) return -1;
+    if (nSize <= 0) {
+        ++m_nCurrentRecord;
+        return 0;
+    }
+    // Every byte takes at least one cell, so the bytes past the last cell need not be read.
+    m_raw.resize(static_cast<std::size_t>(nSize - 1));
+    std::int32_t nRaw = ReadRecord(m_raw.data(), nSize - 1);
+    int nTab = std::max(m_nTabSize, 1);
+    std::int32_t nColumn = 0;
+    for (std::int32_t i = 0; i < nRaw && nColumn < nSize - 1; ++i) {
+        char c = m_raw[static_cast<std::size_t>(i)];
+        if (c != '\t') {
+            pBuffer[nColumn++] = c;
+            continue;
+        }
+        do
+            pBuffer[nColumn++] = ' ';
+        while (nColumn % nTab != 0 && nColumn < nSize - 1);
+    }
+    pBuffer[nColumn] = '\0';
+    return nColumn;
+}
+
+// ---- CFixedRecordFile ----
+
+CFixedRecordFile::CFixedRecordFile(std::int32_t nRecordSize, std::unique_ptr<CFileReader> pReader)
+    : CRecordFile(std::move(pReader)) {
+    m_nMaxRecordLength = std::max(nRecordSize, 1);
+}
+
+CFixedRecordFile::~CFixedRecordFile() { CRecordFile::Close(); }
+
+void CFixedRecordFile::OpenRecords() {
+    std::uint64_t nSize = static_cast<std::uint64_t>(m_nMaxRecordLength);
+    m_nRecordCount = static_cast<std::int64_t>((m_nFileLength + nSize - 1) / nSize);
+}
+
+std::int64_t CFixedRecordFile::SeekRecord(std::int64_t nRecord) {
+    if (nRecord < 0) return -2;
+    std::uint64_t nOffset = static_cast<std::uint64_t>(nRecord) * static_cast<std::uint64_t>(m_nMaxRecordLength);
+    if (nOffset > m_nFileLength) return -1; // the offset at the very end is accepted and reads nothing
+    SeekPosition(nOffset);
+    m_nCurrentRecord = nRecord;
+    return nRecord;
+}
+
+std::int32_t CFixedRecordFile::ReadRecord(char* pBuffer, std::int32_t nSize) {
+    std::uint64_t nOffset =
+        static_cast<std::uint64_t>(m_nCurrentRecord) * static_cast<std::uint64_t>(m_nMaxRecordLength);
+    if (m_nCurrentRecord < 0 || nOffset >= m_nFileLength) return 0;
+    SeekPosition(nOffset);
+    std::uint64_t nWant = std::min<std::uint64_t>(m_nMaxRecordLength, m_nFileLength - nOffset);
+    std::size_t n = ReadBytes(pBuffer, static_cast<std::size_t>(std::min<std::uint64_t>(nWant, std::max(nSize, 0))));
+    ++m_nCurrentRecord;
+    return static_cast<std::int32_t>(n);
+}

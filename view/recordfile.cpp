@@ -18,6 +18,21 @@ std::int32_t Clamp32(std::uint64_t n) { return n > INT32_MAX ? INT32_MAX : stati
 
 unsigned TerminatorBytes(LineEndFormat nEndKind) { return nEndKind == LINEEND_DOS ? 2 : 1; }
 
+// Without a popcount instruction in the baseline the compiler would call a library routine.
+inline std::uint32_t PopCount(std::uint64_t n) {
+    n -= (n >> 1) & 0x5555555555555555ull;
+    n = (n & 0x3333333333333333ull) + ((n >> 2) & 0x3333333333333333ull);
+    n = (n + (n >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<std::uint32_t>((n * 0x0101010101010101ull) >> 56);
+}
+
+#ifdef ORBELD_SSE2
+inline std::uint64_t Mask64(__m128i a, __m128i b, __m128i c, __m128i d) {
+    auto m = [](__m128i v) { return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))); };
+    return m(a) | m(b) << 16 | m(c) << 32 | m(d) << 48;
+}
+#endif
+
 } // namespace
 
 // ---- CRecordFile ----
@@ -119,6 +134,7 @@ void CLineFile::Close() {
     m_index.Clear();
     m_index.Trim();
     m_nScanned = 0;
+    m_nIndexTarget = 0;
     m_bPendingCR = false;
     m_bCRAtEnd = false;
     m_bAsked = false;
@@ -128,26 +144,47 @@ void CLineFile::Close() {
 }
 
 void CLineFile::OpenRecords() {
-    if (!Scan(0, m_nFileLength)) throw CFileException(CFileException::generic, -1, m_strFileName);
-    m_index.Trim();
+    m_nIndexTarget = m_nFileLength;
+    std::uint64_t nTo = m_nOpenIndexLimit ? std::min(m_nOpenIndexLimit, m_nFileLength) : m_nFileLength;
+    if (!ScanTo(nTo)) throw CFileException(CFileException::generic, -1, m_strFileName);
+    if (IsIndexComplete()) m_index.Trim();
+}
+
+bool CLineFile::IndexMore(std::uint64_t nBytes) {
+    if (IsIndexComplete()) return true;
+    bool bAccepted = ScanTo(m_nIndexTarget - m_nScanned > nBytes ? m_nScanned + nBytes : m_nIndexTarget);
+    if (!bAccepted) m_nIndexTarget = m_nScanned;
+    if (IsIndexComplete()) m_index.Trim();
+    return bAccepted;
 }
 
 bool CLineFile::Extend() {
     std::uint64_t nSize = Reader().Size();
-    if (nSize < m_nScanned) return false;
-    if (nSize == m_nScanned) return true;
+    if (nSize < m_nIndexTarget) return false;
+    m_nIndexTarget = nSize;
+    bool bAccepted = ScanTo(nSize);
+    if (!bAccepted) m_nIndexTarget = m_nScanned;
+    m_nFileLength = m_nScanned;
+    return bAccepted;
+}
+
+// Goes on from where the index stopped: a lone CR it ended with may be the first half of CR LF.
+bool CLineFile::ScanTo(std::uint64_t nTo) {
     std::uint64_t nFrom = m_nScanned;
+    if (nTo <= nFrom) {
+        UpdateCounts();
+        return true;
+    }
     if (m_bCRAtEnd) {
         m_bCRAtEnd = false;
         char c = 0;
         if (Reader().ReadAt(nFrom, &c, 1) == 1 && c == '\n') {
             m_index.AmendLast(nFrom + 1, LINEEND_DOS);
+            m_nTerminatorKind = m_nKindBeforeCR;
             m_nScanned = ++nFrom;
         }
     }
-    bool bAll = Scan(nFrom, nSize);
-    m_nFileLength = m_nScanned;
-    return bAll;
+    return Scan(nFrom, nTo);
 }
 
 // Indexes [nFrom, nTo) in large reads. On a refused control character the lines before it stay.
@@ -171,6 +208,7 @@ bool CLineFile::Scan(std::uint64_t nFrom, std::uint64_t nTo) {
     if (m_bPendingCR) {
         // The file ends in CR for now: a line of its own, which a later LF may still join.
         m_bPendingCR = false;
+        m_nKindBeforeCR = m_nTerminatorKind;
         Commit(nAt, LINEEND_MAC);
         m_bCRAtEnd = true;
     }
@@ -178,63 +216,105 @@ bool CLineFile::Scan(std::uint64_t nFrom, std::uint64_t nTo) {
     return bAccepted;
 }
 
-void CLineFile::Commit(std::uint64_t nEnd, LineEndFormat nEndKind) {
-    std::uint64_t nLength = nEnd - m_index.LastEnd() - TerminatorBytes(nEndKind);
-    if (nLength > m_nLongest) m_nLongest = nLength;
-    if (nEndKind != LINEEND_DOS) m_nTerminatorKind = nEndKind;
-    m_index.Append(nEnd, nEndKind);
-}
 
 void CLineFile::UpdateCounts() {
-    std::uint64_t nTail = m_nScanned - m_index.LastEnd();
+    // While the index is partial only whole lines count: the last one may still grow.
+    std::uint64_t nTail = IsIndexComplete() ? m_nScanned - m_index.LastEnd() : 0;
     m_nRecordCount = static_cast<std::int64_t>(m_index.Count() + (nTail > 0 ? 1 : 0));
     m_nMaxRecordLength = Clamp32(std::max(m_nLongest, nTail));
 }
 
-// Only bytes below 32 matter: line ends and control characters. The vector loop skips 32 bytes at
-// a time that hold none of them.
+// The chunk goes in pieces small enough for their line-end positions to stay in the cache.
 bool CLineFile::ScanChunk(const unsigned char* p, std::size_t n, std::uint64_t nBase) {
-    std::size_t i = 0;
-    if (m_bPendingCR) {
-        m_bPendingCR = false;
-        if (p[0] == '\n') {
-            Commit(nBase + 1, LINEEND_DOS);
-            i = 1;
-        } else {
-            Commit(nBase, LINEEND_MAC);
+    for (std::size_t nAt = 0; nAt < n; nAt += SCAN_PIECE) {
+        std::size_t nPiece = std::min(SCAN_PIECE, n - nAt);
+        std::size_t i = 0;
+        if (m_bPendingCR) {
+            m_bPendingCR = false;
+            if (p[nAt] == '\n') {
+                Commit(nBase + nAt + 1, LINEEND_DOS);
+                i = 1;
+            } else {
+                Commit(nBase + nAt, LINEEND_MAC);
+            }
         }
+        if (!ScanPiece(p + nAt, nPiece, nBase + nAt, i)) return false;
     }
-    auto handle = [&](std::size_t j) -> bool {
-        unsigned char c = p[j];
+    return true;
+}
+
+// Most pieces hold LF or CR LF line ends only (and no control character the user has not already
+// accepted): their LF positions are gathered without a branch per line and committed in one loop.
+// Any other piece goes byte by byte through ScanBytes.
+bool CLineFile::ScanPiece(const unsigned char* p, std::size_t n, std::uint64_t nBase, std::size_t i) {
+#ifdef ORBELD_SSE2
+    if (n - i < 64) return ScanBytes(p, n, nBase, i);
+    m_positions.resize(SCAN_PIECE + 64);
+    std::uint32_t* pOut = m_positions.data();
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), limit = _mm_set1_epi8(0x1F);
+    const __m128i tab = _mm_set1_epi8('\t'), spaces = _mm_set1_epi8(4);
+    __m128i control = _mm_setzero_si128();
+    std::uint64_t nOther = 0;
+    std::size_t j = i;
+    for (; j + 64 <= n; j += 64) {
+        __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j));
+        __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j + 16));
+        __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j + 32));
+        __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j + 48));
+        std::uint64_t nLF = Mask64(_mm_cmpeq_epi8(v0, lf), _mm_cmpeq_epi8(v1, lf), _mm_cmpeq_epi8(v2, lf),
+                                   _mm_cmpeq_epi8(v3, lf));
+        std::uint64_t nCR = Mask64(_mm_cmpeq_epi8(v0, cr), _mm_cmpeq_epi8(v1, cr), _mm_cmpeq_epi8(v2, cr),
+                                   _mm_cmpeq_epi8(v3, cr));
+        if (!m_bAsked) {
+            for (__m128i v : {v0, v1, v2, v3}) {
+                __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(v, limit), v);
+                __m128i shifted = _mm_sub_epi8(v, tab); // tab, LF, VT, FF and CR become 0 to 4
+                __m128i white = _mm_cmpeq_epi8(_mm_min_epu8(shifted, spaces), shifted);
+                control = _mm_or_si128(control, _mm_andnot_si128(white, below));
+            }
+        }
+        // A CR not followed by LF; the one at the last place looks at the next byte (or is left to ScanBytes).
+        std::uint64_t nNextIsLF = j + 64 < n && p[j + 64] == '\n';
+        nOther |= nCR & ~(nLF >> 1 | nNextIsLF << 63);
+        std::uint32_t nCount = PopCount(nLF);
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            pOut[k] = static_cast<std::uint32_t>(j) + static_cast<std::uint32_t>(__builtin_ctzll(nLF | 1ull << 63));
+            nLF &= nLF - 1;
+        }
+        for (std::uint32_t k = 8; k < nCount; ++k) {
+            pOut[k] = static_cast<std::uint32_t>(j) + static_cast<std::uint32_t>(__builtin_ctzll(nLF));
+            nLF &= nLF - 1;
+        }
+        pOut += nCount;
+    }
+    if (!m_bAsked && _mm_movemask_epi8(control) != 0) nOther = 1;
+    if (nOther) return ScanBytes(p, n, nBase, i);
+    for (const std::uint32_t* q = m_positions.data(); q < pOut; ++q)
+        Commit(nBase + *q + 1, *q > 0 && p[*q - 1] == '\r' ? LINEEND_DOS : LINEEND_UNIX);
+    return ScanBytes(p, n, nBase, j);
+#else
+    return ScanBytes(p, n, nBase, i);
+#endif
+}
+
+// Byte by byte from i: only bytes below 32 matter, line ends and control characters.
+bool CLineFile::ScanBytes(const unsigned char* p, std::size_t n, std::uint64_t nBase, std::size_t i) {
+    for (; i < n; ++i) {
+        unsigned char c = p[i];
+        if (c >= 0x20) continue;
         if (c == '\n') {
-            Commit(nBase + j + 1, j > 0 && p[j - 1] == '\r' ? LINEEND_DOS : LINEEND_UNIX);
+            Commit(nBase + i + 1, i > 0 && p[i - 1] == '\r' ? LINEEND_DOS : LINEEND_UNIX);
         } else if (c == '\r') {
-            if (j + 1 == n)
+            if (i + 1 == n)
                 m_bPendingCR = true;
-            else if (p[j + 1] != '\n')
-                Commit(nBase + j + 1, LINEEND_MAC);
+            else if (p[i + 1] != '\n')
+                Commit(nBase + i + 1, LINEEND_MAC);
         } else if ((c < '\t' || c > '\r') && !m_bAsked) {
             m_bAsked = true;
             if (m_question && !m_question(c, m_strFileName)) return false;
         }
-        return true;
-    };
-#ifdef ORBELD_SSE2
-    const __m128i limit = _mm_set1_epi8(0x1F);
-    for (; i + 32 <= n; i += 32) {
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
-        unsigned ma = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(a, limit), a)));
-        unsigned mb = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(b, limit), b)));
-        std::uint32_t m = ma | mb << 16;
-        while (m) {
-            if (!handle(i + static_cast<std::size_t>(__builtin_ctz(m)))) return false;
-            m &= m - 1;
-        }
     }
-#endif
-    for (; i < n; ++i)
-        if (p[i] < 0x20 && !handle(i)) return false;
     return true;
 }
 

@@ -91,6 +91,13 @@ public:
     std::int64_t SeekRecord(std::int64_t nRecord) override;
     void SetTabSize(int nTabSize) override { m_nTabSize = nTabSize; }
 
+    // Open indexes only this many bytes when not 0 (the first screen shows at once); IndexMore goes on.
+    void SetOpenIndexLimit(std::uint64_t nBytes) { m_nOpenIndexLimit = nBytes; }
+    // Indexes up to nBytes more of the file as it was at open; the record count grows by whole lines.
+    // False when the user refused a control character there (the lines before it stay). Throws
+    // CFileException.
+    bool IndexMore(std::uint64_t nBytes);
+    bool IsIndexComplete() const { return m_nScanned >= m_nIndexTarget; }
     // Indexes what was appended to the file since it was opened or last extended, as a viewer that
     // follows a growing log needs. False when the file shrank (reopen it) or the user refused a
     // control character in the new part (the lines before it stay). Throws CFileException.
@@ -112,19 +119,32 @@ private:
         std::uint64_t nTextLength; // without the terminator
     };
     CFullLine Line(std::int64_t nLine) const;
+    bool ScanTo(std::uint64_t nTo);
     bool Scan(std::uint64_t nFrom, std::uint64_t nTo);
     bool ScanChunk(const unsigned char* p, std::size_t n, std::uint64_t nBase);
-    void Commit(std::uint64_t nEnd, LineEndFormat nEndKind);
+    bool ScanPiece(const unsigned char* p, std::size_t n, std::uint64_t nBase, std::size_t i);
+    bool ScanBytes(const unsigned char* p, std::size_t n, std::uint64_t nBase, std::size_t i);
+    void Commit(std::uint64_t nEnd, LineEndFormat nEndKind) {
+        std::uint64_t nLength = nEnd - m_index.LastEnd() - (nEndKind == LINEEND_DOS ? 2 : 1);
+        if (nLength > m_nLongest) m_nLongest = nLength;
+        if (nEndKind != LINEEND_DOS) m_nTerminatorKind = nEndKind;
+        m_index.Append(nEnd, nEndKind);
+    }
+    static constexpr std::size_t SCAN_PIECE = 64 * 1024;
     void UpdateCounts();
 
     CLineIndex m_index;             // the lines that have a terminator
     std::uint64_t m_nScanned = 0;   // bytes indexed; past the last terminator they form one more line
+    std::uint64_t m_nIndexTarget = 0; // the length the index is complete at
+    std::uint64_t m_nOpenIndexLimit = 0; // bytes indexed by Open, 0 for all
     bool m_bPendingCR = false;      // the last byte scanned was a CR whose follower is not yet read
     bool m_bCRAtEnd = false;        // the last line ends in a lone CR at m_nScanned: a later LF joins it
+    LineEndFormat m_nKindBeforeCR = LINEEND_DOS; // the terminator kind to go back to when it does
     bool m_bAsked = false;          // the control-character question was answered
     std::uint64_t m_nLongest = 0;   // longest terminated line, without its terminator
     ControlCharQuestion m_question; // none: control characters are accepted silently
     std::vector<char> m_raw;        // one line's bytes for ReadExpandedRecord
+    std::vector<std::uint32_t> m_positions; // LF positions in the piece being scanned
 };
 
 // A file cut into records of one size; the last one may be short.

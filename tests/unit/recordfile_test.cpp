@@ -105,17 +105,26 @@ TEST(LineFile, SeekAndReadSequentially) {
     EXPECT_EQ(f.file.NextRecord(), -1);
 }
 
-// The vector scan against a byte-by-byte reading, on random text dense in CR, LF and tabs, with the
-// index's read boundaries falling inside CR LF pairs.
+// The vector scan against a byte-by-byte reading: on random bytes dense in CR, LF and tabs, and on
+// lines ending in LF or CR LF (the fast path) with a rare lone CR or control character, CR LF pairs
+// falling across 64-byte blocks, scan pieces and the index's reads.
 TEST(LineFile, ScanAgreesWithPlainReading) {
     std::mt19937 rng(7);
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 6; ++round) {
         std::string data;
-        std::size_t nSize = round < 3 ? 5000 : INDEX_READ_SIZE * 2 + 300;
-        while (data.size() < nSize) {
-            unsigned r = rng() % 100;
-            data += r < 8 ? '\n' : r < 14 ? '\r' : r < 18 ? '\t' : static_cast<char>('a' + r % 26);
-            if (round >= 3 && data.size() == INDEX_READ_SIZE - (round - 3)) data += "\r\n";
+        if (round < 2) {
+            while (data.size() < 5000) {
+                unsigned r = rng() % 100;
+                data += r < 8 ? '\n' : r < 14 ? '\r' : r < 18 ? '\t' : static_cast<char>('a' + r % 26);
+            }
+        } else {
+            while (data.size() < INDEX_READ_SIZE + 200000) {
+                data.append(rng() % 150, static_cast<char>('a' + rng() % 26));
+                if (rng() % 7 == 0) data += '\t';
+                unsigned r = rng() % 20000;
+                data += r == 0 && round >= 4 ? "\r" : r == 1 && round == 5 ? "\x01" : rng() % 2 ? "\n" : "\r\n";
+                if (data.size() == INDEX_READ_SIZE - (round - 1)) data += "\r\n";
+            }
         }
         SCOPED_TRACE(round);
         COpenLineFile f(data);
@@ -278,6 +287,25 @@ TEST(LineFile, ExtendsWhenTheFileGrows) {
     EXPECT_EQ(f.file.m_nRecordCount, 4);
     f.pFile->m_data.resize(3);
     EXPECT_FALSE(f.file.Extend()); // cut: the caller reopens
+}
+
+// Open may index only the start so the first screen shows at once; IndexMore goes on in slices.
+TEST(LineFile, IndexesInSlices) {
+    COpenLineFile f("abc\r\ndef\nghi\r\njk");
+    f.file.SetOpenIndexLimit(4); // stops between CR and LF
+    ASSERT_TRUE(f.Open());
+    EXPECT_FALSE(f.file.IsIndexComplete());
+    EXPECT_EQ(f.file.m_nRecordCount, 1);
+    ASSERT_TRUE(f.file.IndexMore(1));
+    EXPECT_EQ(f.file.m_nRecordCount, 1);
+    EXPECT_EQ(f.file.LineEnd(0), LINEEND_DOS);
+    EXPECT_EQ(f.file.m_nTerminatorKind, LINEEND_DOS);
+    ASSERT_TRUE(f.file.IndexMore(6)); // "def\ngh": the unfinished line does not count yet
+    EXPECT_EQ(f.file.m_nRecordCount, 2);
+    ASSERT_TRUE(f.file.IndexMore(100));
+    EXPECT_TRUE(f.file.IsIndexComplete());
+    EXPECT_EQ(f.Lines(), (std::vector<std::string>{"abc", "def", "ghi", "jk"}));
+    EXPECT_EQ(f.file.m_nTerminatorKind, LINEEND_UNIX);
 }
 
 // Many lines: the block index with mixed terminators in some blocks, any line reachable.

@@ -8,7 +8,7 @@
 #include <new>
 
 #if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
+#include <immintrin.h>
 #define ORBELD_SSE2 1
 #endif
 
@@ -33,6 +33,109 @@ inline std::uint64_t Mask64(__m128i a, __m128i b, __m128i c, __m128i d) {
 }
 #endif
 
+
+#ifdef ORBELD_SSE2
+// What a vector pass over a piece found: the LF positions up to pOut, where it stopped (the rest is
+// under 64 bytes), and whether the piece needs the byte-by-byte scan (a lone CR, a control character).
+struct CGathered {
+    std::uint32_t* pOut;
+    std::size_t nDone;
+    bool bOther;
+};
+
+// Appends the positions of a 64-byte block's LFs without a branch per line.
+inline std::uint32_t* FlattenBits(std::uint64_t nBits, std::uint32_t nAt, std::uint32_t* pOut) {
+    std::uint32_t nCount = PopCount(nBits);
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) {
+        pOut[k] = nAt + static_cast<std::uint32_t>(__builtin_ctzll(nBits | 1ull << 63));
+        nBits &= nBits - 1;
+    }
+    for (std::uint32_t k = 8; k < nCount; ++k) {
+        pOut[k] = nAt + static_cast<std::uint32_t>(__builtin_ctzll(nBits));
+        nBits &= nBits - 1;
+    }
+    return pOut + nCount;
+}
+
+// A CR not followed by LF; the one at a block's last place looks at the next byte (or is left to the byte scan).
+inline std::uint64_t LoneCRs(std::uint64_t nLF, std::uint64_t nCR, const unsigned char* p, std::size_t j, std::size_t n) {
+    std::uint64_t nNextIsLF = j + 64 < n && p[j + 64] == '\n';
+    return nCR & ~(nLF >> 1 | nNextIsLF << 63);
+}
+
+CGathered GatherSse2(const unsigned char* p, std::size_t n, std::size_t j, bool bControl, std::uint32_t* pOut) {
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), limit = _mm_set1_epi8(0x1F);
+    const __m128i tab = _mm_set1_epi8('\t'), spaces = _mm_set1_epi8(4);
+    __m128i control = _mm_setzero_si128();
+    std::uint64_t nOther = 0;
+    for (; j + 64 <= n; j += 64) {
+        __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j));
+        __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j + 16));
+        __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j + 32));
+        __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j + 48));
+        std::uint64_t nLF = Mask64(_mm_cmpeq_epi8(v0, lf), _mm_cmpeq_epi8(v1, lf), _mm_cmpeq_epi8(v2, lf),
+                                   _mm_cmpeq_epi8(v3, lf));
+        std::uint64_t nCR = Mask64(_mm_cmpeq_epi8(v0, cr), _mm_cmpeq_epi8(v1, cr), _mm_cmpeq_epi8(v2, cr),
+                                   _mm_cmpeq_epi8(v3, cr));
+        if (bControl) {
+            for (__m128i v : {v0, v1, v2, v3}) {
+                __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(v, limit), v);
+                __m128i shifted = _mm_sub_epi8(v, tab); // tab, LF, VT, FF and CR become 0 to 4
+                __m128i white = _mm_cmpeq_epi8(_mm_min_epu8(shifted, spaces), shifted);
+                control = _mm_or_si128(control, _mm_andnot_si128(white, below));
+            }
+        }
+        nOther |= LoneCRs(nLF, nCR, p, j, n);
+        pOut = FlattenBits(nLF, static_cast<std::uint32_t>(j), pOut);
+    }
+    return {pOut, j, nOther != 0 || _mm_movemask_epi8(control) != 0};
+}
+
+#if defined(__GNUC__)
+#define ORBELD_AVX2 1
+// The same with 32-byte vectors, for processors that have them (chosen once at run time).
+__attribute__((target("avx2"))) CGathered GatherAvx2(const unsigned char* p, std::size_t n, std::size_t j,
+                                                     bool bControl, std::uint32_t* pOut) {
+    const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r'), limit = _mm256_set1_epi8(0x1F);
+    const __m256i tab = _mm256_set1_epi8('\t'), spaces = _mm256_set1_epi8(4);
+    __m256i control = _mm256_setzero_si256();
+    std::uint64_t nOther = 0;
+    auto mask = [](__m256i a, __m256i b) __attribute__((target("avx2"))) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(a))) |
+               static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(b))) << 32;
+    };
+    for (; j + 64 <= n; j += 64) {
+        __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + j));
+        __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + j + 32));
+        std::uint64_t nLF = mask(_mm256_cmpeq_epi8(v0, lf), _mm256_cmpeq_epi8(v1, lf));
+        std::uint64_t nCR = mask(_mm256_cmpeq_epi8(v0, cr), _mm256_cmpeq_epi8(v1, cr));
+        if (bControl) {
+            for (__m256i v : {v0, v1}) {
+                __m256i below = _mm256_cmpeq_epi8(_mm256_min_epu8(v, limit), v);
+                __m256i shifted = _mm256_sub_epi8(v, tab);
+                __m256i white = _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, spaces), shifted);
+                control = _mm256_or_si256(control, _mm256_andnot_si256(white, below));
+            }
+        }
+        nOther |= LoneCRs(nLF, nCR, p, j, n);
+        pOut = FlattenBits(nLF, static_cast<std::uint32_t>(j), pOut);
+    }
+    return {pOut, j, nOther != 0 || !_mm256_testz_si256(control, control)};
+}
+#endif
+
+CGathered GatherLineEnds(const unsigned char* p, std::size_t n, std::size_t j, bool bControl, std::uint32_t* pOut,
+                         bool bWide) {
+#ifdef ORBELD_AVX2
+    static const bool bAvx2 = __builtin_cpu_supports("avx2");
+    if (bAvx2 && bWide) return GatherAvx2(p, n, j, bControl, pOut);
+#else
+    (void)bWide;
+#endif
+    return GatherSse2(p, n, j, bControl, pOut);
+}
+#endif
 } // namespace
 
 // ---- CRecordFile ----
@@ -250,46 +353,10 @@ bool CLineFile::ScanPiece(const unsigned char* p, std::size_t n, std::uint64_t n
 #ifdef ORBELD_SSE2
     if (n - i < 64) return ScanBytes(p, n, nBase, i);
     m_positions.resize(SCAN_PIECE + 64);
-    std::uint32_t* pOut = m_positions.data();
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), limit = _mm_set1_epi8(0x1F);
-    const __m128i tab = _mm_set1_epi8('\t'), spaces = _mm_set1_epi8(4);
-    __m128i control = _mm_setzero_si128();
-    std::uint64_t nOther = 0;
-    std::size_t j = i;
-    for (; j + 64 <= n; j += 64) {
-        __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j));
-        __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j + 16));
-        __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j + 32));
-        __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j + 48));
-        std::uint64_t nLF = Mask64(_mm_cmpeq_epi8(v0, lf), _mm_cmpeq_epi8(v1, lf), _mm_cmpeq_epi8(v2, lf),
-                                   _mm_cmpeq_epi8(v3, lf));
-        std::uint64_t nCR = Mask64(_mm_cmpeq_epi8(v0, cr), _mm_cmpeq_epi8(v1, cr), _mm_cmpeq_epi8(v2, cr),
-                                   _mm_cmpeq_epi8(v3, cr));
-        if (!m_bAsked) {
-            for (__m128i v : {v0, v1, v2, v3}) {
-                __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(v, limit), v);
-                __m128i shifted = _mm_sub_epi8(v, tab); // tab, LF, VT, FF and CR become 0 to 4
-                __m128i white = _mm_cmpeq_epi8(_mm_min_epu8(shifted, spaces), shifted);
-                control = _mm_or_si128(control, _mm_andnot_si128(white, below));
-            }
-        }
-        // A CR not followed by LF; the one at the last place looks at the next byte (or is left to ScanBytes).
-        std::uint64_t nNextIsLF = j + 64 < n && p[j + 64] == '\n';
-        nOther |= nCR & ~(nLF >> 1 | nNextIsLF << 63);
-        std::uint32_t nCount = PopCount(nLF);
-#pragma GCC unroll 8
-        for (int k = 0; k < 8; ++k) {
-            pOut[k] = static_cast<std::uint32_t>(j) + static_cast<std::uint32_t>(__builtin_ctzll(nLF | 1ull << 63));
-            nLF &= nLF - 1;
-        }
-        for (std::uint32_t k = 8; k < nCount; ++k) {
-            pOut[k] = static_cast<std::uint32_t>(j) + static_cast<std::uint32_t>(__builtin_ctzll(nLF));
-            nLF &= nLF - 1;
-        }
-        pOut += nCount;
-    }
-    if (!m_bAsked && _mm_movemask_epi8(control) != 0) nOther = 1;
-    if (nOther) return ScanBytes(p, n, nBase, i);
+    CGathered g = GatherLineEnds(p, n, i, !m_bAsked, m_positions.data(), m_bWideVectors);
+    if (g.bOther) return ScanBytes(p, n, nBase, i);
+    std::uint32_t* pOut = g.pOut;
+    std::size_t j = g.nDone;
     for (const std::uint32_t* q = m_positions.data(); q < pOut; ++q)
         Commit(nBase + *q + 1, *q > 0 && p[*q - 1] == '\r' ? LINEEND_DOS : LINEEND_UNIX);
     return ScanBytes(p, n, nBase, j);

@@ -108,6 +108,7 @@ public:
     std::size_t IndexBytes() const { return m_index.MemoryBytes(); }
 
     int m_nTabSize;
+    bool m_bWideVectors = true; // tests turn it off to check the 16-byte scan on a processor with 32-byte vectors
     // LINEEND_DOS until a line ending in a lone LF or CR is seen, then the kind of the last such line.
     LineEndFormat m_nTerminatorKind = LINEEND_DOS;
 

@@ -106,11 +106,11 @@ TEST(LineFile, SeekAndReadSequentially) {
 }
 
 // The vector scan against a byte-by-byte reading: on random bytes dense in CR, LF and tabs, and on
-// lines ending in LF or CR LF (the fast path) with a rare lone CR or control character, CR LF pairs
+// lines ending in LF alone or in LF and CR LF (the fast paths) or with a rare lone CR or control character, CR LF pairs
 // falling across 64-byte blocks, scan pieces and the index's reads.
 TEST(LineFile, ScanAgreesWithPlainReading) {
     std::mt19937 rng(7);
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 10; ++round) {
         std::string data;
         if (round < 2) {
             while (data.size() < 5000) {
@@ -122,12 +122,13 @@ TEST(LineFile, ScanAgreesWithPlainReading) {
                 data.append(rng() % 150, static_cast<char>('a' + rng() % 26));
                 if (rng() % 7 == 0) data += '\t';
                 unsigned r = rng() % 20000;
-                data += r == 0 && round >= 4 ? "\r" : r == 1 && round == 5 ? "\x01" : rng() % 2 ? "\n" : "\r\n";
-                if (data.size() == INDEX_READ_SIZE - (round - 1)) data += "\r\n";
+                data += r == 0 && round % 4 >= 2 ? "\r" : r == 1 && round % 4 == 3 ? "\x01" : rng() % 2 || round % 4 == 1 ? "\n" : "\r\n";
+                if (data.size() == INDEX_READ_SIZE - round % 4) data += "\r\n";
             }
         }
         SCOPED_TRACE(round);
         COpenLineFile f(data);
+        f.file.m_bWideVectors = round < 6;
         ASSERT_TRUE(f.Open());
         std::vector<CRefLine> ref = ReferenceLines(data);
         ASSERT_EQ(f.file.m_nRecordCount, static_cast<std::int64_t>(ref.size()));

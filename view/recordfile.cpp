@@ -241,6 +241,7 @@ void CLineFile::Close() {
     m_bPendingCR = false;
     m_bCRAtEnd = false;
     m_bAsked = false;
+    m_nKindBeforeCR = LINEEND_DOS;
     m_nLongest = 0;
     m_nMaxRecordLength = 0;
     m_nTerminatorKind = LINEEND_DOS;

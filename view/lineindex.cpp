@@ -1,0 +1,102 @@
+// The compact line index: blocks of 128 lines, each a 64-bit start and varint line lengths.
+#include "view/lineindex.h"
+
+#include <algorithm>
+
+namespace {
+
+std::uint64_t DecodeLength(const std::uint8_t*& p) {
+    std::uint64_t n = *p++;
+    if (n < 0x80) return n;
+    n &= 0x7F;
+    for (unsigned shift = 7;; shift += 7) {
+        std::uint64_t b = *p++;
+        n |= (b & 0x7F) << shift;
+        if (b < 0x80) return n;
+    }
+}
+
+} // namespace
+
+void CLineIndex::Clear() {
+    m_blocks.clear();
+    m_lengths.clear();
+    m_mixed.clear();
+    m_nCount = 0;
+    m_nLastEnd = 0;
+    m_nLastLengthAt = 0;
+    m_nBlockKind = KIND_MIXED;
+}
+
+void CLineIndex::AppendSlow(std::uint64_t nEnd, LineEndFormat nEndKind) {
+    if (m_nCount % LINES_PER_BLOCK == 0) {
+        m_blocks.push_back({m_nLastEnd, static_cast<std::uint64_t>(m_lengths.size()) << 2 | nEndKind});
+        m_nBlockKind = nEndKind;
+    } else {
+        SetKind(m_nCount, nEndKind);
+    }
+    PushLength(nEnd - m_nLastEnd);
+    m_nLastEnd = nEnd;
+    ++m_nCount;
+}
+
+// The block of nLine exists; a uniform block turns mixed when a line ends another way.
+void CLineIndex::SetKind(std::uint64_t nLine, LineEndFormat nEndKind) {
+    std::uint64_t nBlock = nLine / LINES_PER_BLOCK;
+    CBlock& block = m_blocks[nBlock];
+    unsigned nKind = block.m_nPacked & 3;
+    if (nKind != KIND_MIXED) {
+        if (nKind == static_cast<unsigned>(nEndKind)) return;
+        CMixedKinds mixed{nBlock, {}};
+        for (std::uint64_t i = 0; i < LINES_PER_BLOCK; ++i)
+            mixed.m_abKinds[i / 4] |= static_cast<std::uint8_t>(nKind << (i % 4 * 2));
+        m_mixed.push_back(mixed);
+        block.m_nPacked |= KIND_MIXED;
+        if (nBlock + 1 == m_blocks.size()) m_nBlockKind = KIND_MIXED;
+    }
+    CMixedKinds& mixed = m_mixed.back(); // only the last block changes
+    unsigned i = nLine % LINES_PER_BLOCK;
+    mixed.m_abKinds[i / 4] = static_cast<std::uint8_t>((mixed.m_abKinds[i / 4] & ~(3u << (i % 4 * 2))) |
+                                                       static_cast<unsigned>(nEndKind) << (i % 4 * 2));
+}
+
+void CLineIndex::AmendLast(std::uint64_t nEnd, LineEndFormat nEndKind) {
+    const std::uint8_t* p = m_lengths.data() + m_nLastLengthAt;
+    std::uint64_t nStart = m_nLastEnd - DecodeLength(p);
+    m_lengths.resize(m_nLastLengthAt);
+    std::uint64_t nLine = m_nCount - 1;
+    if (nLine % LINES_PER_BLOCK == 0) {
+        m_blocks.back().m_nPacked = static_cast<std::uint64_t>(m_lengths.size()) << 2 | nEndKind;
+        m_nBlockKind = nEndKind;
+    } else {
+        SetKind(nLine, nEndKind);
+    }
+    PushLength(nEnd - nStart);
+    m_nLastEnd = nEnd;
+}
+
+CLineIndex::CLine CLineIndex::Line(std::uint64_t n) const {
+    const CBlock& block = m_blocks[n / LINES_PER_BLOCK];
+    const std::uint8_t* p = m_lengths.data() + (block.m_nPacked >> 2);
+    std::uint64_t nStart = block.m_nStart;
+    for (std::uint64_t i = n % LINES_PER_BLOCK; i > 0; --i) nStart += DecodeLength(p);
+    CLine line{nStart, nStart + DecodeLength(p), static_cast<LineEndFormat>(block.m_nPacked & 3)};
+    if ((block.m_nPacked & 3) == KIND_MIXED) {
+        std::uint64_t nBlock = n / LINES_PER_BLOCK;
+        auto it = std::lower_bound(m_mixed.begin(), m_mixed.end(), nBlock,
+                                   [](const CMixedKinds& m, std::uint64_t b) { return m.m_nBlock < b; });
+        unsigned i = n % LINES_PER_BLOCK;
+        line.nEndKind = static_cast<LineEndFormat>(it->m_abKinds[i / 4] >> (i % 4 * 2) & 3);
+    }
+    return line;
+}
+
+void CLineIndex::Trim() {
+    m_blocks.shrink_to_fit();
+    m_lengths.shrink_to_fit();
+    m_mixed.shrink_to_fit();
+}
+
+std::size_t CLineIndex::MemoryBytes() const {
+    return m_blocks.capacity() * sizeof(CBlock) + m_lengths.capacity() + m_mixed.capacity() * sizeof(CMixedKinds);
+}

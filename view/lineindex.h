@@ -1,0 +1,73 @@
+// The line index of a line file, kept small: a 64-bit offset per block of lines and a varint length per line.
+#pragma once
+
+#include "edit/textfile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Lines are appended in file order with the offset just past their terminator and the terminator's
+// kind (LINEEND_DOS = CR LF, LINEEND_UNIX = LF, LINEEND_MAC = CR). A lookup decodes at most one block.
+// Typical text lines (under 128 bytes) cost a little over one byte each.
+class CLineIndex {
+public:
+    static constexpr std::uint64_t LINES_PER_BLOCK = 128;
+
+    struct CLine {
+        std::uint64_t nStart;  // offset of the first byte
+        std::uint64_t nEnd;    // offset just past the terminator
+        LineEndFormat nEndKind; // which terminator ends the line
+    };
+
+    void Clear();
+    // nEnd must lie beyond the end of the last line.
+    void Append(std::uint64_t nEnd, LineEndFormat nEndKind) {
+        if (m_nCount % LINES_PER_BLOCK == 0 || nEndKind != m_nBlockKind) {
+            AppendSlow(nEnd, nEndKind);
+            return;
+        }
+        PushLength(nEnd - m_nLastEnd);
+        m_nLastEnd = nEnd;
+        ++m_nCount;
+    }
+    // Replaces the end and terminator of the last line (a lone CR at the end of a growing file that
+    // turns out to be the first half of CR LF).
+    void AmendLast(std::uint64_t nEnd, LineEndFormat nEndKind);
+
+    std::uint64_t Count() const { return m_nCount; }
+    std::uint64_t LastEnd() const { return m_nLastEnd; } // 0 when there is no line
+    CLine Line(std::uint64_t n) const;                   // n < Count()
+    void Trim();                                        // gives back the spare capacity
+    std::size_t MemoryBytes() const;
+
+private:
+    struct CBlock {
+        std::uint64_t m_nStart;  // offset of the block's first line
+        std::uint64_t m_nPacked; // offset of its first length in m_lengths << 2 | terminator kind, 3 = mixed
+    };
+    struct CMixedKinds {
+        std::uint64_t m_nBlock;                         // block number
+        std::uint8_t m_abKinds[LINES_PER_BLOCK / 4];    // two bits a line
+    };
+    static constexpr unsigned KIND_MIXED = 3;
+
+    void AppendSlow(std::uint64_t nEnd, LineEndFormat nEndKind);
+    void SetKind(std::uint64_t nLine, LineEndFormat nEndKind);
+    void PushLength(std::uint64_t nLength) {
+        m_nLastLengthAt = m_lengths.size();
+        while (nLength >= 0x80) {
+            m_lengths.push_back(static_cast<std::uint8_t>(nLength | 0x80));
+            nLength >>= 7;
+        }
+        m_lengths.push_back(static_cast<std::uint8_t>(nLength));
+    }
+
+    std::vector<CBlock> m_blocks;
+    std::vector<std::uint8_t> m_lengths;  // each line's length with its terminator, LEB128
+    std::vector<CMixedKinds> m_mixed;     // blocks whose lines end in more than one way, by block number
+    std::uint64_t m_nCount = 0;
+    std::uint64_t m_nLastEnd = 0;
+    std::size_t m_nLastLengthAt = 0;      // where the last line's length starts in m_lengths
+    unsigned m_nBlockKind = KIND_MIXED;   // the last block's kind as m_nPacked holds it
+};

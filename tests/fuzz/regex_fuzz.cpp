@@ -2,6 +2,7 @@
 // without the literal scans and the memo of failed branch points, which must all agree.
 // Build: clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. search/regex.cpp
 //        tests/fuzz/regex_fuzz.cpp -o /tmp/regex_fuzz
+// Run:   nice -n 19 /tmp/regex_fuzz -dict=tests/fuzz/regex.dict -max_total_time=180 <corpus directory>
 // Input: a flag byte, a pattern length byte, the pattern, then the text.
 #include "search/regex.h"
 
@@ -47,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     plain.m_bFastScan = false;
     off.m_nMemo = REGEX_MEMO_OFF;
+    off.m_nStepBudget = 200'000; // the runs it gives up are not compared: let them end soon
     memo.m_nMemo = REGEX_MEMO_ALWAYS;
     const int nCode = CompilePattern(pattern, static_cast<int32_t>(nPattern), fast);
     if (nCode < 0 || nCode > 5) std::abort();

@@ -282,5 +282,22 @@ int main(int argc, char** argv) {
     }
     std::printf("reading and splitting the lines alone: %.3f s; reading the blocks alone: %.3f s\n",
                 floorLines, floorBlocks);
+
+    // Backtracking that would try every way of splitting the text among the passes: the memo of failed
+    // branch points answers in time linear in the text.
+    const std::string as(100000, 'a');
+    const std::string runaway = "\\(a*\\)*b";
+    double bestRunaway = 1e9;
+    int32_t nRunaway = 0;
+    for (int i = 0; i < nRounds; ++i) {
+        const auto t0 = CClock::now();
+        PatternBuffer buffer(40);
+        CompilePattern(runaway.data(), static_cast<int32_t>(runaway.size()), buffer);
+        nRunaway = SearchPattern(buffer, as.data(), static_cast<int32_t>(as.size()), 0,
+                                 static_cast<int32_t>(as.size()), nullptr);
+        bestRunaway = std::min(bestRunaway, Seconds(t0));
+    }
+    std::printf("%s over %zu a's: %d in %.4f s\n", runaway.c_str(), as.size(), nRunaway, bestRunaway);
+    if (nRunaway != REGEX_NO_MATCH) nStatus = 1;
     return nStatus;
 }

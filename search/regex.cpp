@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,11 @@ constexpr int RUN_LIMIT = 127;          // bytes in one literal run
 constexpr int32_t DEFAULT_PROGRAM = 28; // first block when the owner gave none
 constexpr int32_t ROOM_ELEMENT = 10;    // free bytes needed before compiling any pattern element...
 constexpr int32_t ROOM_SET = 35;        // ...and before a set
-constexpr int32_t LOCAL_FAILURES = 128; // failure points kept on the matcher's own frame
+constexpr int32_t LOCAL_FAILURES = 128; // failure points (and group positions to restore) on the frame
+// The plain backtracker keeps a search until its attempts have run this many steps per text position the
+// search may reach, plus the base; then the memo, cheaper from there on, takes over.
+constexpr uint64_t MEMO_STEPS_PER_POSITION = 32;
+constexpr uint64_t MEMO_STEPS_BASE = 1 << 16;
 
 constexpr std::array<unsigned char, 256> MakeFoldTable() {
     std::array<unsigned char, 256> table{};
@@ -358,72 +364,6 @@ int CPatternCompiler::Compile() {
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Matcher
-
-struct CFailurePoint {
-    int32_t m_nProgram; // -1: a dummy, discarded when popped
-    int32_t m_nText;
-};
-
-// Starts on the matcher's frame and moves to the heap, doubling, up to REGEX_FAILURE_LIMIT points.
-class CFailureStack {
-public:
-    CFailureStack() = default;
-    CFailureStack(const CFailureStack&) = delete;
-    CFailureStack& operator=(const CFailureStack&) = delete;
-
-    bool Push(int32_t nProgram, int32_t nText) {
-        if (m_nCount == m_nCapacity && !Grow()) return false;
-        m_pBase[m_nCount++] = {nProgram, nText};
-        return true;
-    }
-    bool Empty() const { return m_nCount == 0; }
-    const CFailurePoint& Top() const { return m_pBase[m_nCount - 1]; }
-    CFailurePoint Pop() { return m_pBase[--m_nCount]; }
-
-private:
-    bool Grow() {
-        if (m_nCapacity >= REGEX_FAILURE_LIMIT) return false;
-        const int32_t nCapacity = std::min(m_nCapacity * 2, REGEX_FAILURE_LIMIT);
-        std::unique_ptr<CFailurePoint[]> block(new (std::nothrow) CFailurePoint[nCapacity]);
-        if (!block) return false;
-        std::memcpy(block.get(), m_pBase, sizeof(CFailurePoint) * m_nCount);
-        m_heap = std::move(block);
-        m_pBase = m_heap.get();
-        m_nCapacity = nCapacity;
-        return true;
-    }
-
-    CFailurePoint m_local[LOCAL_FAILURES];
-    std::unique_ptr<CFailurePoint[]> m_heap;
-    CFailurePoint* m_pBase = m_local;
-    int32_t m_nCapacity = LOCAL_FAILURES;
-    int32_t m_nCount = 0;
-};
-
-// Decides once what a loop-back jump at offset at becomes. When the loop's next character can never
-// start another pass through the body, giving characters back cannot help, and each pass may drop the
-// failure point of the one before.
-unsigned char ResolveLoopBack(const unsigned char* code, int32_t nUsed, int32_t at) {
-    int32_t next = at + 3;
-    while (next < nUsed && (code[next] == OP_GROUP_START || code[next] == OP_GROUP_END))
-        next += 2;
-    if (next == nUsed) return OP_POP_AND_JUMP;
-    int x = -1;
-    if (code[next] == OP_LITERAL)
-        x = code[next + 2];
-    else if (code[next] == OP_LINE_END)
-        x = '\r';
-    if (x < 0) return OP_JUMP;
-    const int32_t push = at + 3 + ReadOffset(code + at + 1);
-    const unsigned char* body = code + push + 3;
-    if (body[0] == OP_LITERAL && body[2] != x) return OP_POP_AND_JUMP;
-    if ((body[0] == OP_SET && !InSet(body, x)) || (body[0] == OP_NOT_SET && InSet(body, x)))
-        return OP_POP_AND_JUMP;
-    return OP_JUMP;
-}
-
-// ---------------------------------------------------------------------------------------------------------
 // Fast scan for a leading literal run
 
 inline bool RunAt(const unsigned char* q, const unsigned char* run, int32_t n,
@@ -603,6 +543,400 @@ void BuildSearchHints(PatternBuffer& buffer) {
         }
     }
 }
+// ---------------------------------------------------------------------------------------------------------
+// Matcher
+
+// Decides once what a loop-back jump at offset at becomes. When the loop's next character can never
+// start another pass through the body, giving characters back cannot help, and each pass may drop the
+// failure point of the one before. A body with failure points of its own keeps them all: dropping the
+// newest would cut one of those instead.
+unsigned char ResolveLoopBack(const unsigned char* code, int32_t nUsed, int32_t at) {
+    const int32_t push = at + 3 + ReadOffset(code + at + 1);
+    for (int32_t q = push + 3; q < at; q += InstructionLength(code, q))
+        if (code[q] == OP_PUSH_FAILURE || code[q] == OP_PUSH_DUMMY) return OP_JUMP;
+    int32_t next = at + 3;
+    while (next < nUsed && (code[next] == OP_GROUP_START || code[next] == OP_GROUP_END))
+        next += 2;
+    if (next == nUsed) return OP_POP_AND_JUMP;
+    int x = -1;
+    if (code[next] == OP_LITERAL)
+        x = code[next + 2];
+    else if (code[next] == OP_LINE_END)
+        x = '\r';
+    if (x < 0) return OP_JUMP;
+    const unsigned char* body = code + push + 3;
+    if (body[0] == OP_LITERAL && body[2] != x) return OP_POP_AND_JUMP;
+    if ((body[0] == OP_SET && !InSet(body, x)) || (body[0] == OP_NOT_SET && InSet(body, x)))
+        return OP_POP_AND_JUMP;
+    return OP_JUMP;
+}
+
+// Where the memo keeps each failure-point push; see PatternBuffer. A back-reference makes failure depend
+// on the groups' positions, which the memo does not hold: such a program gets no slots.
+void BuildMemoPlan(PatternBuffer& buffer) {
+    buffer.m_anMemoSlot.clear();
+    buffer.m_anLoopExits.clear();
+    buffer.m_nMemoSlots = 0;
+    const unsigned char* code = buffer.m_pProgram.get();
+    const int32_t nUsed = buffer.m_nUsed;
+    struct COpenLoop {
+        int32_t m_nBack; // its loop-back jump: the body ends there
+        int32_t m_nExit;
+    };
+    std::vector<COpenLoop> open;
+    std::vector<int32_t> slots;
+    std::vector<int32_t> exits;
+    for (int32_t p = 0; p < nUsed; p += InstructionLength(code, p)) {
+        while (!open.empty() && p >= open.back().m_nBack)
+            open.pop_back();
+        if (code[p] == OP_BACK_REF) return;
+        if (code[p] != OP_PUSH_FAILURE) continue;
+        if (slots.empty()) slots.assign(nUsed, -1);
+        slots[p] = static_cast<int32_t>(exits.size());
+        for (auto it = open.rbegin(); it != open.rend(); ++it)
+            exits.push_back(it->m_nExit);
+        exits.push_back(-1);
+        const int32_t target = p + 3 + ReadOffset(code + p + 1);
+        const int32_t back = target - 3;
+        if (back >= p + 3 && IsJumpBack(code[back]) && back + 3 + ReadOffset(code + back + 1) == p)
+            open.push_back({back, target});
+    }
+    buffer.m_nMemoSlots = static_cast<int32_t>(exits.size());
+    buffer.m_anMemoSlot = std::move(slots);
+    buffer.m_anLoopExits = std::move(exits);
+}
+
+struct CFailurePoint {
+    int32_t m_nProgram; // below 0: a dummy, discarded when popped, holding -1 - the exit of its loop
+    int32_t m_nText;
+    int32_t m_nUndo; // group positions recorded before it was pushed; the later ones are restored on a pop
+};
+
+struct CUndo {
+    int32_t m_nRegister; // 0-9 group starts, 10-19 group ends
+    int32_t m_nValue;
+};
+
+// Starts on the matcher's frame and moves to the heap, doubling, up to a limit.
+template <typename T, int32_t LOCAL> class CGrowingStack {
+public:
+    explicit CGrowingStack(int32_t nLimit) : m_nLimit(nLimit) {}
+    CGrowingStack(const CGrowingStack&) = delete;
+    CGrowingStack& operator=(const CGrowingStack&) = delete;
+
+    bool Push(const T& value) {
+        if (m_nCount == m_nCapacity && !Grow()) return false;
+        m_pBase[m_nCount++] = value;
+        return true;
+    }
+    bool Empty() const { return m_nCount == 0; }
+    int32_t Count() const { return m_nCount; }
+    const T& operator[](int32_t i) const { return m_pBase[i]; }
+    const T& Top() const { return m_pBase[m_nCount - 1]; }
+    T Pop() { return m_pBase[--m_nCount]; }
+    void Clear() { m_nCount = 0; }
+    void SetLimit(int32_t nLimit) { m_nLimit = nLimit; }
+
+private:
+    bool Grow() {
+        if (m_nCapacity >= m_nLimit) return false;
+        const int32_t nCapacity = static_cast<int32_t>(std::min<int64_t>(int64_t{m_nCapacity} * 2, m_nLimit));
+        std::unique_ptr<T[]> block(new (std::nothrow) T[nCapacity]);
+        if (!block) return false;
+        std::memcpy(block.get(), m_pBase, sizeof(T) * m_nCount);
+        m_heap = std::move(block);
+        m_pBase = m_heap.get();
+        m_nCapacity = nCapacity;
+        return true;
+    }
+
+    T m_local[LOCAL];
+    std::unique_ptr<T[]> m_heap;
+    T* m_pBase = m_local;
+    int32_t m_nCapacity = LOCAL;
+    int32_t m_nCount = 0;
+    int32_t m_nLimit;
+};
+
+struct CFreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+
+// Runs the match attempts of one search over one text, keeping what an attempt learns for the next: the
+// memo is valid for any start, since a branch point's failure depends only on where it stands.
+//
+// Why the memo gives exactly the plain backtracker's answers: without back-references the path from a
+// failure-point push depends on its program offset, its text position and, where loops around it may end,
+// on which of them began their pass at that same position (a pass that consumed nothing ends its loop) -
+// and those loops are always the innermost ones, so their count is the whole key. The remaining stack
+// effects only drop failure points that could lead nowhere new. A push reached again with the same key
+// would fail again; it cannot be reached again while its first visit is still being explored, since
+// every loop-back needs a pass that consumed something.
+class CMatcher {
+public:
+    // Attempts start at low or above and consume below stop.
+    CMatcher(PatternBuffer& buffer, const char* text, int32_t size, int32_t low, int32_t stop);
+    CMatcher(const CMatcher&) = delete;
+    CMatcher& operator=(const CMatcher&) = delete;
+
+    // Length of the match anchored at position, REGEX_NO_MATCH or REGEX_GAVE_UP.
+    int32_t Match(int32_t position, MatchRegisters* registers) {
+        if (!m_pMemo) {
+            const int32_t r = Run<false>(position, registers);
+            if (r != RUN_OVER) return r;
+            if (!m_bCanMemo || !StartMemo()) return REGEX_GAVE_UP;
+        }
+        return Run<true>(position, registers);
+    }
+
+private:
+    static constexpr int32_t RUN_OVER = -3; // a plain run out of steps or failure points
+
+    bool StartMemo();
+    template <bool bMemo> int32_t Run(int32_t position, MatchRegisters* registers);
+    bool Visited(int32_t p, int32_t d);
+    bool PassBeganAt(int32_t exit, int32_t d) const;
+
+    PatternBuffer& m_buffer;
+    const unsigned char* m_t;
+    int32_t m_nSize;
+    int32_t m_nLow;
+    int32_t m_nStop;
+    CGrowingStack<CFailurePoint, LOCAL_FAILURES> m_failures{REGEX_FAILURE_LIMIT};
+    CGrowingStack<CUndo, LOCAL_FAILURES> m_undo{2 * REGEX_REGISTERS * REGEX_FAILURE_LIMIT};
+    bool m_bCanMemo = false;
+    std::unique_ptr<uint64_t, CFreeDeleter> m_pMemo; // set while memoising
+    uint64_t m_nAllowance = 0; // steps the plain attempts may still run before the memo takes over
+};
+
+CMatcher::CMatcher(PatternBuffer& buffer, const char* text, int32_t size, int32_t low, int32_t stop)
+    : m_buffer(buffer), m_t(reinterpret_cast<const unsigned char*>(text)), m_nSize(size), m_nLow(low),
+      m_nStop(std::max(std::min(stop, size), low)) {
+    const uint64_t nPositions = uint64_t(m_nStop - m_nLow) + 1;
+    m_bCanMemo = buffer.m_nMemo != REGEX_MEMO_OFF && buffer.m_nMemoSlots > 0 &&
+                 nPositions * uint64_t(buffer.m_nMemoSlots) <= uint64_t{REGEX_MEMO_LIMIT} * 8;
+    m_nAllowance = m_bCanMemo ? MEMO_STEPS_PER_POSITION * nPositions + MEMO_STEPS_BASE : UINT64_MAX;
+    if (m_bCanMemo && buffer.m_nMemo == REGEX_MEMO_ALWAYS) StartMemo();
+}
+
+bool CMatcher::StartMemo() {
+    const uint64_t nBits = (uint64_t(m_nStop - m_nLow) + 1) * uint64_t(m_buffer.m_nMemoSlots);
+    // Zeroed pages come from the system as they are touched: a large memo costs only what a search uses.
+    m_pMemo.reset(static_cast<uint64_t*>(std::calloc(nBits / 64 + 1, sizeof(uint64_t))));
+    if (!m_pMemo) return false;
+    m_failures.SetLimit(REGEX_MEMO_FAILURE_LIMIT);
+    m_undo.SetLimit(2 * REGEX_MEMO_FAILURE_LIMIT);
+    return true;
+}
+
+// Did the pass of the loop with this exit begin at d? The failure points pushed at d are the newest; the
+// loop's own (or the dummy that began its first pass) is the newest one naming its exit.
+bool CMatcher::PassBeganAt(int32_t exit, int32_t d) const {
+    for (int32_t i = m_failures.Count() - 1; i >= 0 && m_failures[i].m_nText == d; --i)
+        if (m_failures[i].m_nProgram == exit || m_failures[i].m_nProgram == -1 - exit) return true;
+    return false;
+}
+
+// Tests and sets the memo bit of the push at p, at d, keyed by how many loops around it began their pass
+// at d: those are the innermost ones, and their own failure points the newest at d, in the same order.
+bool CMatcher::Visited(int32_t p, int32_t d) {
+    int32_t slot = m_buffer.m_anMemoSlot[p];
+    const int32_t* exits = m_buffer.m_anLoopExits.data() + slot;
+    if (exits[0] >= 0) {
+        int32_t m = 0;
+        for (int32_t i = m_failures.Count() - 1; i >= 0 && m_failures[i].m_nText == d && exits[m] >= 0; --i)
+            if (m_failures[i].m_nProgram == exits[m] || m_failures[i].m_nProgram == -1 - exits[m]) ++m;
+        slot += m;
+    }
+    const uint64_t bit = uint64_t(d - m_nLow) * uint64_t(m_buffer.m_nMemoSlots) + uint64_t(slot);
+    uint64_t& word = m_pMemo.get()[bit / 64];
+    const uint64_t mask = uint64_t{1} << (bit % 64);
+    if (word & mask) return true;
+    word |= mask;
+    return false;
+}
+
+template <bool bMemo> int32_t CMatcher::Run(int32_t position, MatchRegisters* registers) {
+    const unsigned char* t = m_t;
+    const int32_t size = m_nSize;
+    const int32_t stop = m_nStop;
+    unsigned char* code = m_buffer.m_pProgram.get();
+    const int32_t nUsed = m_buffer.m_nUsed;
+    const unsigned char* tr = m_buffer.m_pTranslate;
+    // Group starts, then group ends.
+    int32_t group[2 * REGEX_REGISTERS];
+    std::fill(group, group + 2 * REGEX_REGISTERS, -1);
+    m_failures.Clear();
+    m_undo.Clear();
+    uint32_t nSteps = 0;
+    const uint32_t nBudget = static_cast<uint32_t>(std::min<uint64_t>(m_buffer.m_nStepBudget, m_nAllowance));
+    int32_t p = 0;
+    int32_t d = position;
+    // Plain runs out of points go to the memo where they may; a memoised one has nowhere to go.
+    const int32_t nOver = bMemo ? REGEX_GAVE_UP : RUN_OVER;
+
+    for (;;) {
+        if (p == nUsed) {
+            if (registers) {
+                registers->start[0] = position;
+                registers->end[0] = d;
+                for (int i = 1; i < REGEX_REGISTERS; ++i) {
+                    registers->start[i] = group[i];
+                    registers->end[i] = group[REGEX_REGISTERS + i];
+                }
+            }
+            if (!bMemo) m_nAllowance -= nSteps;
+            return d - position;
+        }
+        if constexpr (!bMemo) {
+            if (++nSteps > nBudget) return RUN_OVER;
+        }
+
+        bool bOk = true;
+        switch (code[p]) {
+        case OP_LITERAL: {
+            const int32_t n = code[p + 1];
+            const unsigned char* run = code + p + 2;
+            if (stop - d < n) {
+                bOk = false;
+            } else if (!tr) {
+                bOk = std::memcmp(t + d, run, n) == 0;
+            } else {
+                for (int32_t i = 0; i < n && bOk; ++i)
+                    bOk = tr[t[d + i]] == run[i];
+            }
+            if (bOk) {
+                d += n;
+                p += 2 + n;
+            }
+            break;
+        }
+        case OP_LINE_START:
+            bOk = d == 0 || t[d - 1] == '\n';
+            p += 1;
+            break;
+        case OP_LINE_END:
+            bOk = d == size || t[d] == '\r';
+            p += 1;
+            break;
+        case OP_LOOP_BACK:
+            code[p] = ResolveLoopBack(code, nUsed, p);
+            [[fallthrough]];
+        case OP_JUMP:
+        case OP_POP_AND_JUMP: {
+            // Only loop ends jump. A pass through the body that consumed nothing would repeat itself
+            // without end: it ends the loop instead, its groups kept, and the loop's failure point, which
+            // would only lead here again, goes when it is the newest.
+            const int32_t exit = p + 3;
+            if (!m_failures.Empty() && m_failures.Top().m_nText == d) {
+                if (m_failures.Top().m_nProgram == exit) {
+                    m_failures.Pop();
+                    p = exit;
+                    break;
+                }
+                if (PassBeganAt(exit, d)) {
+                    p = exit;
+                    break;
+                }
+            }
+            if (code[p] == OP_POP_AND_JUMP && !m_failures.Empty()) m_failures.Pop();
+            p = exit + ReadOffset(code + p + 1);
+            break;
+        }
+        case OP_PUSH_FAILURE:
+            if constexpr (bMemo) {
+                if (Visited(p, d)) {
+                    bOk = false;
+                    break;
+                }
+            }
+            if (!m_failures.Push({p + 3 + ReadOffset(code + p + 1), d, m_undo.Count()})) return nOver;
+            p += 3;
+            break;
+        case OP_PUSH_DUMMY: {
+            // The dummy names the loop's exit, read from the push before the body it jumps to.
+            const int32_t body = p + 3 + ReadOffset(code + p + 1);
+            const int32_t exit = body + ReadOffset(code + body - 2);
+            if (!m_failures.Push({-1 - exit, d, m_undo.Count()})) return nOver;
+            p = body;
+            break;
+        }
+        case OP_ANY:
+            bOk = d < stop && t[d] != '\r' && t[d] != '\n';
+            ++d;
+            p += 1;
+            break;
+        case OP_SET:
+        case OP_NOT_SET:
+            if (d >= stop) {
+                bOk = false;
+            } else {
+                const unsigned x = tr ? tr[t[d]] : t[d];
+                bOk = InSet(code + p, x) == (code[p] == OP_SET);
+                ++d;
+                p += 2 + code[p + 1];
+            }
+            break;
+        case OP_GROUP_START:
+        case OP_GROUP_END: {
+            const int r = code[p + 1] + (code[p] == OP_GROUP_END ? REGEX_REGISTERS : 0);
+            if (!m_failures.Empty() && !m_undo.Push({r, group[r]})) return nOver;
+            group[r] = d;
+            p += 2;
+            break;
+        }
+        case OP_BACK_REF: {
+            const int nGroup = code[p + 1];
+            const int32_t s = group[nGroup];
+            const int32_t e = group[REGEX_REGISTERS + nGroup];
+            if (s >= 0 && e > s) {
+                const int32_t n = e - s;
+                if (stop - d < n) {
+                    bOk = false;
+                } else if (!tr) {
+                    bOk = std::memcmp(t + s, t + d, n) == 0;
+                } else {
+                    for (int32_t i = 0; i < n && bOk; ++i)
+                        bOk = tr[t[s + i]] == tr[t[d + i]];
+                }
+                d += n;
+            }
+            p += 2;
+            break;
+        }
+        case OP_WORD_START:
+            bOk = d < size && WORD_TABLE[t[d]] && (d == 0 || !WORD_TABLE[t[d - 1]]);
+            p += 1;
+            break;
+        case OP_WORD_END:
+            bOk = d > 0 && WORD_TABLE[t[d - 1]] && (d == size || !WORD_TABLE[t[d]]);
+            p += 1;
+            break;
+        default:
+            bOk = false;
+            break;
+        }
+        if (bOk) continue;
+
+        for (;;) {
+            if (m_failures.Empty()) {
+                if (!bMemo) m_nAllowance -= nSteps;
+                return REGEX_NO_MATCH;
+            }
+            const CFailurePoint f = m_failures.Pop();
+            if (f.m_nProgram >= 0) {
+                while (m_undo.Count() > f.m_nUndo) {
+                    const CUndo u = m_undo.Pop();
+                    group[u.m_nRegister] = u.m_nValue;
+                }
+                p = f.m_nProgram;
+                d = f.m_nText;
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
 
 PatternBuffer::PatternBuffer(int32_t nPreallocate) {
@@ -619,7 +953,16 @@ int CompilePattern(const char* pattern, int32_t length, PatternBuffer& buffer) {
     buffer.m_bMapValid = false;
     buffer.m_nUsed = 0;
     CPatternCompiler compiler(reinterpret_cast<const unsigned char*>(pattern), std::max(length, 0), buffer);
-    return compiler.Compile();
+    const int nCode = compiler.Compile();
+    buffer.m_nMemoSlots = 0;
+    if (nCode == REGEX_OK) {
+        try {
+            BuildMemoPlan(buffer);
+        } catch (const std::bad_alloc&) {
+            buffer.m_nMemoSlots = 0; // searches backtrack plainly, as they did before the memo
+        }
+    }
+    return nCode;
 }
 
 void BuildFirstCharMap(PatternBuffer& buffer) {
@@ -717,157 +1060,8 @@ void BuildFirstCharMap(PatternBuffer& buffer) {
 int32_t MatchPattern(PatternBuffer& buffer, const char* text, int32_t size, int32_t position, int32_t stop,
                      MatchRegisters* registers) {
     if (size < 0 || position < 0 || position > size) return REGEX_NO_MATCH;
-    stop = std::min(stop, size);
-    const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
-    unsigned char* code = buffer.m_pProgram.get();
-    const int32_t nUsed = buffer.m_nUsed;
-    const unsigned char* tr = buffer.m_pTranslate;
-
-    int32_t groupStart[REGEX_REGISTERS];
-    int32_t groupEnd[REGEX_REGISTERS];
-    std::fill(groupStart, groupStart + REGEX_REGISTERS, -1);
-    std::fill(groupEnd, groupEnd + REGEX_REGISTERS, -1);
-    CFailureStack failures;
-    const uint32_t nBudget = buffer.m_nStepBudget;
-    uint32_t nSteps = 0;
-    int32_t p = 0;
-    int32_t d = position;
-
-    for (;;) {
-        if (p == nUsed) {
-            if (registers) {
-                registers->start[0] = position;
-                registers->end[0] = d;
-                for (int i = 1; i < REGEX_REGISTERS; ++i) {
-                    // Positions are not undone by backtracking, so a group left half-recorded by an
-                    // abandoned path would report a negative span: report it as not taking part.
-                    const bool bSpan = groupStart[i] >= 0 && groupEnd[i] >= groupStart[i];
-                    registers->start[i] = bSpan ? groupStart[i] : -1;
-                    registers->end[i] = bSpan ? groupEnd[i] : -1;
-                }
-            }
-            return d - position;
-        }
-        if (++nSteps > nBudget) return REGEX_GAVE_UP;
-
-        bool bOk = true;
-        switch (code[p]) {
-        case OP_LITERAL: {
-            const int32_t n = code[p + 1];
-            const unsigned char* run = code + p + 2;
-            if (stop - d < n) {
-                bOk = false;
-            } else if (!tr) {
-                bOk = std::memcmp(t + d, run, n) == 0;
-            } else {
-                for (int32_t i = 0; i < n && bOk; ++i)
-                    bOk = tr[t[d + i]] == run[i];
-            }
-            if (bOk) {
-                d += n;
-                p += 2 + n;
-            }
-            break;
-        }
-        case OP_LINE_START:
-            bOk = d == 0 || t[d - 1] == '\n';
-            p += 1;
-            break;
-        case OP_LINE_END:
-            bOk = d == size || t[d] == '\r';
-            p += 1;
-            break;
-        case OP_LOOP_BACK:
-            code[p] = ResolveLoopBack(code, nUsed, p);
-            [[fallthrough]];
-        case OP_JUMP:
-        case OP_POP_AND_JUMP: {
-            // Only loop ends jump. A pass through the body that consumed nothing would repeat itself
-            // without end: end the loop as though that pass had failed.
-            if (!failures.Empty() && failures.Top().m_nProgram == p + 3 && failures.Top().m_nText == d) {
-                failures.Pop();
-                p += 3;
-                break;
-            }
-            if (code[p] == OP_POP_AND_JUMP && !failures.Empty()) failures.Pop();
-            p += 3 + ReadOffset(code + p + 1);
-            break;
-        }
-        case OP_PUSH_FAILURE:
-            if (!failures.Push(p + 3 + ReadOffset(code + p + 1), d)) return REGEX_GAVE_UP;
-            p += 3;
-            break;
-        case OP_PUSH_DUMMY:
-            if (!failures.Push(-1, d)) return REGEX_GAVE_UP;
-            p += 3 + ReadOffset(code + p + 1);
-            break;
-        case OP_ANY:
-            bOk = d < stop && t[d] != '\r' && t[d] != '\n';
-            ++d;
-            p += 1;
-            break;
-        case OP_SET:
-        case OP_NOT_SET:
-            if (d >= stop) {
-                bOk = false;
-            } else {
-                const unsigned x = tr ? tr[t[d]] : t[d];
-                bOk = InSet(code + p, x) == (code[p] == OP_SET);
-                ++d;
-                p += 2 + code[p + 1];
-            }
-            break;
-        case OP_GROUP_START:
-            groupStart[code[p + 1]] = d;
-            p += 2;
-            break;
-        case OP_GROUP_END:
-            groupEnd[code[p + 1]] = d;
-            p += 2;
-            break;
-        case OP_BACK_REF: {
-            const int nGroup = code[p + 1];
-            const int32_t s = groupStart[nGroup];
-            const int32_t e = groupEnd[nGroup];
-            if (s >= 0 && e > s) {
-                const int32_t n = e - s;
-                if (stop - d < n) {
-                    bOk = false;
-                } else if (!tr) {
-                    bOk = std::memcmp(t + s, t + d, n) == 0;
-                } else {
-                    for (int32_t i = 0; i < n && bOk; ++i)
-                        bOk = tr[t[s + i]] == tr[t[d + i]];
-                }
-                d += n;
-            }
-            p += 2;
-            break;
-        }
-        case OP_WORD_START:
-            bOk = d < size && WORD_TABLE[t[d]] && (d == 0 || !WORD_TABLE[t[d - 1]]);
-            p += 1;
-            break;
-        case OP_WORD_END:
-            bOk = d > 0 && WORD_TABLE[t[d - 1]] && (d == size || !WORD_TABLE[t[d]]);
-            p += 1;
-            break;
-        default:
-            bOk = false;
-            break;
-        }
-        if (bOk) continue;
-
-        for (;;) {
-            if (failures.Empty()) return REGEX_NO_MATCH;
-            const CFailurePoint f = failures.Pop();
-            if (f.m_nProgram >= 0) {
-                p = f.m_nProgram;
-                d = f.m_nText;
-                break;
-            }
-        }
-    }
+    CMatcher matcher(buffer, text, size, position, stop);
+    return matcher.Match(position, registers);
 }
 
 namespace {
@@ -877,12 +1071,26 @@ inline bool Marked(const PatternBuffer& buffer, const unsigned char* t, int32_t 
     return buffer.m_abFirstChar[buffer.m_pTranslate ? buffer.m_pTranslate[c] : c] != 0;
 }
 
-// The attempt's start position when it matched, else its failure code.
-inline int32_t Attempt(PatternBuffer& buffer, const char* text, int32_t size, int32_t pos,
-                       MatchRegisters* registers) {
-    const int32_t r = MatchPattern(buffer, text, size, pos, size, registers);
-    return r >= 0 ? pos : r;
-}
+// The matcher of a search, made at its first attempt: most searches of a line end before any.
+class CAttempts {
+public:
+    CAttempts(PatternBuffer& buffer, const char* text, int32_t size, int32_t low)
+        : m_buffer(buffer), m_pText(text), m_nSize(size), m_nLow(low) {}
+
+    // The attempt's start position when it matched, else its failure code.
+    int32_t At(int32_t pos, MatchRegisters* registers) {
+        if (!m_matcher) m_matcher.emplace(m_buffer, m_pText, m_nSize, m_nLow, m_nSize);
+        const int32_t r = m_matcher->Match(pos, registers);
+        return r >= 0 ? pos : r;
+    }
+
+private:
+    PatternBuffer& m_buffer;
+    const char* m_pText;
+    int32_t m_nSize;
+    int32_t m_nLow;
+    std::optional<CMatcher> m_matcher;
+};
 
 // Candidates start down to start - |range| + 1, and position 0 as well when the walk reaches it exactly as
 // the range runs out.
@@ -893,9 +1101,11 @@ int32_t SearchBackward(PatternBuffer& buffer, const char* text, int32_t size, in
     int64_t low = int64_t{start} + range + 1;
     if (low == 1) low = 0;
     low = std::max<int64_t>(low, 0);
+    if (low > std::min(start, size)) return REGEX_NO_MATCH;
+    CAttempts attempts(buffer, text, size, static_cast<int32_t>(low));
     for (int64_t pos = std::min(start, size); pos >= low; --pos) {
         if (bUseMap && pos < size && !Marked(buffer, t, static_cast<int32_t>(pos))) continue;
-        const int32_t r = Attempt(buffer, text, size, static_cast<int32_t>(pos), registers);
+        const int32_t r = attempts.At(static_cast<int32_t>(pos), registers);
         if (r != REGEX_NO_MATCH) return r;
     }
     return REGEX_NO_MATCH;
@@ -905,6 +1115,7 @@ int32_t SearchBackward(PatternBuffer& buffer, const char* text, int32_t size, in
 // made at end.
 int32_t SearchForwardByMap(PatternBuffer& buffer, const char* text, int32_t size, int32_t pos, int64_t end,
                            MatchRegisters* registers) {
+    CAttempts attempts(buffer, text, size, pos);
     const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* map = buffer.m_abFirstChar;
     const unsigned char* tr = buffer.m_pTranslate;
@@ -921,35 +1132,48 @@ int32_t SearchForwardByMap(PatternBuffer& buffer, const char* text, int32_t size
             }
             if (pos == end) {
                 if (pos == size && buffer.m_nCanMatchEmpty == 0) return REGEX_NO_MATCH;
-                return Attempt(buffer, text, size, pos, registers);
+                return attempts.At(pos, registers);
             }
         }
-        const int32_t r = Attempt(buffer, text, size, pos, registers);
+        const int32_t r = attempts.At(pos, registers);
         if (r != REGEX_NO_MATCH) return r;
         ++pos;
         if (pos >= end || pos > size) return REGEX_NO_MATCH;
     }
 }
 
-// The same candidates for a pattern that begins with a literal run: only the places where the run occurs
-// need an attempt, the others would fail at once. The final extra attempt follows the map walk exactly.
-int32_t SearchForwardByScan(PatternBuffer& buffer, const char* text, int32_t size, int32_t pos, int64_t end,
-                            MatchRegisters* registers) {
+// The attempts of SearchForwardByScan from the first place q where the run occurs, or with q < 0 the
+// extra attempt alone.
+int32_t ScanAttempts(PatternBuffer& buffer, const char* text, int32_t size, int32_t pos, int64_t end,
+                     int32_t q, MatchRegisters* registers) {
     const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* run = buffer.m_pProgram.get() + buffer.m_nPrefixAt + 2;
-    const int32_t n = run[-1];
     const int32_t lim = static_cast<int32_t>(std::min<int64_t>(end, size));
+    CAttempts attempts(buffer, text, size, pos);
     for (;;) {
-        const int32_t q = FindRun(t, size, pos, lim, run, n, buffer.m_nPrefixProbe, buffer.m_pTranslate);
         if (q < 0) {
             if (end >= size || Marked(buffer, t, static_cast<int32_t>(end - 1))) return REGEX_NO_MATCH;
-            return Attempt(buffer, text, size, static_cast<int32_t>(end), registers);
+            return attempts.At(static_cast<int32_t>(end), registers);
         }
-        const int32_t r = Attempt(buffer, text, size, q, registers);
+        const int32_t r = attempts.At(q, registers);
         if (r != REGEX_NO_MATCH) return r;
         pos = q + 1;
         if (pos >= end) return REGEX_NO_MATCH;
+        q = FindRun(t, size, pos, lim, run, run[-1], buffer.m_nPrefixProbe, buffer.m_pTranslate);
     }
+}
+
+// The same candidates for a pattern that begins with a literal run: only the places where the run occurs
+// need an attempt, the others would fail at once. The final extra attempt follows the map walk exactly.
+// Most lines searched hold no run and need no extra attempt: they are done here.
+inline int32_t SearchForwardByScan(PatternBuffer& buffer, const char* text, int32_t size, int32_t pos,
+                                   int64_t end, MatchRegisters* registers) {
+    const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* run = buffer.m_pProgram.get() + buffer.m_nPrefixAt + 2;
+    const int32_t lim = static_cast<int32_t>(std::min<int64_t>(end, size));
+    const int32_t q = FindRun(t, size, pos, lim, run, run[-1], buffer.m_nPrefixProbe, buffer.m_pTranslate);
+    if (q < 0 && (end >= size || Marked(buffer, t, static_cast<int32_t>(end - 1)))) return REGEX_NO_MATCH;
+    return ScanAttempts(buffer, text, size, pos, end, q, registers);
 }
 
 } // namespace

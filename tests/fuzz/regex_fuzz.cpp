@@ -1,6 +1,8 @@
-// libFuzzer target for the regular expression engine: random patterns searched over random texts.
+// libFuzzer target for the regular expression engine: random patterns searched over random texts, with and
+// without the literal scans and the memo of failed branch points, which must all agree.
 // Build: clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. search/regex.cpp
 //        tests/fuzz/regex_fuzz.cpp -o /tmp/regex_fuzz
+// Run:   nice -n 19 /tmp/regex_fuzz -dict=tests/fuzz/regex.dict -max_total_time=180 <corpus directory>
 // Input: a flag byte, a pattern length byte, the pattern, then the text.
 #include "search/regex.h"
 
@@ -34,17 +36,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<char[]> text(new char[nText]);
     if (nText > 0) std::memcpy(text.get(), data + 2 + nPattern, nText);
 
+    // fast: as the program searches. plain: without the literal scans. off: without the memo. memo: with
+    // the memo from the first attempt.
     PatternBuffer fast(flags & 0x40 ? 40 : 0);
-    PatternBuffer plain;
-    fast.m_bFoldCase = plain.m_bFoldCase = flags & 1;
+    PatternBuffer plain, off, memo;
+    PatternBuffer* const buffers[] = {&fast, &plain, &off, &memo};
+    for (PatternBuffer* buffer : buffers) {
+        buffer->m_bFoldCase = flags & 1;
+        // Instrumented code runs many times slower; a smaller budget exercises the same give-up path quickly.
+        buffer->m_nStepBudget = 1'000'000;
+    }
     plain.m_bFastScan = false;
-    // Instrumented code runs many times slower; a smaller budget exercises the same give-up path quickly.
-    fast.m_nStepBudget = plain.m_nStepBudget = 1'000'000;
+    off.m_nMemo = REGEX_MEMO_OFF;
+    off.m_nStepBudget = 200'000; // the runs it gives up are not compared: let them end soon
+    memo.m_nMemo = REGEX_MEMO_ALWAYS;
     const int nCode = CompilePattern(pattern, static_cast<int32_t>(nPattern), fast);
-    if (CompilePattern(pattern, static_cast<int32_t>(nPattern), plain) != nCode || nCode < 0 || nCode > 5)
-        std::abort();
+    if (nCode < 0 || nCode > 5) std::abort();
+    for (PatternBuffer* buffer : buffers)
+        if (CompilePattern(pattern, static_cast<int32_t>(nPattern), *buffer) != nCode) std::abort();
     if (nCode != REGEX_OK) return 0;
     if (fast.m_nUsed > REGEX_PROGRAM_LIMIT || fast.m_nUsed > fast.m_nAllocated) std::abort();
+    // Only a back-reference may make a search give up on a text this short.
+    const bool bMemoised = fast.m_nMemoSlots > 0;
 
     // Forward over the whole text, as the multi-file search does, then a partial range either way.
     const int32_t start = nText > 0 ? (flags >> 1) % (nText + 1) : 0;
@@ -53,21 +66,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } searches[] = {
         {0, nText}, {start, (flags & 0x80) ? -start : nText - start}, {start, (flags & 0x80) ? 1 : -1}};
     for (const auto& s : searches) {
-        MatchRegisters a{}, b{};
+        MatchRegisters a{}, b{}, c{}, m{};
         const int32_t ra = SearchPattern(fast, text.get(), nText, s.start, s.range, &a);
         const int32_t rb = SearchPattern(plain, text.get(), nText, s.start, s.range, &b);
-        if (ra != rb || ra < REGEX_GAVE_UP || ra > nText) std::abort();
-        if (ra >= 0 &&
-            (std::memcmp(&a, &b, sizeof a) != 0 || !RegistersSound(a, ra, a.end[0] - a.start[0], nText)))
+        const int32_t rc = SearchPattern(off, text.get(), nText, s.start, s.range, &c);
+        const int32_t rm = SearchPattern(memo, text.get(), nText, s.start, s.range, &m);
+        if (ra != rb || ra != rm || ra < REGEX_GAVE_UP || ra > nText) std::abort();
+        if (bMemoised && ra == REGEX_GAVE_UP) std::abort();
+        // The plain backtracker, where it does not give up, finds exactly what the memo finds.
+        if (rc != REGEX_GAVE_UP && rc != ra) std::abort();
+        if (ra >= 0 && (std::memcmp(&a, &b, sizeof a) != 0 || std::memcmp(&a, &m, sizeof a) != 0 ||
+                        (rc >= 0 && std::memcmp(&a, &c, sizeof a) != 0) ||
+                        !RegistersSound(a, ra, a.end[0] - a.start[0], nText)))
             std::abort();
     }
 
     // Anchored, consuming only below a stop short of the end.
-    MatchRegisters regs{};
+    MatchRegisters regs{}, offRegs{}, memoRegs{};
     const int32_t stop = nText - nText / 4;
     const int32_t length = MatchPattern(fast, text.get(), nText, start, stop, &regs);
+    const int32_t offLength = MatchPattern(off, text.get(), nText, start, stop, &offRegs);
+    const int32_t memoLength = MatchPattern(memo, text.get(), nText, start, stop, &memoRegs);
     if (length < REGEX_GAVE_UP || (length > 0 && start + length > stop) ||
         (length >= 0 && !RegistersSound(regs, start, length, nText)))
+        std::abort();
+    if (memoLength != length || (bMemoised && length == REGEX_GAVE_UP) ||
+        (offLength != REGEX_GAVE_UP && offLength != length))
+        std::abort();
+    if (length >= 0 && (std::memcmp(&regs, &memoRegs, sizeof regs) != 0 ||
+                        (offLength >= 0 && std::memcmp(&regs, &offRegs, sizeof regs) != 0)))
         std::abort();
     return 0;
 }

@@ -137,15 +137,16 @@ TEST(Find, NonInteractiveSearchesOnePassWithoutStepping) {
 }
 
 TEST(Find, GivingUpIsItsOwnAnswer) {
-    // a*a keeps a failure point for every a: too many on this text.
+    // a*a keeps a failure point for every a: too many on this text. The back-reference (to an
+    // empty group) keeps the engine from answering through its memo of failed positions.
     const std::string text = "b" + std::string(5000, 'a');
     CFindHost host;
     host.m_answers = {ANSWER_OK};
-    CSearchState state = State("a*a");
+    CSearchState state = State("a*a\\(\\)\\1");
     CFindResult r = FindInText(state, host, text, 1, 1, true);
     EXPECT_EQ(r.nOutcome, FIND_GAVE_UP);
     // No restart question although a pass was left, and no "not found".
-    EXPECT_EQ(host.m_asked, std::vector<std::string>{"too complex a*a"});
+    EXPECT_EQ(host.m_asked, std::vector<std::string>{"too complex a*a\\(\\)\\1"});
     EXPECT_EQ(host.m_nWaits, 0);
 }
 
@@ -316,12 +317,12 @@ TEST(Find, ReplaceAllReports) {
     // The replacements before an attempt that gave up stay, and the giving up is said.
     host.m_asked.clear();
     const std::string text = "a b " + std::string(5000, 'a');
-    state = State("a*a", true, "X");
+    state = State("a*a\\(\\)\\1", true, "X"); // a back-reference: no memo to answer for it
     r = ReplaceAllChange(state, host, text, 0, 0, {});
     EXPECT_EQ(r.nOutcome, FIND_GAVE_UP);
     EXPECT_EQ(r.nCount, 1);
     EXPECT_EQ(Apply(text, r.change).substr(0, 4), "X b ");
-    EXPECT_EQ(host.m_asked, std::vector<std::string>{"too complex a*a"});
+    EXPECT_EQ(host.m_asked, std::vector<std::string>{"too complex a*a\\(\\)\\1"});
 }
 
 } // namespace

@@ -327,6 +327,7 @@ TEST_F(GrepTest, ALineThePatternGaveUpOnIsReportedNotReadAsNoMatch) {
     m_tree.AddFile("c:\\work\\a.c", "xy\n" + std::string("x") + std::string(300, 'a') + "\nx y\nx" +
                                         std::string(511, 'a') + "x y\n");
     m_buffer.m_nStepBudget = 200; // a long line costs more steps than that
+    m_buffer.m_nMemo = REGEX_MEMO_OFF; // and the memo of failed positions may not answer for it
     CGrepResult r = Search("x.*y", {"c:\\work\\a.c"});
     EXPECT_EQ(m_log.m_lines,
               (Lines{"a.c(1): xy", "a.c(2): gave up", "a.c(3): x y", "a.c(4): x y", "", "Total found = 3"}));

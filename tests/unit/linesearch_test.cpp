@@ -54,17 +54,21 @@ std::vector<CLineMatch> LineByLine(PatternBuffer& buffer, std::string_view text,
 struct CPattern {
     // A constructor rather than member initialisers: GCC 12 takes the brace-initialised table
     // entries for half-built strings otherwise.
-    CPattern(const char* pszText = "", bool bFoldCase = false, uint32_t nBudget = REGEX_STEP_BUDGET)
-        : text(pszText), bFold(bFoldCase), nStepBudget(nBudget) {}
+    CPattern(const char* pszText = "", bool bFoldCase = false, uint32_t nBudget = REGEX_STEP_BUDGET,
+             int nMemoMode = REGEX_MEMO_AUTO)
+        : text(pszText), bFold(bFoldCase), nStepBudget(nBudget), nMemo(nMemoMode) {}
     std::string text;
     bool bFold;
     uint32_t nStepBudget;
+    int nMemo;
 };
 
-// Compiles into buffer, as the multi-file search does, with the step budget lowered first when asked.
+// Compiles into buffer, as the multi-file search does, with the step budget lowered and the memo switched
+// off first when asked.
 void Compile(const CPattern& pattern, PatternBuffer& buffer) {
     buffer.m_bFoldCase = pattern.bFold;
     buffer.m_nStepBudget = pattern.nStepBudget;
+    buffer.m_nMemo = pattern.nMemo;
     ASSERT_EQ(CompilePattern(pattern.text.data(), static_cast<int32_t>(pattern.text.size()), buffer),
               REGEX_OK)
         << pattern.text;
@@ -115,16 +119,22 @@ TEST(LineSearch, ReadsLinesAsTheMultiFileSearchDoes) {
         {{"Yz", true}, "a\nxyZ\r", 512, 2, {{2, 4, 1, 1}}},
         // A line that gives up is reported as such, also where the literal is missing and the line is too
         // long for its absence to prove anything.
-        {{"a*a*a*b", false, 10000},
+        {{"a*a*a*b", false, 10000, REGEX_MEMO_OFF},
          "ab\n" + std::string(60, 'a') + "\naab\n",
          512,
          3,
          {{0, 2, 0, 0}, {3, 60, 1, REGEX_GAVE_UP}, {64, 3, 2, 0}}},
-        {{"a*a*a*b", false, 100000},
+        {{"a*a*a*b", false, 100000, REGEX_MEMO_OFF},
          "x\n" + std::string(58, 'a') + "\ncc\nab\n",
          0,
          4,
          {{2, 58, 1, REGEX_GAVE_UP}, {64, 2, 3, 0}}},
+        // With the memo the same lines answer.
+        {{"a*a*a*b", false, 10000},
+         "ab\n" + std::string(60, 'a') + "\naab\n",
+         512,
+         3,
+         {{0, 2, 0, 0}, {64, 3, 2, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("pattern '" + c.pattern.text + "' text '" + c.text.substr(0, 40) + "'");
@@ -142,7 +152,7 @@ TEST(LineSearch, ReadsLinesAsTheMultiFileSearchDoes) {
 
 // Random blocks and patterns against the line-by-line walk: literal and no-literal patterns, folding,
 // anchors, CR LF and LF, empty, long and unterminated lines, piece limits, and step budgets low enough to
-// give up.
+// give up, with the memo off or taking over.
 TEST(LineSearch, AgreesWithSearchingEachLine) {
     std::mt19937 rng(4711);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -161,7 +171,10 @@ TEST(LineSearch, AgreesWithSearchingEachLine) {
         for (int n = pick(5); n > 0; --n)
             pattern.text += tokens[pick(static_cast<int>(std::size(tokens)))];
         pattern.bFold = pick(3) == 0;
-        if (pick(3) == 0) pattern.nStepBudget = 8 + pick(100);
+        if (pick(3) == 0) {
+            pattern.nStepBudget = 8 + pick(100);
+            if (pick(3) != 0) pattern.nMemo = REGEX_MEMO_OFF;
+        }
 
         const int32_t nPieceLimit = pieceLimits[pick(static_cast<int>(std::size(pieceLimits)))];
         std::string text;
@@ -179,6 +192,7 @@ TEST(LineSearch, AgreesWithSearchingEachLine) {
         PatternBuffer reference;
         reference.m_bFoldCase = pattern.bFold;
         reference.m_nStepBudget = pattern.nStepBudget;
+        reference.m_nMemo = pattern.nMemo;
         if (CompilePattern(pattern.text.data(), static_cast<int32_t>(pattern.text.size()), reference) !=
             REGEX_OK)
             continue;
@@ -192,8 +206,8 @@ TEST(LineSearch, AgreesWithSearchingEachLine) {
             for (CLineMatch& m : wanted)
                 m.m_nLine = -1;
         ASSERT_EQ(found, wanted) << "pattern '" << pattern.text << "' fold " << pattern.bFold << " budget "
-                                 << pattern.nStepBudget << " pieces " << nPieceLimit << " text '" << text
-                                 << "'";
+                                 << pattern.nStepBudget << " memo " << pattern.nMemo << " pieces "
+                                 << nPieceLimit << " text '" << text << "'";
         ASSERT_EQ(nLines, bNumber ? nExpectedLines : -1) << pattern.text;
 
         const int32_t nKnownUpTo = PatternLiteralLimit(reference);

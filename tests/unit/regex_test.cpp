@@ -34,8 +34,10 @@ CFound Find(std::string_view pattern, std::string_view text, bool bFold = false)
     return found;
 }
 
-int32_t Search(std::string_view pattern, std::string_view text, int32_t start, int32_t range) {
+int32_t Search(std::string_view pattern, std::string_view text, int32_t start, int32_t range,
+               int nMemo = REGEX_MEMO_AUTO) {
     PatternBuffer buffer;
+    buffer.m_nMemo = nMemo;
     EXPECT_EQ(CompilePattern(pattern.data(), static_cast<int32_t>(pattern.size()), buffer), REGEX_OK);
     return SearchPattern(buffer, text.data(), static_cast<int32_t>(text.size()), start, range, nullptr);
 }
@@ -127,8 +129,6 @@ TEST(Regex, MatchesFollowTheSyntaxRules) {
         {"\\1a", "1a", false, 0, 2, NA, NA},
         {"\\(a\\1\\)", "a1", false, 0, 2, 0, 2},
         {"\\(a*\\)a", "aaa", false, 0, 3, 0, 2},
-        // Group positions are not undone by backtracking: the third pass failed after recording its start.
-        {"\\(ab\\)*c", "ababc", false, 0, 5, 4, 4},
         {"\\(ab\\)c", "abab abc", false, 5, 3, 5, 7},
         {"x\\(y\\)?z", "xz", false, 0, 2, -1, -1},
         // A pass through a loop body that consumes nothing ends the loop instead of spinning.
@@ -136,8 +136,6 @@ TEST(Regex, MatchesFollowTheSyntaxRules) {
         {"\\(a*\\)*b", "aab", false, 0, 3, NA, NA},
         {"\\(\\)*x", "x", false, 0, 1, 0, 0},
         {"\\(a*\\)+$", "aa", false, 0, 2, NA, NA},
-        // A group's recorded end left behind its start by an abandoned pass is not reported as a span.
-        {"\\(x\\(ab\\)\\)*", "xabxa", false, 0, 3, NA, NA},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("pattern '") + c.pattern + "' text '" + std::string(c.text) + "'");
@@ -154,6 +152,64 @@ TEST(Regex, MatchesFollowTheSyntaxRules) {
             const bool bUnset = found.regs.start[i] == -1 && found.regs.end[i] == -1;
             EXPECT_TRUE(bUnset || (found.regs.start[i] >= 0 && found.regs.end[i] >= found.regs.start[i]))
                 << i;
+        }
+    }
+}
+
+// Positions recorded on a path that backtracking abandoned never reach the registers.
+TEST(Regex, GroupsReportTheirLastCompletedPass) {
+    struct CSpan {
+        int32_t nStart, nEnd;
+    };
+    constexpr CSpan NONE = {-1, -1};
+    struct Case {
+        const char* pattern;
+        std::string_view text;
+        CSpan match;
+        CSpan groups[3]; // groups 1 to 3; the others must not take part
+    };
+    const Case cases[] = {
+        // A pass that failed after its group started leaves the last completed pass in place.
+        {"\\(x\\)*y", "xxy", {0, 3}, {{1, 2}, NONE, NONE}},
+        {"\\(ab\\)*c", "ababc", {0, 5}, {{2, 4}, NONE, NONE}},
+        {"\\(ab\\)+", "ababa", {0, 4}, {{2, 4}, NONE, NONE}},
+        {"\\(x\\(ab\\)\\)*", "xabxa", {0, 3}, {{0, 3}, {1, 3}, NONE}},
+        // The back-reference sees the restored group, as a replacement would.
+        {"\\(x\\)*y\\1", "xxyx", {0, 4}, {{1, 2}, NONE, NONE}},
+        // Nested groups: the inner one keeps its own last pass, even from an earlier pass of the outer one.
+        {"\\(\\(a\\)b\\)*", "abab", {0, 4}, {{2, 4}, {2, 3}, NONE}},
+        {"\\(\\(a\\)*b\\)*", "aabab", {0, 5}, {{3, 5}, {3, 4}, NONE}},
+        {"\\(\\(a\\)*b\\)*", "aabb", {0, 4}, {{3, 4}, {1, 2}, NONE}},
+        // A loop that gave back its only pass, and options whose body failed or was given back, take no
+        // part.
+        {"\\(a\\)*a", "a", {0, 1}, {NONE, NONE, NONE}},
+        {"\\(a\\)*a\\(b\\)?", "aa", {0, 2}, {{0, 1}, NONE, NONE}},
+        {"x\\(yq\\)?y", "xy", {0, 2}, {NONE, NONE, NONE}},
+        {"\\(a\\)?\\(a\\)?a", "aa", {0, 2}, {{0, 1}, NONE, NONE}},
+        {"\\(a*\\)\\(b\\)?\\(c\\)", "aac", {0, 3}, {{0, 2}, NONE, {2, 3}}},
+        // Groups that matched empty; a pass that consumed nothing ends its loop and keeps its groups.
+        {"\\(a*\\)b", "b", {0, 1}, {{0, 0}, NONE, NONE}},
+        {"\\(a*\\)*", "b", {0, 0}, {{0, 0}, NONE, NONE}},
+        {"\\(a*\\)*b", "aab", {0, 3}, {{2, 2}, NONE, NONE}},
+        {"\\(\\(\\)?\\)*x", "x", {0, 1}, {{0, 0}, {0, 0}, NONE}},
+        {"\\(a\\(\\)?\\)*x", "aax", {0, 3}, {{1, 2}, {2, 2}, NONE}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("pattern '") + c.pattern + "' text '" + std::string(c.text) + "'");
+        for (int nMemo : {REGEX_MEMO_AUTO, REGEX_MEMO_OFF, REGEX_MEMO_ALWAYS}) {
+            PatternBuffer buffer;
+            buffer.m_nMemo = nMemo;
+            ASSERT_EQ(CompilePattern(c.pattern, static_cast<int32_t>(std::strlen(c.pattern)), buffer),
+                      REGEX_OK);
+            MatchRegisters regs{};
+            const int32_t size = static_cast<int32_t>(c.text.size());
+            ASSERT_EQ(SearchPattern(buffer, c.text.data(), size, 0, size, &regs), c.match.nStart) << nMemo;
+            EXPECT_EQ(regs.end[0], c.match.nEnd) << nMemo;
+            for (int i = 1; i < REGEX_REGISTERS; ++i) {
+                const CSpan want = i <= 3 ? c.groups[i - 1] : NONE;
+                EXPECT_EQ(regs.start[i], want.nStart) << "group " << i << " memo " << nMemo;
+                EXPECT_EQ(regs.end[i], want.nEnd) << "group " << i << " memo " << nMemo;
+            }
         }
     }
 }
@@ -311,29 +367,85 @@ TEST(Regex, MatchConsumesOnlyBelowStopButTestsTheRealEnd) {
     EXPECT_EQ(match("a", "a", 5, 5), -1);    // a position past the text matches nothing
 }
 
-TEST(Regex, FailurePointLimit) {
-    // a*a keeps a failure point for every a it takes.
+TEST(Regex, FailurePointLimits) {
+    // a*a keeps a failure point for every a it takes: the plain backtracker runs out past the limit...
     const std::string fits(4000, 'a');
     const std::string over(5000, 'a');
-    EXPECT_EQ(Search("a*a", fits, 0, static_cast<int32_t>(fits.size())), 0);
-    EXPECT_EQ(Search("a*a", over, 0, static_cast<int32_t>(over.size())), REGEX_GAVE_UP);
+    EXPECT_EQ(Search("a*a", fits, 0, static_cast<int32_t>(fits.size()), REGEX_MEMO_OFF), 0);
+    EXPECT_EQ(Search("a*a", over, 0, static_cast<int32_t>(over.size()), REGEX_MEMO_OFF), REGEX_GAVE_UP);
+    // ...and hands over to the memo, unless a back-reference keeps it.
+    EXPECT_EQ(Search("a*a", over, 0, static_cast<int32_t>(over.size())), 0);
+    EXPECT_EQ(Search("\\(b*\\)a*a\\1", over, 0, static_cast<int32_t>(over.size())), REGEX_GAVE_UP);
     // A loop that cannot give anything back keeps none.
     const std::string text = over + "b";
-    EXPECT_EQ(Search("a*b", text, 0, static_cast<int32_t>(text.size())), 0);
+    EXPECT_EQ(Search("a*b", text, 0, static_cast<int32_t>(text.size()), REGEX_MEMO_OFF), 0);
+    // The memo's own limit.
+    const std::string huge(REGEX_MEMO_FAILURE_LIMIT + 10, 'a');
+    EXPECT_EQ(Search("a*a", huge, 0, static_cast<int32_t>(huge.size())), REGEX_GAVE_UP);
 }
 
 TEST(Regex, StepBudgetStopsRunawayBacktrackingOnly) {
-    // Every way of splitting the a's among the passes is tried before giving up.
+    // With a back-reference, every way of splitting the a's among the passes is tried before giving up (a
+    // lower budget gives up the same way, sooner).
     const std::string runaway(40, 'a');
-    EXPECT_EQ(Search("\\(a*\\)*b", runaway, 0, static_cast<int32_t>(runaway.size())), REGEX_GAVE_UP);
+    PatternBuffer runawayBuffer;
+    runawayBuffer.m_nStepBudget = 1'000'000;
+    ASSERT_EQ(CompilePattern("\\(a*\\)*b\\1", 10, runawayBuffer), REGEX_OK);
+    EXPECT_EQ(SearchPattern(runawayBuffer, runaway.data(), 40, 0, 40, nullptr), REGEX_GAVE_UP);
     // A forward scan over a text of the largest editable size stays within it.
     std::string big(4 << 20, 'a');
     big += 'b';
     PatternBuffer buffer;
+    buffer.m_nMemo = REGEX_MEMO_OFF;
     ASSERT_EQ(CompilePattern("[^b]*b", 6, buffer), REGEX_OK);
     EXPECT_EQ(MatchPattern(buffer, big.data(), static_cast<int32_t>(big.size()), 0,
                            static_cast<int32_t>(big.size()), nullptr),
               static_cast<int32_t>(big.size()));
+}
+
+// Without back-references nothing gives up: the memo answers where plain backtracking would try every way of
+// splitting the text among the passes, or run out of failure points.
+TEST(Regex, MemoAnswersWherePlainBacktrackingGivesUp) {
+    const std::string as(10000, 'a');
+    const int32_t size = static_cast<int32_t>(as.size());
+    // The plain backtracker alone gives up (a lower budget gives up the same way, sooner).
+    PatternBuffer plain;
+    plain.m_nMemo = REGEX_MEMO_OFF;
+    plain.m_nStepBudget = 1'000'000;
+    ASSERT_EQ(CompilePattern("\\(a*\\)*b", 8, plain), REGEX_OK);
+    EXPECT_EQ(SearchPattern(plain, as.data(), size, 0, size, nullptr), REGEX_GAVE_UP);
+    struct Case {
+        const char* pattern;
+        int32_t nStart;
+        int32_t nLength;
+    };
+    const Case cases[] = {
+        {"\\(a*\\)*b", REGEX_NO_MATCH, 0},
+        {"\\(\\(a*\\)*\\)*b", REGEX_NO_MATCH, 0},
+        {"\\(a*a*\\)*b", REGEX_NO_MATCH, 0},
+        {".*.*.*b", REGEX_NO_MATCH, 0},
+        {"\\(\\(\\)?a\\)*b", REGEX_NO_MATCH, 0},
+        {"[a-z]*x", REGEX_NO_MATCH, 0},
+        {"\\(a*\\)*$", 0, size},
+        {".*a", 0, size},
+        {"\\(a\\)*a", 0, size},
+    };
+    for (const Case& c : cases) {
+        for (int nMemo : {REGEX_MEMO_AUTO, REGEX_MEMO_ALWAYS}) {
+            SCOPED_TRACE(std::string(c.pattern) + " memo " + std::to_string(nMemo));
+            PatternBuffer buffer;
+            buffer.m_nMemo = nMemo;
+            ASSERT_EQ(CompilePattern(c.pattern, static_cast<int32_t>(std::strlen(c.pattern)), buffer),
+                      REGEX_OK);
+            MatchRegisters regs{};
+            ASSERT_EQ(SearchPattern(buffer, as.data(), size, 0, size, &regs), c.nStart);
+            if (c.nStart >= 0) {
+                EXPECT_EQ(regs.end[0] - regs.start[0], c.nLength);
+            }
+            EXPECT_EQ(MatchPattern(buffer, as.data(), size, 0, size, nullptr),
+                      c.nStart == 0 ? c.nLength : REGEX_NO_MATCH);
+        }
+    }
 }
 
 TEST(Regex, LoopBackRewriteStaysValidForLaterTexts) {
@@ -346,6 +458,96 @@ TEST(Regex, LoopBackRewriteStaysValidForLaterTexts) {
     EXPECT_EQ(SearchPattern(buffer, "xa", 2, 0, 2, &regs), 0);
     EXPECT_EQ(regs.end[1], 1);
     EXPECT_EQ(SearchPattern(buffer, "xb", 2, 0, 2, &regs), -1);
+}
+
+// Random patterns heavy in loops, options and groups that may match empty, over texts with long runs:
+// wherever the plain backtracker answers, the memo answers the same, groups included, and without a
+// back-reference it always answers.
+TEST(Regex, MemoAgreesWithThePlainBacktracker) {
+    std::mt19937 rng(2024);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const char* const tokens[] = {"a",
+                                  "b",
+                                  "ab",
+                                  ".",
+                                  "[ab]",
+                                  "[^a]",
+                                  "*",
+                                  "+",
+                                  "?",
+                                  "*",
+                                  "+",
+                                  "?",
+                                  "^",
+                                  "$",
+                                  "\\<",
+                                  "\\>",
+                                  "\\(",
+                                  "\\)",
+                                  "\\(",
+                                  "\\)",
+                                  "\\(\\)",
+                                  "\\1",
+                                  "x",
+                                  "\\(a*\\)*",
+                                  "\\(\\)?",
+                                  "\\(\\)*",
+                                  "\\(\\(\\)?\\)*",
+                                  "\\(a?\\)+",
+                                  "\\(b*\\)?",
+                                  "\\(\\<\\)*",
+                                  "\\($\\)*",
+                                  "\\(\\(\\(",
+                                  "\\)\\)\\)",
+                                  "\\(\\(a\\)*b\\)*"};
+    const char alphabet[] = "aaabbx _\r\n";
+    int nCompared = 0, nPlainGaveUp = 0;
+    for (int iter = 0; iter < 20000; ++iter) {
+        std::string pattern;
+        for (int n = pick(pick(2) ? 10 : 24); n > 0; --n)
+            pattern += tokens[pick(static_cast<int>(std::size(tokens)))];
+        std::string text = pick(8) == 0 ? std::string(20 + pick(20), 'a') : std::string();
+        for (int n = pick(pick(4) ? 14 : 40); n > 0; --n)
+            text += alphabet[pick(static_cast<int>(sizeof alphabet) - 1)];
+        const int32_t size = static_cast<int32_t>(text.size());
+
+        PatternBuffer plain, memo, automatic;
+        plain.m_nMemo = REGEX_MEMO_OFF;
+        memo.m_nMemo = REGEX_MEMO_ALWAYS;
+        plain.m_nStepBudget = memo.m_nStepBudget = automatic.m_nStepBudget = 200000;
+        if (CompilePattern(pattern.data(), static_cast<int32_t>(pattern.size()), plain) != REGEX_OK) continue;
+        ASSERT_EQ(CompilePattern(pattern.data(), static_cast<int32_t>(pattern.size()), memo), REGEX_OK);
+        ASSERT_EQ(CompilePattern(pattern.data(), static_cast<int32_t>(pattern.size()), automatic), REGEX_OK);
+        const bool bMemoised = memo.m_nMemoSlots > 0;
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE("pattern '" + pattern + "' text '" + text + "' try " + std::to_string(k));
+            const int32_t start = k == 0 ? 0 : pick(size + 1);
+            const int32_t range = k == 0 ? size : pick(2) ? pick(size + 2) : -pick(size + 2);
+            MatchRegisters a{}, b{}, c{};
+            int32_t ra, rb, rc;
+            if (k < 3) {
+                ra = SearchPattern(plain, text.data(), size, start, range, &a);
+                rb = SearchPattern(memo, text.data(), size, start, range, &b);
+                rc = SearchPattern(automatic, text.data(), size, start, range, &c);
+            } else {
+                const int32_t stop = start + pick(size - start + 1);
+                ra = MatchPattern(plain, text.data(), size, start, stop, &a);
+                rb = MatchPattern(memo, text.data(), size, start, stop, &b);
+                rc = MatchPattern(automatic, text.data(), size, start, stop, &c);
+            }
+            ASSERT_EQ(rb, rc);
+            ASSERT_TRUE(!bMemoised || rb != REGEX_GAVE_UP);
+            ASSERT_TRUE(rb < 0 || std::memcmp(&b, &c, sizeof b) == 0);
+            nPlainGaveUp += ra == REGEX_GAVE_UP;
+            if (ra == REGEX_GAVE_UP) continue;
+            ++nCompared;
+            ASSERT_EQ(ra, rb);
+            ASSERT_TRUE(ra < 0 || std::memcmp(&a, &b, sizeof a) == 0);
+        }
+    }
+    // Both kinds of text were reached: where the plain backtracker answers and where it gives up.
+    EXPECT_GT(nCompared, 25000);
+    EXPECT_GT(nPlainGaveUp, 20);
 }
 
 // Random patterns and texts: the literal scans must give exactly what the first-character map gives.

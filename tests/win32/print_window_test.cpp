@@ -6,6 +6,7 @@
 #include "tests/win32/dialog_answerer.h"
 
 #include <gtest/gtest.h>
+#include <winspool.h>
 
 #include <atomic>
 #include <thread>
@@ -43,7 +44,20 @@ private:
     std::thread m_thread;
 };
 
-class PrintWindowTest : public AppTest {};
+// The print dialogs need a printer: ./test.sh sets one up (and then requires it); a run without one
+// skips these tests rather than failing them.
+class PrintWindowTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        char name[256];
+        DWORD n = sizeof name;
+        if (::GetDefaultPrinterA(name, &n)) return;
+        ASSERT_EQ(::GetEnvironmentVariableA("ORBELD_REQUIRE_PRINTER", nullptr, 0), 0u)
+            << "The printer that ./test.sh sets up is missing";
+        GTEST_SKIP() << "No default printer (./test.sh sets one up through CUPS)";
+    }
+};
 
 TEST_F(PrintWindowTest, SelectionIsOfferedOnlyAcrossLinesAndCancelPrintsNothing) {
     std::string path = MakeFile("print.c", "one\r\ntwo\r\nthree\r\n");

@@ -1,5 +1,6 @@
 // The Global Search dialog and the search it asks the frame to run.
 #include "search/grepdlg.h"
+#include "search/findtext.h"
 #include "core/messages.h"
 #include "dialogs/dlghelp.h"
 #include "resources/resource.h"
@@ -55,21 +56,6 @@ private:
     std::string m_line;
     DWORD m_dwFlushed = ::GetTickCount();
 };
-
-unsigned PatternErrorId(int nCode) {
-    switch (nCode) {
-    case REGEX_ERR_MEMORY:
-        return IDS_OUT_OF_MEMORY;
-    case REGEX_ERR_TOO_COMPLEX:
-        return IDS_REGEX_TOO_COMPLEX;
-    case REGEX_ERR_UNMATCHED_OPEN:
-        return IDS_REGEX_UNMATCHED_OPEN;
-    case REGEX_ERR_UNMATCHED_CLOSE:
-        return IDS_REGEX_UNMATCHED_CLOSE;
-    default:
-        return IDS_REGEX_INVALID;
-    }
-}
 
 } // namespace
 

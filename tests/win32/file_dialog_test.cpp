@@ -1,5 +1,6 @@
 // The program's file dialog driven as a user would: its check boxes, the format group and the
 // remembered filter.
+#include "edit/fileio.h"
 #include "edit/framedocs.h"
 #include "search/filedlg.h"
 #include "tests/win32/app_fixture.h"
@@ -168,6 +169,34 @@ TEST_F(FileDialogTest, OpeningOneFileWhosePathHasABlankOpensThatFile) {
     EXPECT_TRUE(questions.empty()) << questions.front();
     EXPECT_NE(FindFileWindow(Frame(), file), nullptr);
     EXPECT_EQ(::GetFileAttributesA(s_pDir->Path("my").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(FileDialogTest, AFailedSaveAsLeavesACleanWindowClean) {
+    std::string file = MakeFile("clean.c", "int x;\r\n");
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), file, false, false));
+    ASSERT_NE(pWnd, nullptr);
+    ASSERT_FALSE(pWnd->IsModified());
+    struct CFault { // every save fails once its new text is written
+        CFault() { g_pfnSaveFault = [](const std::string&) { return true; }; }
+        ~CFault() { g_pfnSaveFault = nullptr; }
+    } fault;
+    std::string target = s_pDir->Path("elsewhere.c");
+    {
+        CDialogDriver driver([&](HWND hDlg) {
+            CDialogDriver::Name(hDlg, target);
+            ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+        });
+        CDialogAnswerer report(IDOK, [](HWND hBox) {
+            char text[512] = {};
+            ::GetDlgItemTextA(hBox, 0xFFFF, text, sizeof text);
+            return std::string(text).find("Error accessing") != std::string::npos;
+        });
+        Frame().RouteCommand(ID_FILE_SAVE_AS);
+        EXPECT_EQ(report.Texts().size(), 1u);
+    }
+    EXPECT_FALSE(pWnd->IsModified()); // the save failed: nothing about the window changed
+    EXPECT_EQ(pWnd->GetTitle(), file);
+    EXPECT_EQ(::GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 } // namespace

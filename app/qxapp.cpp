@@ -136,18 +136,18 @@ void CQxApp::OpenCommandLineFiles() {
 void CQxApp::CreateScreenFont() {
     m_ownedScreenFont.Reset();
     m_fontScreen = static_cast<HFONT>(::GetStockObject(SYSTEM_FIXED_FONT));
-    std::string strSpec;
-    CScreenFontSpec spec;
-    if (!m_settings.m_pIniFile->GetString(SECTION_SETTINGS, "ScreenFont", strSpec) || !ParseScreenFont(strSpec, spec))
+    std::string strEntry;
+    CScreenFontEntry font;
+    if (!m_settings.m_pIniFile->GetString(SECTION_SETTINGS, "ScreenFont", strEntry) || !ParseScreenFont(strEntry, font))
         return;
     static_assert(FONT_FACE_LIMIT == LF_FACESIZE);
     LOGFONTA lf{};
     CClientDC dc(nullptr);
-    lf.lfHeight = ::MulDiv(spec.nSize, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
-    lf.lfWeight = spec.nWeight;
-    lf.lfItalic = static_cast<BYTE>(spec.bItalic);
+    lf.lfHeight = ::MulDiv(font.nSize, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
+    lf.lfWeight = font.nWeight;
+    lf.lfItalic = static_cast<BYTE>(font.bItalic);
     lf.lfPitchAndFamily = FIXED_PITCH;
-    spec.strFace.copy(lf.lfFaceName, LF_FACESIZE - 1);
+    font.strFace.copy(lf.lfFaceName, LF_FACESIZE - 1);
     if (HFONT hFont = ::CreateFontIndirectA(&lf)) {
         m_ownedScreenFont.Reset(hFont);
         m_fontScreen = hFont;

@@ -130,13 +130,13 @@ bool ParseWindowPlacement(std::string_view text, int cxScreen, int cyScreen, CWi
     return true;
 }
 
-bool ParseScreenFont(std::string_view spec, CScreenFontSpec& out) {
-    std::size_t comma = spec.find(',');
+bool ParseScreenFont(std::string_view entry, CScreenFontEntry& out) {
+    std::size_t comma = entry.find(',');
     if (comma == std::string_view::npos || comma == 0 || comma >= FONT_FACE_LIMIT) return false;
     int v[3] = {0, 400, 0};
-    int n = ScanInts(spec.substr(comma + 1), v, 3);
+    int n = ScanInts(entry.substr(comma + 1), v, 3);
     if (n < 1 || v[0] <= 0 || v[1] < 0 || v[1] > 1000) return false;
-    out.strFace = std::string(spec.substr(0, comma));
+    out.strFace = std::string(entry.substr(0, comma));
     out.nSize = v[0];
     out.nWeight = v[1];
     out.bItalic = v[2] != 0;

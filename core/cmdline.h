@@ -48,10 +48,10 @@ bool MustRegisterCommand(std::string_view current, std::string_view modulePath);
 // weight and the italic flag when present. False, the entry ignored, without a face or a positive
 // size, or when a number does not fit.
 inline constexpr std::size_t FONT_FACE_LIMIT = 32; // a face name is shorter: the system's buffer
-struct CScreenFontSpec {
+struct CScreenFontEntry {
     std::string strFace;
     int nSize = 0;     // points
     int nWeight = 400; // 0 to 1000
     bool bItalic = false;
 };
-bool ParseScreenFont(std::string_view spec, CScreenFontSpec& out);
+bool ParseScreenFont(std::string_view entry, CScreenFontEntry& out);

@@ -106,20 +106,20 @@ CPageMargins ParsePageMargins(std::string_view text) {
     return m;
 }
 
-bool ParsePrinterFont(std::string_view text, CPrinterFontSpec& spec) {
+bool ParsePrinterFont(std::string_view text, CPrinterFontEntry& font) {
     if (text.empty()) return false;
     std::size_t comma = text.find(',');
     std::string_view face = text.substr(0, comma);
     if (face.size() >= 32) return true;
-    spec.strFace = face;
+    font.strFace = face;
     std::size_t pos = face.size();
-    int* values[] = {&spec.nHeight, &spec.nWeight, &spec.nItalic};
+    int* values[] = {&font.nHeight, &font.nWeight, &font.nItalic};
     for (int* pValue : values) {
         if (pos >= text.size() || text[pos] != ',') break;
         ++pos;
         *pValue = ReadDecimal(text, pos);
     }
-    spec.nItalic &= 0xFF; // one byte
+    font.nItalic &= 0xFF; // one byte
     return true;
 }
 

@@ -35,14 +35,14 @@ struct CPageMargins {
 CPageMargins ParsePageMargins(std::string_view text);
 
 // "PrinterFont": face, height (negative points), weight, italic. Each part is set only when read.
-struct CPrinterFontSpec {
+struct CPrinterFontEntry {
     std::string strFace;
     int nHeight = 0;
     int nWeight = 0;
     int nItalic = 0;
 };
 // False for an empty entry: the stock fixed-pitch font stands then.
-bool ParsePrinterFont(std::string_view text, CPrinterFontSpec& spec);
+bool ParsePrinterFont(std::string_view text, CPrinterFontEntry& font);
 // The stored height in points as printer units at nPixelsPerInch vertically.
 int PrinterFontHeight(int nPoints, int nPixelsPerInch);
 

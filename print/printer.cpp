@@ -167,17 +167,17 @@ void CPrintSetup::GetPrinterFont(LOGFONTA& lf) const {
     std::string entry;
     const CQxSettings& s = m_host.Settings();
     if (s.m_pIniFile) s.m_pIniFile->GetString(SECTION_SETTINGS, "PrinterFont", entry);
-    CPrinterFontSpec spec;
-    if (!ParsePrinterFont(entry, spec)) {
+    CPrinterFontEntry font;
+    if (!ParsePrinterFont(entry, font)) {
         ::GetObjectA(::GetStockObject(ANSI_FIXED_FONT), sizeof lf, &lf);
         return;
     }
     lf = LOGFONTA{};
     lf.lfPitchAndFamily = FIXED_PITCH;
-    spec.strFace.copy(lf.lfFaceName, LF_FACESIZE - 1);
-    lf.lfHeight = spec.nHeight;
-    lf.lfWeight = spec.nWeight;
-    lf.lfItalic = static_cast<BYTE>(spec.nItalic);
+    font.strFace.copy(lf.lfFaceName, LF_FACESIZE - 1);
+    lf.lfHeight = font.nHeight;
+    lf.lfWeight = font.nWeight;
+    lf.lfItalic = static_cast<BYTE>(font.nItalic);
 }
 
 void CPrintSetup::ReportCannotPrint(const std::string& strName) {

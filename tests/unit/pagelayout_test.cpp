@@ -86,12 +86,12 @@ TEST(PageSettings, MarginsAndFontEntries) {
         {"", false, "", 0, 0, 0},
     };
     for (const FontCase& c : fonts) {
-        CPrinterFontSpec spec;
-        EXPECT_EQ(ParsePrinterFont(c.pszText, spec), c.bEntry) << c.pszText;
-        EXPECT_EQ(spec.strFace, c.pszFace) << c.pszText;
-        EXPECT_EQ(spec.nHeight, c.nHeight) << c.pszText;
-        EXPECT_EQ(spec.nWeight, c.nWeight) << c.pszText;
-        EXPECT_EQ(spec.nItalic, c.nItalic) << c.pszText;
+        CPrinterFontEntry font;
+        EXPECT_EQ(ParsePrinterFont(c.pszText, font), c.bEntry) << c.pszText;
+        EXPECT_EQ(font.strFace, c.pszFace) << c.pszText;
+        EXPECT_EQ(font.nHeight, c.nHeight) << c.pszText;
+        EXPECT_EQ(font.nWeight, c.nWeight) << c.pszText;
+        EXPECT_EQ(font.nItalic, c.nItalic) << c.pszText;
     }
     EXPECT_EQ(PrinterFontHeight(-10, 300), -41);
     EXPECT_EQ(PrinterFontHeight(-10, 2400), -333);

@@ -146,7 +146,7 @@ TEST(WindowPlacement, ClampsToTheScreen) {
 TEST(ScreenFont, Table) {
     const std::string face31(31, 'f');
     struct Case {
-        std::string spec;
+        std::string entry;
         bool ok;
         const char* face;
         int size, weight;
@@ -170,13 +170,13 @@ TEST(ScreenFont, Table) {
         {"Courier,10,-1,0", false, "", 0, 0, false},
     };
     for (const Case& c : cases) {
-        CScreenFontSpec f;
-        ASSERT_EQ(ParseScreenFont(c.spec, f), c.ok) << c.spec;
+        CScreenFontEntry f;
+        ASSERT_EQ(ParseScreenFont(c.entry, f), c.ok) << c.entry;
         if (!c.ok) continue;
-        EXPECT_EQ(f.strFace, c.face) << c.spec;
-        EXPECT_EQ(f.nSize, c.size) << c.spec;
-        EXPECT_EQ(f.nWeight, c.weight) << c.spec;
-        EXPECT_EQ(f.bItalic, c.italic) << c.spec;
+        EXPECT_EQ(f.strFace, c.face) << c.entry;
+        EXPECT_EQ(f.nSize, c.size) << c.entry;
+        EXPECT_EQ(f.nWeight, c.weight) << c.entry;
+        EXPECT_EQ(f.bItalic, c.italic) << c.entry;
     }
 }
 

@@ -1,0 +1,167 @@
+// The text view's line rules, copy and search.
+#include "view/textlogic.h"
+#include "edit/editlogic.h"
+#include "resources/resource.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+std::int32_t NextCell(std::int32_t nDisp, char c, int nTab) {
+    return c == '\t' ? nDisp + (nTab - nDisp % nTab) : nDisp + 1;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
+
+std::int32_t Length(std::string_view line) { return static_cast<std::int32_t>(line.size()); }
+
+// One line's bytes, cut at the limit, into buffer.
+std::string_view ReadLine(CRecordFile& file, std::int64_t nLine, std::vector<char>& buffer) {
+    if (file.SeekRecord(nLine) != nLine) return {};
+    std::int32_t n = file.ReadRecord(buffer.data(), static_cast<std::int32_t>(buffer.size()));
+    return {buffer.data(), static_cast<std::size_t>(std::max(n, 0))};
+}
+} // namespace
+
+std::int32_t DisplayColumn(std::string_view line, std::int32_t nChar, int nTab) {
+    nTab = std::max(nTab, 1);
+    nChar = std::clamp(nChar, 0, Length(line));
+    std::int32_t nDisp = 0;
+    for (std::int32_t i = 0; i < nChar; ++i) nDisp = NextCell(nDisp, line[static_cast<std::size_t>(i)], nTab);
+    return nDisp;
+}
+
+void DisplayToChar(std::string_view line, std::int32_t nTarget, int nTab, std::int32_t& nChar, std::int32_t& nDisp) {
+    nTab = std::max(nTab, 1);
+    nChar = nDisp = 0;
+    while (nDisp < nTarget && nChar < Length(line)) nDisp = NextCell(nDisp, line[static_cast<std::size_t>(nChar++)], nTab);
+}
+
+std::int32_t SmartHomeColumn(std::string_view line, std::int32_t nCaret) {
+    std::int32_t k = 0;
+    while (k < Length(line) && IsBlank(line[static_cast<std::size_t>(k)])) ++k;
+    return k == 0 || nCaret == k ? 0 : k;
+}
+
+CByteSpan WordSelection(std::string_view line, std::int32_t nChar) {
+    if (nChar < 0 || nChar >= Length(line)) return {nChar, nChar};
+    if (!IsWordChar(line[static_cast<std::size_t>(nChar)])) return {nChar, nChar + 1};
+    CByteSpan span{nChar, nChar};
+    while (span.nStart > 0 && IsWordChar(line[static_cast<std::size_t>(span.nStart - 1)])) --span.nStart;
+    while (span.nEnd < Length(line) && IsWordChar(line[static_cast<std::size_t>(span.nEnd)])) ++span.nEnd;
+    return span;
+}
+
+CByteSpan HelpWord(std::string_view line, std::int32_t nChar) {
+    if (nChar < 0 || nChar >= Length(line) || !IsWordChar(line[static_cast<std::size_t>(nChar)])) return {nChar, nChar};
+    CByteSpan span = WordSelection(line, nChar);
+    if (span.nStart > 0 && line[static_cast<std::size_t>(span.nStart - 1)] == '#') --span.nStart;
+    return span;
+}
+
+bool SelectionText(CRecordFile& file, const CViewPos& start, const CViewPos& end, std::string_view prefix,
+                   std::uint64_t nLimit, std::string& strText) {
+    // Sized first, so a selection too large is refused before anything is read or allocated.
+    std::uint64_t nSize = prefix.size();
+    for (std::int64_t n = start.m_nLine; n <= end.m_nLine && nSize <= nLimit; ++n)
+        nSize += static_cast<std::uint64_t>(file.GetRecordLength(n)) + 2;
+    if (nSize > nLimit) return false;
+    std::string text;
+    text.reserve(static_cast<std::size_t>(nSize));
+    text.append(prefix);
+    std::vector<char> buffer(static_cast<std::size_t>(std::max(file.m_nMaxRecordLength, 1)));
+    for (std::int64_t n = start.m_nLine; n <= end.m_nLine; ++n) {
+        if (n > start.m_nLine) text.append("\r\n");
+        std::string_view line = ReadLine(file, n, buffer);
+        std::size_t nFrom = n == start.m_nLine ? std::min<std::size_t>(static_cast<std::size_t>(std::max(start.m_nChar, 0)), line.size()) : 0;
+        std::size_t nTo = n == end.m_nLine ? std::min<std::size_t>(static_cast<std::size_t>(std::max(end.m_nChar, 0)), line.size()) : line.size();
+        if (nTo > nFrom) text.append(line.substr(nFrom, nTo - nFrom));
+    }
+    strText = std::move(text);
+    return true;
+}
+
+CViewMatch SearchLines(CSearchState& state, CRecordFile& file, const CViewPos& selStart, const CViewPos& selEnd,
+                       bool bInteractive, std::int32_t nLineLimit, const CRestartQuestion& askRestart) {
+    const std::int64_t nLines = file.m_nRecordCount;
+    std::vector<char> buffer(static_cast<std::size_t>(std::max(nLineLimit, 1)) + 1);
+    auto load = [&](std::int64_t nLine) -> std::int32_t { // the line and its CR; -1 when it cannot be read
+        if (nLine < 0 || nLine >= nLines || file.SeekRecord(nLine) != nLine) return -1;
+        std::int32_t n = std::max(file.ReadRecord(buffer.data(), nLineLimit), 0);
+        buffer[static_cast<std::size_t>(n)] = '\r';
+        return n;
+    };
+    auto lengthOf = [&](std::int64_t nLine) { return std::min(file.GetRecordLength(nLine), nLineLimit); };
+
+    std::int64_t nLine;
+    std::int32_t nColumn;
+    if (state.m_bForward) {
+        nLine = selEnd.m_nLine;
+        nColumn = selEnd.m_nChar;
+    } else if (selStart.m_nChar > 0) {
+        nLine = selStart.m_nLine;
+        nColumn = selStart.m_nChar - 1;
+    } else if (selStart.m_nLine > 0) {
+        nLine = selStart.m_nLine - 1;
+        nColumn = lengthOf(nLine);
+    } else {
+        nLine = 0;
+        nColumn = 0;
+    }
+    int nPasses = 1;
+    if (bInteractive && state.m_bForward) {
+        nPasses = nLine == 0 && nColumn == 0 ? 1 : 2;
+        if (state.m_pattern.m_bUsesLineStart && nColumn == 0) nColumn = 1; // not the same line start again
+        if (nLine < nLines && nColumn >= lengthOf(nLine) && nColumn > 0) {
+            if (nLine + 1 < nLines) {
+                ++nLine;
+                nColumn = 0;
+            } else {
+                nColumn = lengthOf(nLine);
+            }
+        }
+    } else if (bInteractive) {
+        nPasses = nLine == nLines ? 1 : 2;
+    }
+
+    for (int nPass = 0; nPass < nPasses; ++nPass) {
+        if (nPass > 0) {
+            if (!askRestart(state.m_bForward ? IDS_RESTART_FROM_START : IDS_RESTART_FROM_END))
+                return {FIND_CANCELLED};
+            if (state.m_bForward) {
+                nLine = 0;
+                nColumn = 0;
+            } else {
+                nLine = std::max<std::int64_t>(nLines - 1, 0);
+                nColumn = nLines > 0 ? lengthOf(nLine) : 0;
+            }
+        }
+        if (!state.m_bForward && nLine >= nLines && nLines > 0) { // from the empty line after the last
+            nLine = nLines - 1;
+            nColumn = lengthOf(nLine);
+        }
+        std::int32_t nLength = load(nLine);
+        while (nLength >= 0) {
+            nColumn = std::clamp(nColumn, 0, nLength);
+            // Forward up to the CR (where $ matches); backward down to column 0, which a range of
+            // -1 still reaches from column 0.
+            std::int32_t nRange = state.m_bForward ? nLength + 1 - nColumn : -std::max(nColumn, 1);
+            std::int32_t nAt = SearchPattern(state.m_pattern, buffer.data(), nLength + 1, nColumn, nRange,
+                                             &state.m_registers);
+            if (nAt == REGEX_GAVE_UP) return {FIND_GAVE_UP};
+            if (nAt >= 0) {
+                std::int32_t nEnd = std::clamp(state.m_registers.end[0], nAt, nLength);
+                return {FIND_FOUND, nLine, nAt, nEnd};
+            }
+            if (state.m_bForward) {
+                ++nLine;
+                nColumn = 0;
+            } else {
+                --nLine;
+                nColumn = nLine >= 0 ? lengthOf(nLine) : 0;
+            }
+            nLength = load(nLine);
+        }
+    }
+    return {FIND_NOT_FOUND};
+}

@@ -1,0 +1,55 @@
+// The text view's rules over the bytes of a line: tab columns, smart Home, words, and the copy and
+// the search of a selection over a record file. Portable.
+#pragma once
+
+#include "search/findtext.h"
+#include "view/recordfile.h"
+#include "view/viewstate.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The screen cell of byte nChar (limited to the line) with tab stops every nTab cells.
+std::int32_t DisplayColumn(std::string_view line, std::int32_t nChar, int nTab);
+// The byte a target cell falls on: a cell inside a tab's spaces goes to the byte after the tab, a
+// cell beyond the line to its end. nChar and nDisp are the byte and the cell it starts at.
+void DisplayToChar(std::string_view line, std::int32_t nTarget, int nTab, std::int32_t& nChar,
+                   std::int32_t& nDisp);
+
+// Where Home goes from nCaret: the first byte after the leading blanks, or the line start when the
+// caret stands there already or the line has none.
+std::int32_t SmartHomeColumn(std::string_view line, std::int32_t nCaret);
+
+struct CByteSpan {
+    std::int32_t nStart = 0;
+    std::int32_t nEnd = 0; // one past the last byte; equal to nStart for nothing
+};
+// A double-click: the word around the byte at nChar, or that one byte when it is no word character,
+// nothing at the line's end.
+CByteSpan WordSelection(std::string_view line, std::int32_t nChar);
+// The word looked up in help: as a double-click, but a "#" right before it belongs to it, and
+// nothing when the caret is on no word character.
+CByteSpan HelpWord(std::string_view line, std::int32_t nChar);
+inline constexpr std::int32_t HELP_WORD_LIMIT = 63; // longer words are not looked up
+
+// The selection from start to end (in order) as clipboard text: raw bytes, lines joined with CR LF
+// whatever the file's terminators. False, with nothing built, when it would pass nLimit bytes
+// (prefix included); throws CFileException when a read fails.
+bool SelectionText(CRecordFile& file, const CViewPos& start, const CViewPos& end, std::string_view prefix,
+                   std::uint64_t nLimit, std::string& strText);
+
+struct CViewMatch {
+    FindOutcome nOutcome = FIND_NOT_FOUND;
+    std::int64_t nLine = 0; // the match, for FIND_FOUND; in a hex view nStart and nEnd are addresses
+    std::int64_t nStart = 0;
+    std::int64_t nEnd = 0;
+};
+
+// The search of the compiled pattern of state line by line from the selection (in order), in the
+// state's direction. An interactive search starts a second pass from the file's boundary when the
+// first found nothing and askRestart agrees; it steps over the line start after a ^ match. Lines
+// are searched up to nLineLimit bytes, each followed by a CR, which the pattern sees as the line
+// end. Throws CFileException when a read fails.
+CViewMatch SearchLines(CSearchState& state, CRecordFile& file, const CViewPos& selStart, const CViewPos& selEnd,
+                       bool bInteractive, std::int32_t nLineLimit, const CRestartQuestion& askRestart);

@@ -37,3 +37,12 @@ bool DirectoryOf(const std::string& strPath, std::string& strDir) {
     strDir.clear();
     return false;
 }
+
+bool IsRootedPath(std::string_view name) {
+    return (name.size() >= 2 && name[1] == ':') || (!name.empty() && (name[0] == '\\' || name[0] == '/'));
+}
+
+std::string PathInDirectory(const std::string& strDir, const std::string& strName) {
+    if (IsRootedPath(strName) || strDir.empty()) return strName;
+    return strDir + (strDir.back() == '\\' ? "" : "\\") + strName;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One entry of a directory as the system lists it.
@@ -73,3 +74,9 @@ bool FullLowerPath(CFileSystem& fs, const std::string& strName, std::string& str
 // The directory part of a path with its backslash ("c:\src\" of c:\src\x.c; "c:" of c:x.c);
 // false when the path has none.
 bool DirectoryOf(const std::string& strPath, std::string& strDir);
+// A name that carries its own root (a drive, or the root of the current one) and so takes no
+// directory in front of it: "d:x.c", "\\x.c", "/x.c".
+bool IsRootedPath(std::string_view name);
+// A name relative to a directory (with or without its trailing backslash); rooted names and an
+// empty directory leave it as it is.
+std::string PathInDirectory(const std::string& strDir, const std::string& strName);

@@ -6,6 +6,7 @@
 #include "edit/editlogic.h"
 #include "edit/edittext.h"
 #include "edit/fileedit.h"
+#include "framework/clipboard.h"
 #include "edit/fileio.h"
 #include "edit/framedocs.h"
 #include "framework/handles.h"
@@ -65,31 +66,14 @@ bool CQxFileEdit::CopyAppend() {
         return false;
     }
     if (!::OpenClipboard(m_hWnd)) return false;
-    std::string old;
-    for (UINT fmt : {static_cast<UINT>(CF_TEXT), static_cast<UINT>(CF_OEMTEXT)}) {
-        if (HANDLE h = ::GetClipboardData(fmt)) {
-            CGlobalLock<const char> lock(h);
-            if (lock) old.assign(lock.Get(), strnlen(lock.Get(), ::GlobalSize(h)));
-            break;
-        }
-    }
+    std::string old = OpenClipboardText(true);
     bool ok = false;
     try {
         std::string text = m_edit.GetText();
         std::string joined = AppendClipboardText(old, std::string_view(text).substr(static_cast<std::size_t>(s),
                                                                                     static_cast<std::size_t>(e - s)));
-        CGlobalHandle block(::GlobalAlloc(GMEM_MOVEABLE, joined.size() + 1));
-        if (block) {
-            {
-                CGlobalLock<char> lock(block);
-                std::memcpy(lock.Get(), joined.c_str(), joined.size() + 1);
-            }
-            ::EmptyClipboard();
-            ok = ::SetClipboardData(CF_TEXT, block) != nullptr;
-            if (ok) block.Detach(); // the clipboard owns it now
-        } else {
-            m_host.MemoryAlert();
-        }
+        ok = SetOpenClipboardText(joined);
+        if (!ok) m_host.MemoryAlert();
     } catch (const std::bad_alloc&) {
         m_host.MemoryAlert();
     }
@@ -107,7 +91,12 @@ void CQxFileEdit::PasteFile() {
     LineEndFormat format;
     switch (LoadText(m_host, dlg.GetFileText(), nRoom, text, format)) {
     case LoadOutcome::edit: break;
-    case LoadOutcome::view: NoViewAvailable(m_host, dlg.GetFileText()); return;
+    case LoadOutcome::view: { // too large to paste: the user asked to see it in a read-only view
+        std::string path;
+        m_host.FullPath(dlg.GetFileText(), path);
+        OpenDocument(m_host, path, true, false);
+        return;
+    }
     case LoadOutcome::refused: return;
     }
     m_edit.ReplaceSel(text);

@@ -3,6 +3,7 @@
 #include "edit/fileedit.h"
 #include "framework/handles.h"
 #include "search/findtext.h"
+#include "framework/clipboard.h"
 
 #include <cstring>
 
@@ -12,10 +13,7 @@ namespace {
 std::string ClipboardText(HWND hOwner) {
     std::string text;
     if (!::OpenClipboard(hOwner)) return text;
-    if (HANDLE h = ::GetClipboardData(CF_TEXT)) {
-        CGlobalLock<const char> lock(h);
-        if (lock) text.assign(lock.Get(), strnlen(lock.Get(), ::GlobalSize(h)));
-    }
+    text = OpenClipboardText(false);
     ::CloseClipboard();
     return text;
 }

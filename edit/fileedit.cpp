@@ -7,6 +7,7 @@
 #include "print/printer.h"
 #include "resources/resource.h"
 #include "search/filedlg.h"
+#include "view/textview.h"
 
 #include <vector>
 
@@ -49,7 +50,9 @@ bool CQxFileEdit::Load(bool bAddRecent) {
     LineEndFormat format = LINEEND_DOS;
     switch (LoadText(m_host, m_strPath, EDIT_LIMIT, text, format)) {
     case LoadOutcome::edit: break;
-    case LoadOutcome::view: NoViewAvailable(m_host, m_strPath); return false;
+    case LoadOutcome::view: // too large to edit: the user asked to see it in a read-only view
+        CTextFileView::Open(m_host, m_strPath, (m_nFlags & CHILD_OPTION_MASK) | CHILD_READ_ONLY);
+        return false;
     case LoadOutcome::refused: return false;
     }
     m_nLineEnds = format;
@@ -160,16 +163,6 @@ void CQxFileEdit::ShowScrollBars() {
     ::ShowScrollBar(m_edit.m_hWnd, SB_VERT, (m_nFlags & CHILD_VSCROLL) != 0);
 }
 
-void CQxFileEdit::UpdateDisplayedTitle(bool bMinimized) {
-    // A minimised window shows directory and name on two lines of its icon title.
-    std::string title = GetTitle();
-    if (bMinimized && !m_strPath.empty()) {
-        std::size_t slash = title.find_last_of('\\');
-        if (slash != std::string::npos && slash > 0 && title[slash - 1] != ':') title[slash] = ' ';
-    }
-    SetTitle(title);
-}
-
 void CQxFileEdit::CheckFile() {
     if ((m_nFlags & CHILD_UNTITLED) || m_strPath.empty()) return;
     if (IsNewerThan(m_strPath, m_fileTime) <= 0) return;
@@ -186,29 +179,9 @@ void CQxFileEdit::CheckFile() {
 }
 
 void CQxFileEdit::ContextHelp() {
-    if (m_host.Settings().m_lFlags & FLAG_NO_PROJECT) {
-        m_host.ShowHelp(6);
-        return;
-    }
     long lLine, nCol;
     m_edit.GetCaretLineCol(lLine, nCol);
-    std::string name;
-    switch (IncludedFileName(m_edit.GetLine(lLine), name)) {
-    case IncludeLine::none: m_host.ShowHelp(0); return; // help on the word at the caret comes with the help lookup
-    case IncludeLine::malformed: Alert(MB_ICONEXCLAMATION); return;
-    case IncludeLine::named: break;
-    }
-    // The named file beside this one, else along the INCLUDE path.
-    std::string include(32767, '\0');
-    include.resize(::GetEnvironmentVariableA("INCLUDE", include.data(), static_cast<DWORD>(include.size())));
-    if (include.size() >= 32767) include.clear();
-    for (const std::string& path : IncludeCandidates(m_strDirectory, include, name)) {
-        if (m_host.Files().Probe(path) != CFileSystem::PathKind::file) continue;
-        std::string full;
-        m_host.FullPath(path, full);
-        if (OpenDocument(m_host, full, false, false)) return;
-    }
-    Alert(MB_ICONEXCLAMATION);
+    ContextHelpOnLine(m_host, m_strDirectory, m_edit.GetLine(lLine));
 }
 
 bool CQxFileEdit::OnCmdMsg(UINT nID, CCmdUI* pUI) {
@@ -333,7 +306,7 @@ LRESULT CQxFileEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED)
             ::MoveWindow(m_edit.m_hWnd, MARGIN, 0, std::max(0, LOWORD(lParam) - MARGIN), HIWORD(lParam), TRUE);
-        if (!m_strPath.empty()) UpdateDisplayedTitle(wParam == SIZE_MINIMIZED);
+        if (!(m_nFlags & CHILD_UNTITLED)) UpdateDisplayedTitle(wParam == SIZE_MINIMIZED);
         break;
     case WM_SETFOCUS: {
         CQxChild::WindowProc(nMsg, wParam, lParam);

@@ -40,7 +40,6 @@ protected:
 private:
     bool Load(bool bAddRecent);
     void CheckFile();
-    void UpdateDisplayedTitle(bool bMinimized);
     // The window's directory follows its file.
     void TakeDirectoryOfPath();
     bool IsActive() const;

@@ -1,8 +1,11 @@
 // The frame's document windows and opening files into them.
 #include "edit/framedocs.h"
 #include "core/messages.h"
+#include "edit/editlogic.h"
 #include "edit/fileedit.h"
 #include "resources/resource.h"
+#include "view/hexview.h"
+#include "view/textview.h"
 
 std::vector<CDocument*> CFrameDocuments::Documents() {
     std::vector<CDocument*> docs;
@@ -25,12 +28,9 @@ bool CFrameDocuments::Close(CDocument& doc) {
 }
 
 CDocument* CFrameDocuments::Create(const std::string& strPath, unsigned nOptions) {
-    if (nOptions & CHILD_HEX_VIEW) {
-        NoViewAvailable(m_host, strPath);
-        return nullptr;
-    }
-    // Until the read-only text view exists, a read-only request gets an edit window that refuses
-    // changes.
+    // A read-only file is never opened in an edit window: it gets a view, as hex when asked.
+    if (nOptions & CHILD_HEX_VIEW) return CHexFileView::Open(m_host, strPath, nOptions);
+    if (nOptions & CHILD_READ_ONLY) return CTextFileView::Open(m_host, strPath, nOptions);
     return CQxFileEdit::Open(m_host, strPath, nOptions);
 }
 
@@ -52,6 +52,26 @@ CQxChild* OpenFileWindow(CWinHost& host, const std::string& strName, unsigned nO
 
 CQxChild* NewUntitledWindow(CWinHost& host) { return CQxFileEdit::NewUntitled(host); }
 
-void NoViewAvailable(CHost& host, const std::string& strPath) {
-    host.Ask(ASK_OK | ASK_ICONEXCLAMATION, IDS_NO_VIEW, strPath.c_str());
+void ContextHelpOnLine(CWinHost& host, const std::string& strDir, std::string_view line) {
+    if (host.Settings().m_lFlags & FLAG_NO_PROJECT) {
+        host.ShowHelp(6);
+        return;
+    }
+    std::string name;
+    switch (IncludedFileName(line, name)) {
+    case IncludeLine::none: host.ShowHelp(0); return; // help on the word at the caret comes with the help lookup
+    case IncludeLine::malformed: host.Alert(MB_ICONEXCLAMATION); return;
+    case IncludeLine::named: break;
+    }
+    // The named file beside this one, else along the INCLUDE path.
+    std::string include(32767, '\0');
+    include.resize(::GetEnvironmentVariableA("INCLUDE", include.data(), static_cast<DWORD>(include.size())));
+    if (include.size() >= 32767) include.clear();
+    for (const std::string& path : IncludeCandidates(strDir, include, name)) {
+        if (host.Files().Probe(path) != CFileSystem::PathKind::file) continue;
+        std::string full;
+        host.FullPath(path, full);
+        if (OpenDocument(host, full, false, false)) return;
+    }
+    host.Alert(MB_ICONEXCLAMATION);
 }

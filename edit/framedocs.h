@@ -5,6 +5,8 @@
 #include "edit/document.h"
 #include "edit/winhost.h"
 
+#include <string_view>
+
 class CQxChild;
 
 class CFrameDocuments : public CDocumentList {
@@ -14,7 +16,7 @@ public:
     std::vector<CDocument*> Documents() override;
     void Activate(CDocument& doc) override;
     bool Close(CDocument& doc) override;
-    // An edit window (read-only when asked); a hex view says plainly that it cannot be shown yet.
+    // An edit window; a hex view when asked, a text view for a read-only request.
     CDocument* Create(const std::string& strPath, unsigned nOptions) override;
     void GotoPosition(CDocument& doc, long lLine, int nColumn) override;
 
@@ -28,5 +30,6 @@ CQxChild* OpenDocument(CWinHost& host, const std::string& strName, bool bReadOnl
 // Opens a file with the given window options (CHILD_ bits), following the opening rules.
 CQxChild* OpenFileWindow(CWinHost& host, const std::string& strName, unsigned nOptions);
 CQxChild* NewUntitledWindow(CWinHost& host);
-// Says that a file cannot be shown read-only in a view of its own (the viewers are yet to come).
-void NoViewAvailable(CHost& host, const std::string& strPath);
+// Help on the line at the caret of a text window in strDir: an #include line opens the file it
+// names, any other line asks the help for the word at the caret.
+void ContextHelpOnLine(CWinHost& host, const std::string& strDir, std::string_view line);

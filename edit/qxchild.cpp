@@ -42,6 +42,16 @@ void CQxChild::SetTitle(const std::string& strTitle) {
     m_host.Frame().SendMessage(UM_WINDOWLIST, WL_TITLE_CHANGED, reinterpret_cast<LPARAM>(m_hWnd));
 }
 
+void CQxChild::UpdateDisplayedTitle(bool bMinimized) {
+    // A minimised window shows directory and name on two lines of its icon title.
+    std::string title = GetTitle();
+    if (bMinimized) {
+        std::size_t slash = title.find_last_of('\\');
+        if (slash != std::string::npos && slash > 0 && title[slash - 1] != ':') title[slash] = ' ';
+    }
+    SetTitle(title);
+}
+
 void CQxChild::Alert(UINT nType) { m_host.Alert(nType); }
 
 bool CQxChild::SaveModified(UINT) { return true; }

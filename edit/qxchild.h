@@ -57,6 +57,8 @@ protected:
     void OnToggleScroll(UINT nID);
     void OnUpdateToggleScroll(CCmdUI* pUI);
     void OnFont(UINT);
+    // The title of a window on a file: directory and name apart while it is minimised.
+    void UpdateDisplayedTitle(bool bMinimized);
     // Shows or hides the scroll bars as the flags say.
     virtual void ShowScrollBars();
 

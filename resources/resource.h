@@ -34,6 +34,7 @@
 #define IDS_NON_ANSI 122
 #define IDS_BAD_LINE_ENDS 123
 #define IDS_OUT_OF_MEMORY 127
+#define IDS_HEX_FILE_INFO 125
 #define IDS_FILE_STATISTICS 128
 #define IDS_SWITCH_INS 129
 #define IDS_SWITCH_OVR 130
@@ -84,7 +85,6 @@
 #define IDS_MAPI_LOGON 402
 #define IDS_MAPI_ABORT 403
 #define IDS_MAPI_ATTACH 404
-#define IDS_NO_VIEW 900       // a file that only a read-only view could show
 #define IDS_HELP_MISSING 901  // a help page that cannot be shown
 #define IDS_BACKUP_FAILED 903 // the .BAK could not be made; the save went ahead
 #define IDS_SEARCH_TOO_COMPLEX 904 // a match attempt gave up: neither a match nor "Cannot find"
@@ -93,6 +93,8 @@
 #define IDS_GREP_CANNOT_READ 905   // a file of the set that could not be searched, as a log line
 #define IDS_GREP_GAVE_UP 906       // a line the pattern was too complex to search, as a log line
 #define IDS_GREP_TOTAL 907
+#define IDS_VIEW_CANNOT_PRINT 920   // Print in a read-only view
+#define IDS_VIEW_COPY_TOO_LARGE 921 // a view's selection too large for the clipboard
 #define IDS_ENV_GREP_FILES 524     // "GrepFiles", with its built-in defaults 28 strings apart
 #define IDS_BUILTIN_TOOLS 657 // five strings per built-in tool: command, menu text, arguments, directory, flags
 
@@ -148,6 +150,7 @@
 #define ID_OPT_VSCROLL 4006
 #define ID_OPT_FONT 4007
 #define ID_OPT_GLOBAL_SETTINGS 4008
+#define ID_OPT_FOLLOW 4009 // a text view follows its growing file
 #define ID_PROJECT_SELECT 5000
 #define ID_PROJECT_CONFIGURE 5001
 #define ID_PROJECT_COMPILE 5002
@@ -180,6 +183,7 @@
 
 // Dialogs
 #define IDD_GOTO_LINE 330
+#define IDD_GOTO_ADDRESS 335
 #define IDD_GREP 370
 #define IDD_PROGRESS_BOX 390
 #define IDD_PRINTING 320 // the print job's progress, with Cancel
@@ -216,6 +220,7 @@
 #define IDC_GOTO_NUMBER 201      // the line number, an edit made over the placeholder
 #define IDC_GOTO_WHEEL 211       // the thumb wheel beside it
 #define IDC_GOTO_PLACEHOLDER 221 // where the line number goes
+#define IDC_GOTO_ADDRESS 201     // the hex address of Goto Address
 #define IDC_PROGRESS_TEXT 221
 #define IDC_PRINTING_FILE 221
 #define IDC_PRINTING_DEVICE 222

@@ -1,6 +1,7 @@
 // Word lists and wildcard file sets: splitting, DOS wildcard matching, expansion. Portable.
 #include "search/fileset.h"
 
+#include "core/filesystem.h"
 #include "framework/ansi.h"
 
 #include <algorithm>
@@ -13,11 +14,6 @@ bool IsSlash(char c) {
     return c == '\\' || c == '/';
 }
 
-// A word that names its own root (a drive, or the root of the current one) takes no prefix:
-// "c:\src d:\x.c" means d:\x.c, never c:\src\d:\x.c.
-bool IsRooted(std::string_view word) {
-    return (word.size() >= 2 && word[1] == ':') || IsSlash(word.front());
-}
 
 // One part (name or extension) against its pattern part. "?" may also match nothing once the
 // name is used up, as a DOS "?" matched the blank padding of an 8.3 field.
@@ -147,7 +143,7 @@ int CFileDir::Expand(std::initializer_list<std::string_view> texts) {
         CListingCache listing;
         for (std::size_t n = nFirst; n < aWords.size(); ++n) {
             const std::string& strWord = aWords[n];
-            const std::string strPattern = IsRooted(strWord) ? strWord : strPrefix + strWord;
+            const std::string strPattern = IsRootedPath(strWord) ? strWord : strPrefix + strWord;
 
             std::size_t nSplit = strPattern.find_last_of("\\/");
             if (nSplit == std::string::npos) nSplit = strPattern.rfind(':');

@@ -1,6 +1,7 @@
 // The results log.
 #include "search/qxlog.h"
 #include "core/fileref.h"
+#include "core/filesystem.h"
 #include "core/messages.h"
 #include "edit/textfile.h"
 #include "resources/resource.h"
@@ -12,11 +13,6 @@
 namespace {
 // Posted to itself, so the file opens after the mouse message that asked for it is done.
 constexpr UINT LM_GOTOSOURCE = WM_APP + 0x10;
-
-bool IsRooted(const std::string& strName) {
-    return (strName.size() >= 2 && strName[1] == ':') ||
-           (!strName.empty() && (strName[0] == '\\' || strName[0] == '/'));
-}
 } // namespace
 
 CQxLog::CQxLog(CWinHost& host, unsigned nOptions, bool bNavigable)
@@ -96,8 +92,7 @@ bool CQxLog::GotoSource() {
     long nStart = m_edit.LineIndex(lLine);
     m_edit.SetSel(nStart, nStart + static_cast<long>(nUsed));
     // Names in the log are relative to the log's directory, whatever the current one is now.
-    if (!IsRooted(req.m_strFile) && !m_strDirectory.empty())
-        req.m_strFile = m_strDirectory + (m_strDirectory.back() == '\\' ? "" : "\\") + req.m_strFile;
+    req.m_strFile = PathInDirectory(m_strDirectory, req.m_strFile);
     try {
         OpenAtPosition(m_host, m_host.Documents(), req, true);
     } catch (const std::bad_alloc&) {

@@ -46,6 +46,11 @@ public:
     std::int64_t PrevRecord() { return SeekRecord(m_nCurrentRecord - 1); }
     virtual void SetTabSize(int) {}
 
+    // Bytes at an offset straight from the file, the current record left where it is; fewer only at
+    // the end of the file. Throws CFileException.
+    std::size_t ReadAt(std::uint64_t nOffset, char* pBuffer, std::size_t nCount) {
+        return m_pReader->ReadAt(nOffset, pBuffer, nCount);
+    }
     std::size_t RefillCount() const { return m_nRefills; } // buffer fills from the file, for tests
 
     std::string m_strFileName;

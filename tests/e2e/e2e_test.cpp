@@ -81,17 +81,7 @@ TEST(Session, WindowsOpenAtExitComeBackAtTheNextStart) {
 
 namespace {
 
-// The text of a message box and its dismissal with OK.
-std::string AnswerMessageBox(DWORD dwProcessId) {
-    HWND hBox = FindProcessWindow(dwProcessId, "#32770", 10000);
-    if (!hBox) return {};
-    char text[1024] = {};
-    ::GetDlgItemTextA(hBox, 0xFFFF, text, sizeof text);
-    ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
-    return text;
-}
-
-TEST(Session, AReadOnlyWindowComesBackReadOnlyAndWhatCannotBeShownIsKept) {
+TEST(Session, ReadOnlyAndHexViewsComeBackAsViews) {
     CTempDir dir;
     std::string ini = dir.Path("orbeld.ini"), a = dir.Path("a.c"), b = dir.Path("b.bin");
     WriteFileText(a, "a\r\n");
@@ -100,14 +90,18 @@ TEST(Session, AReadOnlyWindowComesBackReadOnlyAndWhatCannotBeShownIsKept) {
     {
         COrbeldProcess orbeld;
         ASSERT_TRUE(orbeld.Start("-i " + ini));
-        // The hex view of b.bin does not exist: the user is told, and the window is not lost.
-        EXPECT_NE(AnswerMessageBox(orbeld.ProcessId()).find("cannot be shown"), std::string::npos);
+        // Both windows are read-only views: no edit control in either.
         HWND hClient = ::FindWindowExA(orbeld.Frame(), nullptr, "MDICLIENT", nullptr);
-        HWND hEdit = nullptr;
-        for (int i = 0; i < 100 && !hEdit; ++i, ::Sleep(50))
-            if (HWND hChild = ::GetWindow(hClient, GW_CHILD)) hEdit = ::FindWindowExA(hChild, nullptr, "EDIT", nullptr);
-        ASSERT_NE(hEdit, nullptr);
-        EXPECT_TRUE(::GetWindowLongA(hEdit, GWL_STYLE) & ES_READONLY);
+        int nViews = 0;
+        for (int i = 0; i < 100 && nViews < 2; ++i, ::Sleep(50)) {
+            nViews = 0;
+            for (HWND h = ::GetWindow(hClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+                char cls[64] = {};
+                ::GetClassNameA(h, cls, sizeof cls);
+                if (std::string(cls) == "OrbeldFileView" && !::FindWindowExA(h, nullptr, "EDIT", nullptr)) ++nViews;
+            }
+        }
+        EXPECT_EQ(nViews, 2);
         ::PostMessageA(orbeld.Frame(), WM_CLOSE, 0, 0);
         EXPECT_EQ(orbeld.WaitForExit(), 0u);
     }

@@ -126,22 +126,6 @@ TEST_F(AppTest, CommandsReachTheActiveDocumentFirst) {
 
 namespace {
 
-TEST_F(AppTest, ReadOnlyOpensAnEditWindowThatRefusesChangesAndHexSaysWhyNot) {
-    std::string file = MakeFile("ro.c", "abc\r\n");
-    CQxChild* pChild = OpenDocument(Frame(), file, true, false);
-    ASSERT_NE(pChild, nullptr);
-    EXPECT_TRUE(pChild->m_nFlags & CHILD_READ_ONLY);
-    auto* pEdit = dynamic_cast<CQxFileEdit*>(pChild);
-    ASSERT_NE(pEdit, nullptr);
-    ::SendMessageA(pEdit->m_edit.m_hWnd, WM_CHAR, 'x', 1);
-    EXPECT_EQ(pEdit->m_edit.GetText(), "abc\r\n");
-
-    CDialogAnswerer answer(IDOK);
-    EXPECT_EQ(OpenDocument(Frame(), MakeFile("hex.bin", "x"), true, true), nullptr);
-    ASSERT_EQ(answer.Texts().size(), 1u);
-    EXPECT_NE(answer.Texts()[0].find("cannot be shown"), std::string::npos) << answer.Texts()[0];
-}
-
 TEST_F(AppTest, TheCaptionNamesTheNewWindowWhenWindowsAreMaximised) {
     CRestore<int> savedArrange(TheApp().m_settings.m_nArrange);
     TheApp().m_settings.m_nArrange = ARRANGE_MAXIMIZED;

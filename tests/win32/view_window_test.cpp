@@ -1,0 +1,316 @@
+// The read-only views in the program's own windows: how files reach them, keys and selection,
+// copy, find, Goto Address, the log view's references, following a growing file.
+#include "core/fileref.h"
+#include "framework/clipboard.h"
+#include "search/findtext.h"
+#include "tests/win32/app_fixture.h"
+#include "tests/win32/dialog_answerer.h"
+#include "view/hexview.h"
+#include "view/textview.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Keys held down while a test sends key messages, as GetKeyState sees them; released afterwards.
+class CKeysDown {
+public:
+    CKeysDown(std::initializer_list<int> keys) {
+        ::GetKeyboardState(m_saved);
+        BYTE state[256];
+        std::memcpy(state, m_saved, sizeof state);
+        for (int k : keys) state[k] = 0x80;
+        ::SetKeyboardState(state);
+    }
+    ~CKeysDown() { ::SetKeyboardState(m_saved); }
+    CKeysDown(const CKeysDown&) = delete;
+    CKeysDown& operator=(const CKeysDown&) = delete;
+
+private:
+    BYTE m_saved[256];
+};
+
+std::string ClipboardText() {
+    std::string text;
+    if (::OpenClipboard(nullptr)) {
+        text = OpenClipboardText(false);
+        ::CloseClipboard();
+    }
+    return text;
+}
+
+struct CPos {
+    std::int64_t nLine;
+    std::int32_t nChar;
+    bool operator==(const CPos&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const CPos& p) { return os << "(" << p.nLine << ", " << p.nChar << ")"; }
+CPos Caret(const CFileView& view) { return {view.View().m_caret.m_nLine, view.View().m_caret.m_nChar}; }
+CPos Anchor(const CFileView& view) { return {view.View().m_anchor.m_nLine, view.View().m_anchor.m_nChar}; }
+
+class ViewWindowTest : public AppTest {
+protected:
+    CRestore<std::string> m_savedFind{Frame().SearchState().m_strFind};
+    CRestore<bool> m_savedForward{Frame().SearchState().m_bForward};
+    void TearDown() override {
+        Frame().SearchState().m_bNeedsCompile = true; // the pattern of the restored find text
+        AppTest::TearDown();
+    }
+
+    template <class T> T* OpenView(const std::string& path, bool bHex) {
+        CQxChild* pChild = OpenDocument(Frame(), path, true, bHex);
+        Pump();
+        return dynamic_cast<T*>(pChild);
+    }
+    void Key(CFileView& view, int nKey) {
+        view.SendMessage(WM_KEYDOWN, static_cast<WPARAM>(nKey), 0);
+        Pump();
+    }
+    void Find(CFileView& view, const std::string& pattern, bool bForward = true) {
+        CSearchState& state = Frame().SearchState();
+        state.m_strFind = pattern;
+        state.m_bForward = bForward;
+        state.m_bNeedsCompile = true;
+        view.SearchFor(state, true);
+        Pump();
+    }
+};
+
+} // namespace
+
+TEST_F(ViewWindowTest, ReadOnlyRequestOpensATextViewThatMovesAndSelects) {
+    std::string path = MakeFile("lines.txt", "zero\none\ntwo\n    abc def\nfour\nfive\nsix\n");
+    auto* pView = OpenView<CTextFileView>(path, false);
+    ASSERT_NE(pView, nullptr) << "a read-only file gets a view, never an edit window";
+    EXPECT_EQ(pView->GetTitle(), path);
+    EXPECT_NE(pView->DocumentFlags() & CHILD_READ_ONLY, 0u);
+    ASSERT_EQ(pView->RecordFile()->m_nRecordCount, 7);
+
+    {
+        CKeysDown ctrl{VK_CONTROL};
+        Key(*pView, VK_END);
+    }
+    EXPECT_EQ(Caret(*pView), (CPos{7, 0})) << "Ctrl+End stands on the empty line after the last";
+    pView->GotoPosition(3, 2);
+    {
+        CKeysDown shift{VK_SHIFT};
+        Key(*pView, VK_DOWN);
+        Key(*pView, VK_DOWN);
+    }
+    EXPECT_EQ(Anchor(*pView), (CPos{3, 2}));
+    EXPECT_EQ(Caret(*pView), (CPos{5, 2}));
+    EXPECT_EQ(pView->GetSelectionKind(), 2);
+    Key(*pView, VK_DOWN);
+    EXPECT_EQ(Anchor(*pView), Caret(*pView)) << "a key without Shift drops the selection";
+
+    // Smart Home on "    abc def": from column 6 to 4, then 0, then 4.
+    pView->GotoPosition(3, 6);
+    Key(*pView, VK_HOME);
+    EXPECT_EQ(Caret(*pView).nChar, 4);
+    Key(*pView, VK_HOME);
+    EXPECT_EQ(Caret(*pView).nChar, 0);
+    Key(*pView, VK_HOME);
+    EXPECT_EQ(Caret(*pView).nChar, 4);
+    // Right at the end of a line goes to the next; Left at column 0 to the end of the previous.
+    pView->GotoPosition(1, 3);
+    Key(*pView, VK_RIGHT);
+    EXPECT_EQ(Caret(*pView), (CPos{2, 0}));
+    Key(*pView, VK_LEFT);
+    EXPECT_EQ(Caret(*pView), (CPos{1, 3}));
+}
+
+TEST_F(ViewWindowTest, CopyDoubleClickAndFind) {
+    std::string path = MakeFile("copy.txt", "l0\nl1\nabcdef\nline4\r\nfoo_bar(1) beta\nbeta\n");
+    auto* pView = OpenView<CTextFileView>(path, false);
+    ASSERT_NE(pView, nullptr);
+    pView->GotoPosition(2, 2);
+    {
+        CKeysDown shift{VK_SHIFT};
+        Key(*pView, VK_DOWN);
+        Key(*pView, VK_DOWN);
+        Key(*pView, VK_HOME);
+    }
+    ASSERT_EQ(Caret(*pView), (CPos{4, 0}));
+    Frame().RouteCommand(ID_EDIT_COPY);
+    EXPECT_EQ(ClipboardText(), "cdef\r\nline4\r\n") << "lines joined with CR LF whatever their own ends";
+    pView->GotoPosition(3, 0);
+    {
+        CKeysDown shift{VK_SHIFT};
+        Key(*pView, VK_END);
+    }
+    Frame().RouteCommand(ID_EDIT_COPY_APPEND);
+    EXPECT_EQ(ClipboardText(), "cdef\r\nline4\r\nline4");
+
+    // A double-click selects the word under the caret; a click in the margin, the whole line.
+    const CViewState& v = pView->View();
+    auto click = [&](int nCol, std::int64_t nRow) {
+        int x = v.m_nTextLeft + nCol * v.m_nCharWidth + 1, y = static_cast<int>(nRow - v.m_nTopLine) * v.m_nLineHeight + 1;
+        pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        pView->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(nCol < 0 ? 1 : x, y));
+        Pump();
+    };
+    click(4, 4);
+    EXPECT_EQ(Anchor(*pView), (CPos{4, 0}));
+    EXPECT_EQ(Caret(*pView), (CPos{4, 7}));
+    click(7, 4);
+    EXPECT_EQ(Anchor(*pView), (CPos{4, 7}));
+    EXPECT_EQ(Caret(*pView), (CPos{4, 8})) << "on the parenthesis: that one character";
+    click(-1, 2);
+    EXPECT_EQ(Anchor(*pView), (CPos{2, 0}));
+    EXPECT_EQ(Caret(*pView), (CPos{3, 0}));
+
+    // Find selects the match; a second Find Next wraps after asking; nothing found says so once.
+    pView->GotoPosition(0, 0);
+    Find(*pView, "beta");
+    EXPECT_EQ(Anchor(*pView), (CPos{4, 11}));
+    EXPECT_EQ(Caret(*pView), (CPos{4, 15}));
+    {
+        CDialogAnswerer answer(IDOK);
+        Find(*pView, "beta");
+        EXPECT_EQ(Caret(*pView), (CPos{5, 4}));
+        Find(*pView, "beta");
+        EXPECT_EQ(Caret(*pView), (CPos{4, 15})) << "restarted from the start";
+        EXPECT_TRUE(WaitFor([&] { return answer.Texts().size() == 1; }));
+        EXPECT_NE(answer.Texts()[0].find("Restart from start?"), std::string::npos);
+    }
+    pView->GotoPosition(0, 0);
+    CDialogAnswerer answer(IDOK);
+    Find(*pView, "gamma");
+    ASSERT_TRUE(WaitFor([&] { return answer.Texts().size() == 1; }));
+    EXPECT_EQ(answer.Texts()[0], "Cannot find 'gamma'") << "from the very start nothing to restart";
+}
+
+TEST_F(ViewWindowTest, FileTooLargeToEditOpensInATextViewAndEmptyFilesAreRefused) {
+    std::string big(EDIT_LIMIT + 100, 'x');
+    for (std::size_t i = 80; i < big.size(); i += 81) big[i] = '\n';
+    std::string path = MakeFile("big.txt", big);
+    {
+        CDialogAnswerer answer(IDOK);
+        CQxChild* pChild = OpenDocument(Frame(), path, false, false);
+        Pump();
+        EXPECT_EQ(pChild, nullptr) << "the edit window's load fails either way";
+        ASSERT_EQ(answer.Texts().size(), 1u);
+        EXPECT_NE(answer.Texts()[0].find("read only"), std::string::npos) << answer.Texts()[0];
+    }
+    ASSERT_EQ(Documents(), 1);
+    auto* pView = dynamic_cast<CTextFileView*>(ChildFromHandle(Frame().GetActiveChildHandle()));
+    ASSERT_NE(pView, nullptr) << "OK opened a text view";
+    EXPECT_EQ(pView->RecordFile()->m_nRecordCount, static_cast<std::int64_t>((big.size() + 80) / 81));
+
+    std::string empty = MakeFile("empty.txt", "");
+    CDialogAnswerer answer(IDOK);
+    EXPECT_EQ(OpenView<CTextFileView>(empty, false), nullptr);
+    EXPECT_EQ(OpenView<CHexFileView>(empty, true), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return answer.Texts().size() == 2; }));
+    EXPECT_EQ(answer.Texts()[0], empty + "\nis an empty file");
+    EXPECT_EQ(Documents(), 1);
+}
+
+TEST_F(ViewWindowTest, HexViewGoesToAddressesAndSearchesBytes) {
+    std::string data(32, '.');
+    data[0x1F] = 'Z';
+    std::string path = MakeFile("bytes.bin", data + "needle");
+    auto* pView = OpenView<CHexFileView>(path, true);
+    ASSERT_NE(pView, nullptr);
+    EXPECT_NE(pView->DocumentFlags() & CHILD_HEX_VIEW, 0u);
+    EXPECT_EQ(pView->View().m_nColumnLimit, 63);
+
+    pView->GotoPosition(0x1F, 0);
+    EXPECT_EQ(Anchor(*pView), (CPos{1, 15}));
+    EXPECT_EQ(Caret(*pView), (CPos{1, 16})) << "the byte at the address is selected";
+    pView->GotoPosition(0x1000, 0);
+    EXPECT_EQ(Anchor(*pView), (CPos{2, 5})) << "beyond the end: the last byte";
+    {
+        CKeysDown ctrl{VK_CONTROL};
+        Key(*pView, VK_END);
+    }
+    EXPECT_EQ(Caret(*pView), (CPos{2, 6})) << "the place after the last byte";
+
+    {
+        CKeysDown ctrl{VK_CONTROL};
+        Key(*pView, VK_HOME);
+    }
+    Find(*pView, "ne+dle");
+    EXPECT_EQ(Anchor(*pView), (CPos{2, 0}));
+    EXPECT_EQ(Caret(*pView), (CPos{2, 6}));
+
+    // Goto Address takes hex digits; a wrong character keeps the dialog open.
+    {
+        CDialogAnswerer answer(IDOK, [](HWND h) { return ::GetDlgItem(h, IDC_GOTO_ADDRESS) != nullptr; });
+        answer.SetItemText(IDC_GOTO_ADDRESS, "1f");
+        Frame().RouteCommand(ID_SEARCH_GOTO_LINE);
+    }
+    EXPECT_EQ(Anchor(*pView), (CPos{1, 15}));
+
+    // A results line "name(0x1f4)" asks for the hex view at that address; the open one is reused.
+    COpenRequest req;
+    ASSERT_GT(ParseFileReference("bytes.bin(0x21): x", req), 0u);
+    req.m_strFile = path;
+    EXPECT_EQ(OpenAtPosition(Frame(), Frame().Documents(), req), static_cast<CDocument*>(pView));
+    Pump();
+    EXPECT_EQ(Anchor(*pView), (CPos{2, 1}));
+    EXPECT_EQ(Documents(), 1);
+}
+
+TEST_F(ViewWindowTest, LogViewFollowsReferencesAndDeletesItsFile) {
+    std::string source = MakeFile("main.c", "int a;\nint b;\nint c;\nint d;\n");
+    std::string log = MakeFile("qxt1.tmp", "compiling\nmain.c(3): error: bad\n");
+    auto* pLog = CLogFileView::Open(Frame(), log, DefaultOptions(TheApp().m_settings, true, false));
+    ASSERT_NE(pLog, nullptr);
+    pLog->GotoPosition(1, 5);
+    EXPECT_TRUE(pLog->GotoReference());
+    Pump();
+    CQxChild* pSource = FindFileWindow(Frame(), source);
+    ASSERT_NE(pSource, nullptr) << "the named file opened";
+    CCaretPos pos{};
+    SendPrivateMessage(pSource->m_hWnd, UM_GETCARETPOS, 0, reinterpret_cast<LPARAM>(&pos));
+    EXPECT_EQ(pos.m_lLine, 3);
+    EXPECT_EQ(Anchor(*pLog), (CPos{1, 0}));
+    EXPECT_EQ(Caret(*pLog), (CPos{1, 9})) << "the reference is highlighted";
+    pLog->GotoPosition(0, 0);
+    EXPECT_FALSE(pLog->GotoReference()) << "a line without a reference only signals";
+
+    pLog->SendMessage(WM_CLOSE);
+    Pump();
+    EXPECT_EQ(::GetFileAttributesA(log.c_str()), INVALID_FILE_ATTRIBUTES) << "the results file went with the view";
+}
+
+TEST_F(ViewWindowTest, FollowModeKeepsUpWithAnotherWriter) {
+    std::string path = MakeFile("grow.log", "first\r\nsecond\r\n");
+    auto* pView = OpenView<CTextFileView>(path, false);
+    ASSERT_NE(pView, nullptr);
+    Frame().RouteCommand(ID_OPT_FOLLOW);
+    ASSERT_TRUE(pView->IsFollowing());
+    // Another process appends while the view is open.
+    std::string command = "cmd.exe /c \"echo third>>" + path + "&& echo fourth>>" + path + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                                 nullptr, &si, &pi));
+    ::WaitForSingleObject(pi.hProcess, 10000);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    ASSERT_TRUE(WaitFor([&] { return pView->RecordFile()->m_nRecordCount == 4; }))
+        << pView->RecordFile()->m_nRecordCount;
+    EXPECT_EQ(Caret(*pView).nLine, 4) << "the view keeps the end in sight";
+
+    // A file that shrank is read again.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "only\r\n";
+    ASSERT_TRUE(WaitFor([&] { return pView->RecordFile() && pView->RecordFile()->m_nRecordCount == 1; }));
+    Frame().RouteCommand(ID_OPT_FOLLOW);
+    EXPECT_FALSE(pView->IsFollowing());
+}
+
+TEST_F(ViewWindowTest, WriteFileCopiesTheViewedFile) {
+    std::string path = MakeFile("orig.txt", "a\r\nb\r\n");
+    auto* pView = OpenView<CTextFileView>(path, false);
+    ASSERT_NE(pView, nullptr);
+    std::string copy = s_pDir->Path("copy.txt");
+    EXPECT_EQ(SendPrivateMessage(pView->m_hWnd, UM_WRITEFILE, 0, reinterpret_cast<LPARAM>(copy.c_str())), 0);
+    std::ifstream in(copy, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "a\r\nb\r\n");
+}

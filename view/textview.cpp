@@ -1,0 +1,393 @@
+// The text view and the log view.
+#include "view/textview.h"
+#include "core/fileref.h"
+#include "core/filesystem.h"
+#include "core/messages.h"
+#include "dialogs/dlghelp.h"
+#include "edit/fileio.h"
+#include "edit/framedocs.h"
+#include "framework/clipboard.h"
+#include "framework/exceptions.h"
+#include "resources/resource.h"
+#include "view/textlogic.h"
+
+#include <algorithm>
+
+namespace {
+// A copy larger than this is refused with a message rather than built.
+const std::uint64_t CLIPBOARD_LIMIT = 256ull << 20;
+} // namespace
+
+CTextFileView::CTextFileView(CWinHost& host, unsigned nOptions, std::string strPath)
+    : CFileView(host, (nOptions & ~CHILD_HEX_VIEW) | CHILD_READ_ONLY, std::move(strPath)) {}
+
+CTextFileView* CTextFileView::Open(CWinHost& host, const std::string& strPath, unsigned nOptions) {
+    auto* pView = new CTextFileView(host, nOptions, strPath);
+    return pView->CreateAndOpen(IDI_DOCUMENT, true) ? pView : nullptr;
+}
+
+bool CTextFileView::CreateAndOpen(int nIconId, bool bAddRecent) {
+    if (!CreateView(nIconId)) return false;
+    if (!OpenViewFile()) {
+        MDIDestroy();
+        return false;
+    }
+    if (bAddRecent) m_host.AddRecentFile(m_strPath);
+    return true;
+}
+
+int CTextFileView::TabSize() const { return std::max(m_host.Settings().m_nTabSize, 1); }
+
+CLineFile& CTextFileView::Lines() const { return static_cast<CLineFile&>(*m_pFile); }
+
+bool CTextFileView::OpenViewFile() {
+    CHostWait wait(m_host);
+    bool bRefused = false;
+    try {
+        auto pFile = std::make_unique<CLineFile>(TabSize());
+        pFile->SetControlCharQuestion([this, &bRefused](unsigned char nByte, const std::string& strName) {
+            bRefused = m_host.Ask(ASK_YESNO | ASK_ICONQUESTION, IDS_NON_ANSI, nByte, strName.c_str()) != ANSWER_YES;
+            return !bRefused;
+        });
+        CFileException error(CFileException::none);
+        if (!pFile->Open(m_strPath, &error)) {
+            if (!bRefused) m_host.ReportFileError(m_strPath, error.m_cause, MB_ICONEXCLAMATION);
+            return false;
+        }
+        if (pFile->m_nFileLength == 0) {
+            m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, IDS_FE_EMPTY_FILE, m_strPath.c_str());
+            return false;
+        }
+        std::int32_t nLimit = std::min(pFile->m_nMaxRecordLength, LINE_DISPLAY_LIMIT - 1) + 1;
+        m_line.assign(static_cast<std::size_t>(nLimit) + 1, '\0');
+        m_nCachedLine = -1;
+        m_nFollowLength = pFile->m_nFileLength;
+        AttachFile(std::move(pFile), nLimit);
+        return true;
+    } catch (const std::bad_alloc&) {
+        m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, IDS_OUT_OF_MEMORY);
+        return false;
+    }
+}
+
+std::string_view CTextFileView::LoadLine(std::int64_t nLine) {
+    if (nLine == m_nCachedLine) return m_cached;
+    m_nCachedLine = -1;
+    m_cached = {};
+    if (!m_pFile || nLine < 0 || m_pFile->SeekRecord(nLine) != nLine) return {};
+    try {
+        std::int32_t n = m_pFile->ReadRecord(m_line.data(), m_view.m_nColumnLimit);
+        m_cached = std::string_view(m_line.data(), static_cast<std::size_t>(std::max(n, 0)));
+        m_nCachedLine = nLine;
+    } catch (const CFileException&) {
+        return {};
+    }
+    return m_cached;
+}
+
+std::string CTextFileView::RowText(std::int64_t nLine, std::int32_t nCells) {
+    std::string text;
+    if (!m_pFile || nLine >= m_pFile->m_nRecordCount || m_pFile->SeekRecord(nLine) != nLine) return text;
+    text.resize(static_cast<std::size_t>(nCells) + 1);
+    std::int32_t n = m_pFile->ReadExpandedRecord(text.data(), nCells + 1);
+    text.resize(static_cast<std::size_t>(std::max(n, 0)));
+    return text;
+}
+
+std::int32_t CTextFileView::DisplayWidth(std::int64_t nLine) {
+    std::string_view line = LoadLine(nLine);
+    return DisplayColumn(line, static_cast<std::int32_t>(line.size()), TabSize());
+}
+
+void CTextFileView::CharToDisp(CViewPos& pos) {
+    if (pos.m_nLine >= RecordCount()) {
+        pos.m_nChar = pos.m_nDisp = 0;
+        return;
+    }
+    std::string_view line = LoadLine(pos.m_nLine);
+    pos.m_nChar = std::clamp<std::int32_t>(pos.m_nChar, 0, static_cast<std::int32_t>(line.size()));
+    pos.m_nDisp = DisplayColumn(line, pos.m_nChar, TabSize());
+}
+
+void CTextFileView::DispToChar(CViewPos& pos) {
+    if (pos.m_nDisp <= 0 || pos.m_nLine >= RecordCount()) {
+        pos.m_nChar = pos.m_nDisp = 0;
+        return;
+    }
+    DisplayToChar(LoadLine(pos.m_nLine), pos.m_nDisp, TabSize(), pos.m_nChar, pos.m_nDisp);
+}
+
+void CTextFileView::GotoPosition(std::int64_t nLine, std::int32_t nColumn) {
+    nLine = std::clamp<std::int64_t>(nLine, 0, RecordCount());
+    nColumn = std::clamp(nColumn, 0, DisplayWidth(nLine));
+    CFileView::GotoPosition(nLine, nColumn);
+}
+
+void CTextFileView::ShowFileInfo() {
+    if (!m_pFile) return;
+    std::string text = m_host.Format(IDS_FILE_STATISTICS, GetTitle().c_str(),
+                                     static_cast<long long>(m_pFile->m_nFileLength),
+                                     static_cast<long long>(m_pFile->m_nRecordCount));
+    m_host.StatusText(text, 5);
+}
+
+bool CTextFileView::SelectionToFindText(CSearchState& state) {
+    if (m_view.SelectionKind() != 1) return false;
+    CViewPos start, end;
+    OrderedSelection(start, end);
+    std::string_view line = LoadLine(start.m_nLine);
+    auto nFrom = static_cast<std::size_t>(std::min<std::int32_t>(start.m_nChar, static_cast<std::int32_t>(line.size())));
+    auto nTo = static_cast<std::size_t>(std::min<std::int32_t>(end.m_nChar, static_cast<std::int32_t>(line.size())));
+    std::string_view selected = line.substr(nFrom, nTo - nFrom);
+    if (state.m_strFind == selected) return false;
+    try {
+        state.m_strFind.assign(selected);
+    } catch (const std::bad_alloc&) {
+        m_host.MemoryAlert();
+        return false;
+    }
+    state.m_bNeedsCompile = true;
+    return true;
+}
+
+bool CTextFileView::SearchFor(CSearchState& state, bool bInteractive, long, long) {
+    if (!m_pFile || !CompileSearchState(state, m_host)) return false;
+    CHostWait wait(m_host);
+    CViewPos start, end;
+    OrderedSelection(start, end);
+    CViewMatch match;
+    try {
+        match = SearchLines(state, *m_pFile, start, end, bInteractive, m_view.m_nColumnLimit, [&](unsigned nId) {
+            return m_host.Ask(ASK_OKCANCEL | ASK_ICONQUESTION, nId, state.m_strFind.c_str()) == ANSWER_OK;
+        });
+    } catch (const CFileException&) {
+        Alert(MB_ICONHAND);
+        return false;
+    } catch (const std::bad_alloc&) {
+        m_host.MemoryAlert();
+        return false;
+    }
+    m_nCachedLine = -1; // the search read other lines through the same file
+    switch (match.nOutcome) {
+    case FIND_FOUND:
+        m_view.m_previous = m_view.m_caret;
+        Select(CViewPos{match.nLine, static_cast<std::int32_t>(match.nStart), 0},
+               CViewPos{match.nLine, static_cast<std::int32_t>(match.nEnd), 0});
+        return true;
+    case FIND_NOT_FOUND:
+        if (bInteractive) m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, IDS_CANNOT_FIND, state.m_strFind.c_str());
+        return false;
+    case FIND_GAVE_UP:
+        if (bInteractive) m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, IDS_SEARCH_TOO_COMPLEX, state.m_strFind.c_str());
+        return false;
+    default: return false;
+    }
+}
+
+bool CTextFileView::OnCmdMsg(UINT nID, CCmdUI* pUI) {
+    using E = CCommandEntry<CTextFileView>;
+    static const E commands[] = {
+        {ID_EDIT_COPY, ID_EDIT_COPY, &CTextFileView::OnCopy, &CTextFileView::OnUpdateCopy},
+        {ID_EDIT_COPY_APPEND, ID_EDIT_COPY_APPEND, &CTextFileView::OnCopy, &CTextFileView::OnUpdateCopy},
+        {ID_SEARCH_GOTO_LINE, ID_SEARCH_GOTO_LINE, &CTextFileView::OnGotoLine, nullptr},
+        {ID_HELP_AT_CARET, ID_HELP_AT_CARET, &CTextFileView::OnHelpAtCaret, nullptr},
+        {ID_OPT_FOLLOW, ID_OPT_FOLLOW, &CTextFileView::OnFollow, &CTextFileView::OnUpdateFollow},
+    };
+    return DispatchCommand(this, commands, nID, pUI) || CFileView::OnCmdMsg(nID, pUI);
+}
+
+void CTextFileView::OnUpdateCopy(CCmdUI* pUI) { pUI->Enable(m_view.HasSelection()); }
+
+void CTextFileView::OnCopy(UINT nID) {
+    if (!m_view.HasSelection() || !m_pFile || !::OpenClipboard(m_hWnd)) {
+        Alert(MB_OK);
+        return;
+    }
+    CViewPos start, end;
+    OrderedSelection(start, end);
+    try {
+        std::string old = nID == ID_EDIT_COPY_APPEND ? OpenClipboardText(true) : std::string();
+        std::string text;
+        if (!SelectionText(*m_pFile, start, end, old, CLIPBOARD_LIMIT, text))
+            m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, IDS_VIEW_COPY_TOO_LARGE);
+        else if (!SetOpenClipboardText(text))
+            m_host.MemoryAlert();
+    } catch (const CFileException&) {
+        Alert(MB_ICONHAND);
+    } catch (const std::bad_alloc&) {
+        m_host.MemoryAlert();
+    }
+    ::CloseClipboard();
+    m_nCachedLine = -1;
+}
+
+void CTextFileView::OnGotoLine(UINT) {
+    CGotoLineDialog dlg(m_hWnd, static_cast<long>(std::min<std::int64_t>(m_view.m_previous.m_nLine + 1, LONG_MAX)));
+    if (dlg.DoModal() == IDOK) GotoPosition(static_cast<std::int64_t>(dlg.m_lLine) - 1, 0);
+}
+
+void CTextFileView::OnHelpAtCaret(UINT) {
+    ContextHelpOnLine(m_host, m_strDirectory, LoadLine(m_view.m_caret.m_nLine));
+}
+
+void CTextFileView::OnUpdateFollow(CCmdUI* pUI) { pUI->SetCheck(m_bFollow); }
+
+void CTextFileView::OnFollow(UINT) { SetFollow(!m_bFollow); }
+
+void CTextFileView::SetFollow(bool bFollow) {
+    m_bFollow = bFollow;
+    if (bFollow) {
+        ::SetTimer(m_hWnd, VIEW_TIMER_FOLLOW, VIEW_FOLLOW_INTERVAL, nullptr);
+        CheckGrowth();
+        PostMessage(UM_FILEEND);
+    } else {
+        ::KillTimer(m_hWnd, VIEW_TIMER_FOLLOW);
+    }
+}
+
+void CTextFileView::CheckGrowth() {
+    if (!m_pFile) return;
+    CLineFile& lines = Lines();
+    bool bAtEnd = m_view.m_caret.m_nLine >= RecordCount() - 1;
+    std::int64_t nBefore = RecordCount();
+    bool bKept;
+    try {
+        bKept = lines.Extend();
+    } catch (const CFileException& e) {
+        ReadFailed(e);
+        return;
+    }
+    m_nCachedLine = -1;
+    if (!bKept) {
+        // The file shrank or was replaced: read it again from the start, at the end when following.
+        m_pFile.reset();
+        if (!OpenViewFile()) {
+            PostMessage(WM_CLOSE);
+            return;
+        }
+        if (m_bFollow) SendMessage(UM_FILEEND);
+        return;
+    }
+    if (RecordCount() == nBefore && lines.m_nFileLength == m_nFollowLength) return;
+    m_nFollowLength = lines.m_nFileLength;
+    m_view.m_nColumnLimit = std::max(m_view.m_nColumnLimit, std::min(lines.m_nMaxRecordLength, LINE_DISPLAY_LIMIT - 1) + 1);
+    if (static_cast<std::size_t>(m_view.m_nColumnLimit) + 1 > m_line.size()) m_line.assign(static_cast<std::size_t>(m_view.m_nColumnLimit) + 1, '\0');
+    if (m_bFollow && bAtEnd) {
+        // Keep the last line in sight, as tail -f does.
+        m_view.m_caret = m_view.m_anchor = CViewPos{RecordCount(), 0, 0};
+        m_view.BringCaretLineIntoView(false);
+    }
+    m_view.m_bRepaint = true;
+    ApplyView();
+    PlaceCaret();
+}
+
+void CTextFileView::SmartHome() {
+    std::string_view line = LoadLine(m_view.m_caret.m_nLine);
+    m_view.m_caret.m_nChar = SmartHomeColumn(line, m_view.m_caret.m_nChar);
+    CharToDisp(m_view.m_caret);
+    if (m_view.m_nLeftColumn != 0) m_view.HScroll(ViewScroll::top);
+    m_view.KeepCaretColumnInView();
+    ApplyView();
+    PlaceCaret();
+}
+
+void CTextFileView::SelectWordOrLine(int x) {
+    std::int64_t nLine = m_view.m_caret.m_nLine;
+    if (x < m_view.m_nTextLeft) {
+        if (nLine >= RecordCount())
+            Select(m_view.m_caret, m_view.m_caret);
+        else
+            Select(CViewPos{nLine, 0, 0}, CViewPos{nLine + 1, 0, 0});
+        return;
+    }
+    CByteSpan span = WordSelection(LoadLine(nLine), m_view.m_caret.m_nChar);
+    Select(CViewPos{nLine, span.nStart, 0}, CViewPos{nLine, span.nEnd, 0});
+}
+
+LRESULT CTextFileView::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    switch (nMsg) {
+    case WM_LBUTTONDBLCLK:
+        SelectWordOrLine(static_cast<short>(LOWORD(lParam)));
+        return 0;
+    case UM_LINESTART:
+        SmartHome();
+        return 0;
+    case WM_TIMER:
+        if (wParam == VIEW_TIMER_FOLLOW) {
+            CheckGrowth();
+            return 0;
+        }
+        break;
+    case UM_TABSCHANGED:
+        m_nCachedLine = -1;
+        break;
+    }
+    return CFileView::WindowProc(nMsg, wParam, lParam);
+}
+
+// ---- the log view ----
+
+CLogFileView* CLogFileView::Open(CWinHost& host, const std::string& strPath, unsigned nOptions) {
+    auto* pView = new CLogFileView(host, nOptions, strPath);
+    pView->m_nFlags &= ~CHILD_FILE_WINDOW; // a results file does not outlive its view: no session entry
+    return pView->CreateAndOpen(IDI_DOCUMENT, false) ? pView : nullptr;
+}
+
+CLogFileView::~CLogFileView() {
+    m_pFile.reset(); // closed before it is deleted
+    if (!m_strPath.empty()) qx::DeleteFile(m_host, m_strPath);
+}
+
+bool CLogFileView::OnCmdMsg(UINT nID, CCmdUI* pUI) {
+    if (m_bFollowReferences) {
+        using E = CCommandEntry<CLogFileView>;
+        static const E commands[] = {
+            {ID_SEARCH_GOTO_LINE, ID_SEARCH_GOTO_LINE, &CLogFileView::OnGotoReference, nullptr},
+            {ID_HELP_AT_CARET, ID_HELP_AT_CARET, &CLogFileView::OnHelp, nullptr},
+        };
+        if (DispatchCommand(this, commands, nID, pUI)) return true;
+    }
+    return CTextFileView::OnCmdMsg(nID, pUI);
+}
+
+void CLogFileView::OnGotoReference(UINT) { GotoReference(); }
+
+void CLogFileView::OnHelp(UINT) { m_host.ShowHelp(5); }
+
+bool CLogFileView::GotoReference() {
+    COpenRequest req;
+    std::size_t nUsed = ParseLogReference(LoadLine(m_view.m_caret.m_nLine), req);
+    if (!nUsed) {
+        Alert(MB_ICONEXCLAMATION);
+        return false;
+    }
+    CViewPos start, end;
+    OrderedSelection(start, end);
+    Select(CViewPos{start.m_nLine, 0, 0}, CViewPos{m_view.m_caret.m_nLine, static_cast<std::int32_t>(nUsed), 0});
+    // Names in the log are relative to the directory the command ran in, the log's own.
+    req.m_strFile = PathInDirectory(m_strDirectory, req.m_strFile);
+    try {
+        OpenAtPosition(m_host, m_host.Documents(), req, true);
+    } catch (const std::bad_alloc&) {
+        m_host.MemoryAlert();
+    }
+    return true;
+}
+
+LRESULT CLogFileView::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (m_bFollowReferences) {
+        switch (nMsg) {
+        case WM_LBUTTONDBLCLK:
+            GotoReference();
+            return 0;
+        case WM_RBUTTONDOWN:
+            CFileView::WindowProc(nMsg, wParam, lParam); // activate and move the caret to the point
+            GotoReference();
+            return 0;
+        }
+    } else if (nMsg == WM_RBUTTONDOWN) {
+        return 0;
+    }
+    return CTextFileView::WindowProc(nMsg, wParam, lParam);
+}

@@ -1,0 +1,81 @@
+// The read-only text view of a file of any size, and the log view on a results file whose lines
+// lead to the files and lines they name.
+#pragma once
+
+#include "view/fileview.h"
+
+class CLineFile;
+
+class CTextFileView : public CFileView {
+public:
+    // Opens a text view on the file; null (with the reason told) when it cannot be shown.
+    static CTextFileView* Open(CWinHost& host, const std::string& strPath, unsigned nOptions);
+
+    void ShowFileInfo() override;
+    void GotoPosition(std::int64_t nLine, std::int32_t nColumn) override;
+    bool SelectionToFindText(CSearchState& state) override;
+    bool SearchFor(CSearchState& state, bool bInteractive, long lStart = -1, long lRange = 0) override;
+    bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
+
+    // Follows a growing file, as tail -f does: new lines are indexed from where the index stopped
+    // and the last line stays in sight; a file that shrank or was replaced is read again.
+    bool IsFollowing() const { return m_bFollow; }
+    void SetFollow(bool bFollow);
+    // One growth check, as the follow timer makes it.
+    void CheckGrowth();
+
+protected:
+    CTextFileView(CWinHost& host, unsigned nOptions, std::string strPath);
+    // Creates the window and opens the file; false when it cannot be shown (the window is gone).
+    bool CreateAndOpen(int nIconId, bool bAddRecent);
+    bool OpenViewFile();
+    CLineFile& Lines() const;
+    // The bytes of a line, cut at the column limit; empty when it cannot be read.
+    std::string_view LoadLine(std::int64_t nLine);
+
+    std::string RowText(std::int64_t nLine, std::int32_t nCells) override;
+    std::int32_t DisplayWidth(std::int64_t nLine) override;
+    void CharToDisp(CViewPos& pos) override;
+    void DispToChar(CViewPos& pos) override;
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+
+    int TabSize() const;
+    void OnCopy(UINT nID);
+    void OnUpdateCopy(CCmdUI* pUI);
+    void OnGotoLine(UINT);
+    void OnHelpAtCaret(UINT);
+    void OnFollow(UINT);
+    void OnUpdateFollow(CCmdUI* pUI);
+    void SmartHome();
+    void SelectWordOrLine(int x);
+
+    std::vector<char> m_line;      // the cached line's bytes
+    std::string_view m_cached;     // the cached line in m_line
+    std::int64_t m_nCachedLine = -1;
+    bool m_bFollow = false;
+    std::uint64_t m_nFollowLength = 0; // the file's length when last checked
+};
+
+class CLogFileView : public CTextFileView {
+public:
+    // A log view on a results file, which is deleted when the view closes.
+    static CLogFileView* Open(CWinHost& host, const std::string& strPath, unsigned nOptions);
+    ~CLogFileView() override;
+    bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
+    // Opens the file and line that the caret line names; false (with a signal) when it names none.
+    bool GotoReference();
+
+    bool m_bFollowReferences = true;
+
+protected:
+    using CTextFileView::CTextFileView;
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void OnGotoReference(UINT);
+    void OnHelp(UINT);
+};
+
+// Whether a view follows its file, for the session and for tests.
+inline constexpr UINT VIEW_TIMER_FOLLOW = 2;     // the growth check of a followed file
+inline constexpr UINT VIEW_FOLLOW_INTERVAL = 500; // ms between growth checks

@@ -108,3 +108,41 @@ TEST(QuoteName, BatchFilesDoublePercentSigns) {
 }
 
 } // namespace
+
+#include "project/tools.h"
+
+namespace {
+
+TEST(RunDialog, SplitsTheCommandFromItsArguments) {
+    struct Case {
+        const char* text;
+        const char* command;
+        const char* arguments;
+    } cases[] = {
+        {"notepad.exe   readme.txt", "notepad.exe", "readme.txt"},
+        {"calc.exe", "calc.exe", ""},
+        {"\"c:\\program files\\ed\\ed.exe\" -n a.c", "c:\\program files\\ed\\ed.exe", "-n a.c"},
+        {"\"c:\\program files\\ed.exe\"", "c:\\program files\\ed.exe", ""},
+        {"\"unclosed x", "\"unclosed", "x"},
+    };
+    for (const Case& c : cases) {
+        CToolSpec tool;
+        SplitRunText(c.text, tool);
+        EXPECT_EQ(tool.m_strCommand, c.command) << c.text;
+        EXPECT_EQ(tool.m_strArguments, c.arguments) << c.text;
+        if (c.text[0] != '"' || tool.m_strCommand.find(' ') != std::string::npos) {
+            CToolSpec again;
+            SplitRunText(RunDialogText(tool), again); // what the dialog shows splits the same way
+            EXPECT_EQ(again.m_strCommand, tool.m_strCommand) << c.text;
+            EXPECT_EQ(again.m_strArguments, tool.m_strArguments) << c.text;
+        }
+    }
+}
+
+TEST(ToolsDialog, MenuTextOfANewTool) {
+    EXPECT_EQ(MenuTextForCommand("c:\\tools\\lint.exe"), "Lint");
+    EXPECT_EQ(MenuTextForCommand("c:\\tools\\my.lint.exe"), "My.lint");
+    EXPECT_EQ(MenuTextForCommand("c:\\tools\\.exe"), "C:\\tools\\.exe");
+}
+
+} // namespace

@@ -25,20 +25,25 @@ CMacroValues CQxFrame::MacroValues() {
 
 bool CQxFrame::SaveAllModified() {
     for (HWND h : DocumentWindows())
-        if (CQxChild* pChild = ChildFromHandle(h); pChild && !pChild->SaveModified(IDS_SAVE_BEFORE_CONTINUING))
+        if (CQxChild* pChild = ChildFromHandle(h);
+            pChild && !pChild->SaveModified(IDS_SAVE_BEFORE_CONTINUING))
             return false;
     return true;
 }
 
 // ---- selecting and configuring a project ----
 
-void CQxFrame::OnUpdateProjectSelect(CCmdUI* pUI) { pUI->Enable(!m_pTask->Running()); }
+void CQxFrame::OnUpdateProjectSelect(CCmdUI* pUI) {
+    pUI->Enable(!m_pTask->Running());
+}
 
 void CQxFrame::OnUpdateProjectCommand(CCmdUI* pUI) {
     pUI->Enable(!m_settings.m_strProjectDir.empty() && !m_pTask->Running());
 }
 
-void CQxFrame::OnUpdateViewResults(CCmdUI* pUI) { pUI->Enable(!m_pTask->Running() && m_pTask->HasOutput()); }
+void CQxFrame::OnUpdateViewResults(CCmdUI* pUI) {
+    pUI->Enable(!m_pTask->Running() && m_pTask->HasOutput());
+}
 
 void CQxFrame::OnProjectSelect(UINT) {
     CSelectProjectDialog dlg(*this, m_settings);
@@ -48,12 +53,15 @@ void CQxFrame::OnProjectSelect(UINT) {
         FullPath(path, path);
         if (path.size() > 3 && path.back() == '\\') path.pop_back();
         switch (Files().Probe(path)) {
-        case CFileSystem::PathKind::directory: break;
+        case CFileSystem::PathKind::directory:
+            break;
         case CFileSystem::PathKind::none:
             if (Ask(MB_OKCANCEL | MB_ICONQUESTION, IDS_CREATE_NEW, path.c_str()) != IDOK) return;
             if (::CreateDirectoryA(path.c_str(), nullptr)) break;
             [[fallthrough]];
-        default: ReportFileError(path, CFileException::badPath, MB_ICONHAND); return;
+        default:
+            ReportFileError(path, CFileException::badPath, MB_ICONHAND);
+            return;
         }
     }
     if (!QueryCloseChildren()) return;
@@ -64,7 +72,8 @@ void CQxFrame::OnProjectSelect(UINT) {
         m_settings.m_pIniFile.reset();
     else
         m_settings.SaveSettings(Placement());
-    for (HWND h : DocumentWindows()) ::SendMessageA(m_hWndMDIClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
+    for (HWND h : DocumentWindows())
+        ::SendMessageA(m_hWndMDIClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
     m_settings.m_strProjectDir = path;
     PostMessage(UM_PROJECTCHANGED);
 }
@@ -104,7 +113,8 @@ void CQxFrame::OnProjectConfigure(UINT) {
 void CQxFrame::OnProjectTask(UINT nID) {
     CQxChild* pChild = ChildFromHandle(GetActiveChildHandle());
     bool bFileWindow = pChild && (pChild->m_nFlags & CHILD_FILE_WINDOW);
-    if (m_pTask->Running() || m_settings.m_strProjectDir.empty() || (nID == ID_PROJECT_COMPILE && !bFileWindow)) {
+    if (m_pTask->Running() || m_settings.m_strProjectDir.empty() ||
+        (nID == ID_PROJECT_COMPILE && !bFileWindow)) {
         Alert(MB_ICONEXCLAMATION);
         return;
     }
@@ -113,9 +123,15 @@ void CQxFrame::OnProjectTask(UINT nID) {
     const bool bDebug = m_settings.m_bDebugBuild;
     const std::string& dir = m_settings.m_strProjectDir;
     switch (nID) {
-    case ID_PROJECT_COMPILE: m_pTask->Compile(env, bDebug, pChild->GetTitle(), dir); break;
-    case ID_PROJECT_LINK: m_pTask->Link(env, bDebug, m_settings.GetProjectKey(IDS_KEY_TARGET), dir); break;
-    case ID_PROJECT_BUILD: m_pTask->Build(env, bDebug, nullptr, dir); break;
+    case ID_PROJECT_COMPILE:
+        m_pTask->Compile(env, bDebug, pChild->GetTitle(), dir);
+        break;
+    case ID_PROJECT_LINK:
+        m_pTask->Link(env, bDebug, m_settings.GetProjectKey(IDS_KEY_TARGET), dir);
+        break;
+    case ID_PROJECT_BUILD:
+        m_pTask->Build(env, bDebug, nullptr, dir);
+        break;
     case ID_PROJECT_BUILD_TARGET: {
         CBuildTargetDialog dlg(*this, m_strLastTarget);
         if (dlg.DoModal() != IDOK) return;
@@ -123,7 +139,8 @@ void CQxFrame::OnProjectTask(UINT nID) {
         m_pTask->Build(env, bDebug, &m_strLastTarget, dir);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -141,7 +158,8 @@ void CQxFrame::OnTaskDone(WPARAM wParam, LPARAM lParam) {
         if (HWND hChild = GetActiveChildHandle()) ::SetFocus(hChild);
         StatusMessage(IDS_TASK_SUCCESS, 5);
         break;
-    case CProjectTask::End::ignored: break;
+    case CProjectTask::End::ignored:
+        break;
     }
 }
 
@@ -154,7 +172,9 @@ void CQxFrame::ViewResults() {
     OpenErrorLog(*this, file);
 }
 
-void CQxFrame::OnViewResults(UINT) { ViewResults(); }
+void CQxFrame::OnViewResults(UINT) {
+    ViewResults();
+}
 
 void CQxFrame::OnProjectRun(UINT nID) {
     CToolSpec spec;

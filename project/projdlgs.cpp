@@ -16,7 +16,8 @@ namespace {
 std::string ItemText(HWND hDlg, int nId) {
     HWND hItem = ::GetDlgItem(hDlg, nId);
     std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(hItem)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextA(hItem, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<std::size_t>(::GetWindowTextA(hItem, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -57,8 +58,8 @@ bool RunTool(CWinHost& host, const CToolSpec& spec, const CMacroValues& values) 
     }
     std::string dir = ExpandMacros(spec.m_strInitDir, values);
     auto nResult = reinterpret_cast<INT_PTR>(
-        ::ShellExecuteA(host.Frame().m_hWnd, nullptr, spec.m_strCommand.c_str(), args.empty() ? nullptr : args.c_str(),
-                        dir.empty() ? nullptr : dir.c_str(),
+        ::ShellExecuteA(host.Frame().m_hWnd, nullptr, spec.m_strCommand.c_str(),
+                        args.empty() ? nullptr : args.c_str(), dir.empty() ? nullptr : dir.c_str(),
                         (spec.m_nFlags & CToolSpec::TOOL_MINIMIZED) ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL));
     if (nResult >= 32) return true;
     unsigned nId = StartErrorId(static_cast<unsigned long>(nResult));
@@ -131,7 +132,8 @@ BOOL CRunDialog::OnInitDialog() {
     ::SetDlgItemTextA(m_hWnd, IDC_RUN_DIR, m_host.CurrentDirectory().c_str());
     ::SendMessageA(GetItem(IDC_RUN_COMMAND), EM_LIMITTEXT, 128, 0);
     ::SetDlgItemTextA(m_hWnd, IDC_RUN_COMMAND, RunDialogText(m_tool).c_str());
-    ::CheckDlgButton(m_hWnd, IDC_RUN_MINIMIZED, (m_tool.m_nFlags & CToolSpec::TOOL_MINIMIZED) ? BST_CHECKED : 0);
+    ::CheckDlgButton(m_hWnd, IDC_RUN_MINIMIZED,
+                     (m_tool.m_nFlags & CToolSpec::TOOL_MINIMIZED) ? BST_CHECKED : 0);
     ::CheckDlgButton(m_hWnd, IDC_RUN_CAPTURE, (m_tool.m_nFlags & CToolSpec::TOOL_CAPTURE) ? BST_CHECKED : 0);
     ::ShowWindow(GetItem(IDC_RUN_CAPTURE), SW_HIDE);
     ::EnableWindow(GetItem(IDOK), GetItemTextLength(IDC_RUN_COMMAND) > 0);
@@ -179,8 +181,9 @@ BOOL CSelectProjectDialog::OnInitDialog() {
     }
     m_nCurrent = -1;
     if (!m_settings.m_strProjectDir.empty())
-        m_nCurrent = static_cast<int>(::SendMessageA(hCombo, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                                                     reinterpret_cast<LPARAM>(m_settings.m_strProjectDir.c_str())));
+        m_nCurrent =
+            static_cast<int>(::SendMessageA(hCombo, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                            reinterpret_cast<LPARAM>(m_settings.m_strProjectDir.c_str())));
     ::EnableWindow(GetItem(IDOK), FALSE);
     ::EnableWindow(GetItem(IDC_PRJ_EXIT), m_nCurrent >= 0 || !m_settings.m_strProjectDir.empty());
     CenterDialog(m_hWnd, m_host.Frame().m_hWnd);
@@ -201,9 +204,11 @@ void CSelectProjectDialog::OnOK() {
 bool CSelectProjectDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
     switch (nId) {
     case IDC_PRJ_PATH:
-        if (nCode == CBN_EDITCHANGE) Enable(SelectButtonsForText(ItemText(m_hWnd, IDC_PRJ_PATH), m_settings.m_strProjectDir));
+        if (nCode == CBN_EDITCHANGE)
+            Enable(SelectButtonsForText(ItemText(m_hWnd, IDC_PRJ_PATH), m_settings.m_strProjectDir));
         if (nCode == CBN_SELCHANGE)
-            Enable(SelectButtonsForEntry(static_cast<int>(::SendMessageA(hCtl, CB_GETCURSEL, 0, 0)), m_nCurrent));
+            Enable(SelectButtonsForEntry(static_cast<int>(::SendMessageA(hCtl, CB_GETCURSEL, 0, 0)),
+                                         m_nCurrent));
         return true;
     case IDC_PRJ_EXIT:
         m_strPath.clear();
@@ -231,7 +236,8 @@ BOOL CConfigureProjectDialog::OnInitDialog() {
     HWND hEnv = GetItem(IDC_CFG_ENVIRONMENT);
     for (const std::string& name : m_settings.m_envNames)
         ::SendMessageA(hEnv, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    ::SendMessageA(hEnv, CB_SETCURSEL, static_cast<WPARAM>(m_settings.m_nEnvironment - SECTION_FIRST_ENVIRONMENT), 0);
+    ::SendMessageA(hEnv, CB_SETCURSEL,
+                   static_cast<WPARAM>(m_settings.m_nEnvironment - SECTION_FIRST_ENVIRONMENT), 0);
     ::SendMessageA(GetItem(IDC_CFG_OPTION), EM_SETREADONLY, TRUE, 0);
     m_bFilling = false;
     FillProfile();
@@ -293,9 +299,10 @@ bool CConfigureProjectDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
         if (nCode == EN_CHANGE && !m_bFilling) {
             std::string key = ItemText(m_hWnd, IDC_CFG_OPTION);
             HWND hList = GetItem(IDC_CFG_LIST);
-            int i = key.empty() ? -1
-                                : static_cast<int>(::SendMessageA(hList, LB_SELECTSTRING, static_cast<WPARAM>(-1),
-                                                                  reinterpret_cast<LPARAM>((key + "=").c_str())));
+            int i = key.empty()
+                        ? -1
+                        : static_cast<int>(::SendMessageA(hList, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                                          reinterpret_cast<LPARAM>((key + "=").c_str())));
             if (i < 0) ::SendMessageA(hList, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
             EnableSet(false);
         }
@@ -309,13 +316,15 @@ bool CConfigureProjectDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
         m_settings.SetEnvSetting(key, value);
         HWND hList = GetItem(IDC_CFG_LIST);
         std::string line = ProfileLine(key, value);
-        int i = static_cast<int>(
-            ::SendMessageA(hList, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>((key + "=").c_str())));
+        int i = static_cast<int>(::SendMessageA(hList, LB_FINDSTRING, static_cast<WPARAM>(-1),
+                                                reinterpret_cast<LPARAM>((key + "=").c_str())));
         if (i >= 0) {
             ::SendMessageA(hList, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
-            ::SendMessageA(hList, LB_INSERTSTRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.c_str()));
+            ::SendMessageA(hList, LB_INSERTSTRING, static_cast<WPARAM>(i),
+                           reinterpret_cast<LPARAM>(line.c_str()));
         } else {
-            i = static_cast<int>(::SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str())));
+            i = static_cast<int>(
+                ::SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str())));
         }
         ::SendMessageA(hList, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
         ShowSelectedLine();
@@ -338,7 +347,8 @@ CToolsDialog::CToolsDialog(CWinHost& host, const CToolList& tools)
 BOOL CToolsDialog::OnInitDialog() {
     HWND hList = GetItem(IDC_TOOL_LIST);
     for (int i = 0; i < m_tools.Count(); ++i)
-        ::SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_tools.Tool(i).m_strMenuText.c_str()));
+        ::SendMessageA(hList, LB_ADDSTRING, 0,
+                       reinterpret_cast<LPARAM>(m_tools.Tool(i).m_strMenuText.c_str()));
     ::ShowWindow(GetItem(IDC_TOOL_CAPTURE), SW_HIDE);
     ShowTool(m_tools.Count() > 0 ? 0 : -1);
     CenterDialog(m_hWnd, m_host.Frame().m_hWnd);
@@ -364,8 +374,8 @@ void CToolsDialog::EnableControls() {
     bool bAny = m_tools.Count() > 0;
     int i = m_tools.m_nSelection;
     ::EnableWindow(GetItem(IDC_TOOL_NEW), m_tools.Count() < CToolList::MAX_TOOLS);
-    for (int id : {IDC_TOOL_COMMAND, IDC_TOOL_MENU_TEXT, IDC_TOOL_ARGUMENTS, IDC_TOOL_INIT_DIR, IDC_TOOL_PROMPT,
-                   IDC_TOOL_MINIMIZED, IDC_TOOL_DELETE})
+    for (int id : {IDC_TOOL_COMMAND, IDC_TOOL_MENU_TEXT, IDC_TOOL_ARGUMENTS, IDC_TOOL_INIT_DIR,
+                   IDC_TOOL_PROMPT, IDC_TOOL_MINIMIZED, IDC_TOOL_DELETE})
         ::EnableWindow(GetItem(id), bAny);
     ::EnableWindow(GetItem(IDC_TOOL_UP), i > 0);
     ::EnableWindow(GetItem(IDC_TOOL_DOWN), i >= 0 && i + 1 < m_tools.Count());
@@ -420,7 +430,8 @@ void CToolsDialog::OnNew() {
     tool.m_strMenuText = MenuTextForCommand(tool.m_strCommand);
     int i = m_tools.Add(tool);
     if (i < 0) return;
-    ::SendMessageA(GetItem(IDC_TOOL_LIST), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(tool.m_strMenuText.c_str()));
+    ::SendMessageA(GetItem(IDC_TOOL_LIST), LB_ADDSTRING, 0,
+                   reinterpret_cast<LPARAM>(tool.m_strMenuText.c_str()));
     ShowTool(i);
     ::SetFocus(GetItem(IDC_TOOL_MENU_TEXT));
 }
@@ -455,7 +466,9 @@ bool CToolsDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
             ::SendMessageA(hList, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
         }
         return true;
-    case IDC_TOOL_NEW: OnNew(); return true;
+    case IDC_TOOL_NEW:
+        OnNew();
+        return true;
     case IDC_TOOL_DELETE:
         if (i < 0) return true;
         m_tools.Delete(i);

@@ -15,8 +15,8 @@ std::string CWinTaskSystem::NewTempFile() {
 }
 
 void CWinTaskSystem::WriteFile(const std::string& strPath, const std::string& bytes) {
-    CFileHandle file(::CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                   nullptr));
+    CFileHandle file(::CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD dwWritten = 0;
     if (!file || !::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &dwWritten, nullptr) ||
         dwWritten != bytes.size()) {
@@ -35,7 +35,8 @@ void CWinTaskSystem::DeleteFile(const std::string& strPath) {
 long long CWinTaskSystem::FileSize(const std::string& strPath) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!::GetFileAttributesExA(strPath.c_str(), GetFileExInfoStandard, &data)) return -1;
-    return static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+    return static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) |
+                                  data.nFileSizeLow);
 }
 
 bool CWinTaskSystem::ChangeDirectory(const std::string& strDir) {
@@ -56,8 +57,9 @@ unsigned long CWinTaskSystem::StartBatch(const std::string& strDir, unsigned lon
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_SHOWMINNOACTIVE;
     PROCESS_INFORMATION pi{};
-    if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | CREATE_SUSPENDED,
-                          nullptr, strDir.empty() ? nullptr : strDir.c_str(), &si, &pi)) {
+    if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE,
+                          CREATE_NEW_CONSOLE | CREATE_SUSPENDED, nullptr,
+                          strDir.empty() ? nullptr : strDir.c_str(), &si, &pi)) {
         nError = ::GetLastError();
         return 0;
     }
@@ -67,8 +69,9 @@ unsigned long CWinTaskSystem::StartBatch(const std::string& strDir, unsigned lon
     m_job.Reset(::CreateJobObjectA(nullptr, nullptr));
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    if (m_job && (!::SetInformationJobObject(m_job, JobObjectExtendedLimitInformation, &limits, sizeof limits) ||
-                  !::AssignProcessToJobObject(m_job, m_process)))
+    if (m_job &&
+        (!::SetInformationJobObject(m_job, JobObjectExtendedLimitInformation, &limits, sizeof limits) ||
+         !::AssignProcessToJobObject(m_job, m_process)))
         m_job.Reset();
     ::ResumeThread(thread);
     ++m_nTaskId;
@@ -87,7 +90,8 @@ void CALLBACK CWinTaskSystem::OnProcessEnded(void* pContext, BOOLEAN) {
     auto* pThis = static_cast<CWinTaskSystem*>(pContext);
     DWORD dwExit = 0;
     if (!::GetExitCodeProcess(pThis->m_process, &dwExit)) dwExit = ::GetLastError() ? ::GetLastError() : 1;
-    ::PostMessageA(pThis->m_hNotify, UM_TASKDONE, pThis->m_nTaskId, static_cast<LPARAM>(static_cast<ULONG_PTR>(dwExit)));
+    ::PostMessageA(pThis->m_hNotify, UM_TASKDONE, pThis->m_nTaskId,
+                   static_cast<LPARAM>(static_cast<ULONG_PTR>(dwExit)));
 }
 
 void CWinTaskSystem::StopWatching(bool bEnd) {

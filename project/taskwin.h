@@ -27,9 +27,9 @@ public:
 private:
     static void CALLBACK OnProcessEnded(void* pContext, BOOLEAN bTimedOut);
 
-    HWND m_hNotify;                 // the frame
-    CKernelHandle m_process;        // the command processor running the batch file
-    CKernelHandle m_job;            // holds it and what it starts, so closing can end them all
-    HANDLE m_hWait = nullptr;       // the registered wait on the process
-    unsigned long m_nTaskId = 0;    // id of the running task; ids count up from 1
+    HWND m_hNotify;              // the frame
+    CKernelHandle m_process;     // the command processor running the batch file
+    CKernelHandle m_job;         // holds it and what it starts, so closing can end them all
+    HANDLE m_hWait = nullptr;    // the registered wait on the process
+    unsigned long m_nTaskId = 0; // id of the running task; ids count up from 1
 };

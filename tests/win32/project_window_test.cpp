@@ -1,0 +1,130 @@
+// Project commands in the real frame: a build through the batch file and the command processor,
+// the task's end, the error log and the status bar; the task ended when the program closes.
+#include "tests/win32/app_fixture.h"
+
+namespace {
+
+std::string ProgramDir() {
+    char path[MAX_PATH];
+    DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string dir(path, n);
+    return dir.substr(0, dir.rfind('\\') + 1);
+}
+
+std::string StatusText() {
+    HWND hBar = ::FindWindowExA(TheApp().Frame()->m_hWnd, nullptr, "CQxStatusBar", nullptr);
+    char text[256] = {};
+    if (hBar) ::GetWindowTextA(hBar, text, sizeof text);
+    return text;
+}
+
+HWND FindChildTitled(const std::string& title) {
+    for (HWND h = ::GetWindow(TheApp().Frame()->m_hWndMDIClient, GW_CHILD); h;
+         h = ::GetWindow(h, GW_HWNDNEXT)) {
+        char text[256] = {};
+        ::GetWindowTextA(h, text, sizeof text);
+        if (title == text) return h;
+    }
+    return nullptr;
+}
+
+// A project in a fresh directory using the "Other" environment, whose builder is the fake compiler;
+// the settings as they were afterwards.
+class ProjectTest : public AppTest {
+protected:
+    CTempDir m_project;
+    CQxSettings& s = TheApp().m_settings;
+    CRestore<std::string> m_savedProject{s.m_strProjectDir};
+    CRestore<int> m_savedEnvironment{s.m_nEnvironment};
+
+    void SetUp() override {
+        s.m_strProjectDir = TheApp().m_winSystem.LowerCase(m_project.Path(""));
+        s.m_nEnvironment = SECTION_FIRST_ENVIRONMENT + 4;
+        Frame().StatusMessage(0, 0); // no notice of an earlier test
+    }
+    void TearDown() override {
+        s.m_pIniFile->RemoveSection(s.m_nEnvironment);
+        AppTest::TearDown();
+    }
+    void SetBuilder(const std::string& args) {
+        s.SetEnvSetting(IDS_ENV_BUILDER, "\"" + ProgramDir() + "fake_cc.exe\" " + args);
+    }
+    // F2, through the frame's accelerators as a key press would go.
+    void PressF2() {
+        MSG msg{Frame().m_hWnd, WM_KEYDOWN, VK_F2, 0x003C0001, 0, {}};
+        ASSERT_TRUE(Frame().PreTranslateMessage(&msg));
+    }
+    bool WaitForTaskEnd() {
+        return WaitFor([&] { return !Frame().Task().Running(); }, 30000);
+    }
+    bool BatchFileExists() {
+        return ::GetFileAttributesA(m_project.Path("orbeldpj.bat").c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+};
+
+TEST_F(ProjectTest, FailedBuildOpensTheErrorLog) {
+    SetBuilder("\"main.c(120) : error C2065: 'x' : undeclared identifier\" 2");
+    unsigned nAlerts = Frame().m_nAlertCount;
+    PressF2();
+    ASSERT_TRUE(Frame().Task().Running());
+    EXPECT_TRUE(BatchFileExists());
+    ASSERT_TRUE(WaitForTaskEnd());
+    ASSERT_TRUE(WaitFor([] { return FindChildTitled("Project Command Error Log") != nullptr; }));
+    CQxChild* pLog = ChildFromHandle(FindChildTitled("Project Command Error Log"));
+    ASSERT_NE(pLog, nullptr);
+    EXPECT_TRUE(pLog->m_nFlags & CHILD_READ_ONLY);
+    auto* pEdit = dynamic_cast<CQxFileEdit*>(pLog);
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_NE(pEdit->m_edit.GetText().find("main.c(120) : error C2065"), std::string::npos);
+    EXPECT_EQ(StatusText(), "Task completed with errors");
+    EXPECT_GT(Frame().m_nAlertCount, nAlerts);
+    EXPECT_FALSE(BatchFileExists());
+    EXPECT_FALSE(Frame().TaskSystem().Watching());
+}
+
+TEST_F(ProjectTest, SuccessfulBuildShowsNoLog) {
+    SetBuilder("- 0");
+    int nBefore = Documents();
+    PressF2();
+    ASSERT_TRUE(WaitForTaskEnd());
+    ASSERT_TRUE(WaitFor([] { return StatusText() == "Task completed successfully"; }));
+    EXPECT_EQ(Documents(), nBefore);
+    EXPECT_FALSE(Frame().Task().HasOutput()); // nothing was printed: the output file went
+    EXPECT_FALSE(BatchFileExists());
+}
+
+TEST_F(ProjectTest, AnExitCodeWithAZeroLowByteIsAFailure) {
+    SetBuilder("- 256");
+    PressF2();
+    ASSERT_TRUE(WaitForTaskEnd());
+    ASSERT_TRUE(WaitFor([] { return StatusText() == "Task completed with errors"; }));
+}
+
+TEST_F(ProjectTest, ASecondBuildWhileOneRunsOnlyAlerts) {
+    SetBuilder("- 0 3000");
+    PressF2();
+    ASSERT_TRUE(Frame().Task().Running());
+    std::string output = Frame().Task().OutputFile();
+    unsigned nAlerts = Frame().m_nAlertCount;
+    PressF2();
+    EXPECT_EQ(Frame().m_nAlertCount, nAlerts + 1);
+    EXPECT_EQ(Frame().Task().OutputFile(), output);
+    ASSERT_TRUE(WaitForTaskEnd());
+}
+
+TEST_F(ProjectTest, ClosingEndsTheTaskAndRemovesItsFiles) {
+    SetBuilder("\"still running\" 0 60000");
+    PressF2();
+    ASSERT_TRUE(Frame().Task().Running());
+    std::string output = Frame().Task().OutputFile();
+    ASSERT_TRUE(WaitFor([&] { return ::GetFileAttributesA(output.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+    Frame().Task().Shutdown(); // what the frame does when it is destroyed
+    EXPECT_FALSE(Frame().Task().Running());
+    EXPECT_FALSE(Frame().TaskSystem().Watching());
+    EXPECT_FALSE(BatchFileExists());
+    EXPECT_EQ(::GetFileAttributesA(output.c_str()), INVALID_FILE_ATTRIBUTES);
+    Pump();
+    EXPECT_EQ(StatusText().find("Task completed"), std::string::npos); // no end is reported afterwards
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // Project commands in the real frame: a build through the batch file and the command processor,
 // the task's end, the error log and the status bar; the task ended when the program closes.
 #include "tests/win32/app_fixture.h"
+#include "tests/win32/dialog_answerer.h"
 
 namespace {
 
@@ -125,6 +126,51 @@ TEST_F(ProjectTest, ClosingEndsTheTaskAndRemovesItsFiles) {
     EXPECT_EQ(::GetFileAttributesA(output.c_str()), INVALID_FILE_ATTRIBUTES);
     Pump();
     EXPECT_EQ(StatusText().find("Task completed"), std::string::npos); // no end is reported afterwards
+}
+
+} // namespace
+
+#include "project/projdlgs.h"
+
+#include <thread>
+
+namespace {
+
+HWND FindDialogTitled(const char* pszTitle) {
+    return FindOwnDialogBox([&](HWND h) {
+        char text[64] = {};
+        ::GetWindowTextA(h, text, sizeof text);
+        return std::string(text) == pszTitle;
+    });
+}
+
+TEST_F(AppTest, ToolsDialogDeleteMovesLaterToolsUpAndKeysStay) {
+    CToolList tools;
+    for (const char* text : {"&A", "&B", "&C", "&D"}) {
+        CToolSpec t;
+        t.m_strCommand = "cmd.exe"; // found on the path: the dialog accepts it without asking
+        t.m_strMenuText = text;
+        tools.Add(t);
+    }
+    tools.SetAccelText(1, "\tF8");
+    CToolsDialog dlg(Frame(), tools);
+    std::thread driver([] {
+        HWND hDlg = nullptr;
+        if (!WaitFor([&] { return (hDlg = FindDialogTitled("Tools")) != nullptr; })) return;
+        HWND hList = ::GetDlgItem(hDlg, IDC_TOOL_LIST);
+        ::SendMessageA(hList, LB_SETCURSEL, 1, 0);
+        ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_TOOL_LIST, LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(hList));
+        ::PostMessageA(hDlg, WM_COMMAND, IDC_TOOL_DELETE, 0);
+        ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    INT_PTR nResult = dlg.DoModal();
+    driver.join();
+    ASSERT_EQ(nResult, IDOK);
+    ASSERT_EQ(dlg.m_tools.Count(), 3);
+    EXPECT_EQ(dlg.m_tools.Tool(1).m_strMenuText, "&C");
+    EXPECT_EQ(dlg.m_tools.Tool(2).m_strMenuText, "&D");
+    EXPECT_EQ(dlg.m_tools.AccelText(1), "\tF8"); // the key stays with its position
 }
 
 } // namespace

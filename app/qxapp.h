@@ -42,9 +42,10 @@ public:
     HFONT m_fontScreen = nullptr; // font of the edit windows
     bool m_bNetwork = false;
     CMapiLibrary m_mapi;
+    // The font of the edit windows from the settings; again after a change of project.
+    void CreateScreenFont();
 
 private:
-    void CreateScreenFont();
     void OpenCommandLineFiles();
 
     CFontHandle m_ownedScreenFont; // null while the stock font is in use

@@ -252,6 +252,15 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_SEARCH_REPLACE, ID_SEARCH_REPLACE, &CQxFrame::OnFindDialogCommand, nullptr},
         {ID_SEARCH_REPLACE_NEXT, ID_SEARCH_REPLACE_NEXT, &CQxFrame::OnReplaceNext, &CQxFrame::OnUpdateReplaceNext},
         {ID_HELP_CONTENTS, ID_HELP_CONTEXT, &CQxFrame::OnHelp, nullptr},
+        // Projects and tools
+        {ID_PROJECT_SELECT, ID_PROJECT_SELECT, &CQxFrame::OnProjectSelect, &CQxFrame::OnUpdateProjectSelect},
+        {ID_PROJECT_CONFIGURE, ID_PROJECT_CONFIGURE, &CQxFrame::OnProjectConfigure, &CQxFrame::OnUpdateProjectCommand},
+        {ID_PROJECT_COMPILE, ID_PROJECT_BUILD_TARGET, &CQxFrame::OnProjectTask, &CQxFrame::OnUpdateProjectCommand,
+         true}, // a key still reaches them while a task runs: they alert
+        {ID_PROJECT_DEBUG, ID_PROJECT_TEST, &CQxFrame::OnProjectRun, &CQxFrame::OnUpdateProjectCommand},
+        {ID_PROJECT_VIEW_RESULTS, ID_PROJECT_VIEW_RESULTS, &CQxFrame::OnViewResults, &CQxFrame::OnUpdateViewResults},
+        {ID_TOOLS_RUN, ID_TOOLS_RUN, &CQxFrame::OnToolsRun, nullptr},
+        {ID_TOOLS_USER_FIRST, ID_TOOLS_USER_LAST, &CQxFrame::OnUserTool, nullptr},
     };
     return DispatchCommand(this, commands, nID, pUI);
 }
@@ -337,6 +346,8 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         m_hMenuChild = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_CHILD));
         m_atomApp = ::GlobalAddAtomA("Orbeld");
         m_atomTopic = ::GlobalAddAtomA("System");
+        m_pTaskSystem = std::make_unique<CWinTaskSystem>(m_hWnd);
+        m_pTask = std::make_unique<CProjectTask>(*this, *m_pTaskSystem);
         if (!(m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR)) CreateStatusBar();
         SetMenuBar(MENU_NOCHILD);
         return 0;
@@ -368,6 +379,7 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
         return QueryCloseChildren();
     case WM_DESTROY: {
+        if (m_pTask) m_pTask->Shutdown(); // no task outlives the frame it reports to, nor its files
         HMENU hInUse = ::GetMenu(m_hWnd);
         if (m_hMenuNoChild && m_hMenuNoChild != hInUse) ::DestroyMenu(m_hMenuNoChild);
         if (m_hMenuChild && m_hMenuChild != hInUse) ::DestroyMenu(m_hMenuChild);
@@ -403,6 +415,12 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case UM_OPENFILE:
         OnOpenFileMessage(wParam, lParam);
+        return 0;
+    case UM_TASKDONE:
+        OnTaskDone(wParam, lParam);
+        return 0;
+    case UM_PROJECTCHANGED:
+        OnProjectChanged();
         return 0;
     case UM_GREPSTEP:
         CGrepDialog::Step(m_pGrepDialog, nMsg, wParam, lParam);

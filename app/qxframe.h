@@ -12,6 +12,9 @@
 #include "framework/handles.h"
 #include "framework/mdi.h"
 #include "print/printer.h"
+#include "project/projcmds.h"
+#include "project/taskwin.h"
+#include "project/macros.h"
 #include "search/findtext.h"
 #include "statusbar/qxstatus.h"
 
@@ -75,6 +78,10 @@ public:
     CPrintSetup& PrintSetup() override { return m_printSetup; }
     HWND FindDialog() const { return m_hFindDialog; }
 
+    // The project task; tests look at it (frameproject.cpp).
+    CProjectTask& Task() { return *m_pTask; }
+    CWinTaskSystem& TaskSystem() { return *m_pTaskSystem; }
+
     int m_nCurrentMenu = MENU_NOCHILD; // menu bar in use
     unsigned m_nAlertCount = 0;        // alerts given so far; tests read it, since a beep cannot be heard
 
@@ -113,6 +120,22 @@ private:
     void OnMail(UINT);
     void OnUpdateMail(CCmdUI* pUI);
     void OnGlobalSearch(UINT);
+    // Projects, project commands and tools (frameproject.cpp)
+    CMacroValues MacroValues();
+    bool SaveAllModified();
+    void ViewResults();
+    void OnProjectSelect(UINT);
+    void OnProjectConfigure(UINT);
+    void OnProjectTask(UINT nID);
+    void OnProjectRun(UINT nID);
+    void OnViewResults(UINT);
+    void OnUpdateProjectSelect(CCmdUI* pUI);
+    void OnUpdateProjectCommand(CCmdUI* pUI);
+    void OnUpdateViewResults(CCmdUI* pUI);
+    void OnTaskDone(WPARAM wParam, LPARAM lParam);
+    void OnProjectChanged();
+    void OnToolsRun(UINT);
+    void OnUserTool(UINT nID);
     // The frame's caption follows the active document window while it is maximised.
     void UpdateCaption();
     // Find and replace (framefind.cpp)
@@ -153,6 +176,10 @@ private:
     ATOM m_atomApp = 0;             // "Orbeld" and "System" for DDE initiates
     ATOM m_atomTopic = 0;
     CGrepDialog* m_pGrepDialog = nullptr; // the Global Search dialog while it is open
+    std::unique_ptr<CWinTaskSystem> m_pTaskSystem; // made with the window, which it notifies
+    std::unique_ptr<CProjectTask> m_pTask;
+    std::string m_strLastTarget; // last text of the Build Target dialog, for this run
+    CToolSpec m_runTool;         // the Run dialog's program, for this run
 };
 
 // Records the file windows in section "Session", from the topmost down, with the entries that could

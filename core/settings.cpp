@@ -1,6 +1,7 @@
 // Finding, loading and saving the INI files, and the accepted ranges of the global settings.
 #include "core/settings.h"
 #include "core/cmdline.h"
+#include "project/profile.h"
 #include "resources/resource.h"
 
 #include <algorithm>
@@ -264,6 +265,8 @@ void CQxSettings::SaveSettings(const CFramePlacement& frame) {
     } else {
         ini.RemoveKey(SECTION_PROJECT, "Project");
         ini.DeleteKeyFromFile(SECTION_PROJECT, "Project", m_strIniPath);
+        // Without a project the tools are the global file's: changes made meanwhile are kept there.
+        WriteTools();
     }
     WriteRecentList(SECTION_PROJECT, "Project ", m_mruProjects);
     if (bProject)
@@ -304,14 +307,15 @@ void CQxSettings::DeleteProjectKey(unsigned nKeyId, const std::string& strPath) 
 
 std::string CQxSettings::GetEnvSetting(unsigned nKeyId) const {
     std::string value;
+    // Present, even empty, the entry wins; absent, the environment's built-in default.
     if (m_pIniFile && m_pIniFile->GetString(m_nEnvironment, m_sys.ResString(nKeyId), value)) return value;
-    // Absent: the environment's built-in default; "Other" has none.
-    int nEnv = m_nEnvironment - SECTION_FIRST_ENVIRONMENT;
-    if (nEnv < 0 || nEnv > 3) return {};
-    value = m_sys.ResString(nKeyId + 28u * static_cast<unsigned>(nEnv + 1));
-    return value == " " ? std::string() : value;
+    return EnvDefault([this](unsigned nId) { return m_sys.ResString(nId); }, nKeyId, m_nEnvironment);
 }
 
 void CQxSettings::SetEnvSetting(unsigned nKeyId, const std::string& strValue) {
-    if (m_pIniFile) m_pIniFile->SetString(m_nEnvironment, m_sys.ResString(nKeyId), strValue);
+    SetEnvSetting(m_sys.ResString(nKeyId), strValue);
+}
+
+void CQxSettings::SetEnvSetting(const std::string& strKey, const std::string& strValue) {
+    if (m_pIniFile) m_pIniFile->SetString(m_nEnvironment, strKey, strValue);
 }

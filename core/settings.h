@@ -77,6 +77,7 @@ public:
     void DeleteProjectKey(unsigned nKeyId, const std::string& strPath);
     std::string GetEnvSetting(unsigned nKeyId) const;
     void SetEnvSetting(unsigned nKeyId, const std::string& strValue);
+    void SetEnvSetting(const std::string& strKey, const std::string& strValue); // by the key's name
 
     // Puts a path at the head of a recently-used list: a listed path trades places with the head.
     static void AddToRecentList(std::array<std::string, MRU_SIZE>& list, const std::string& strPath);

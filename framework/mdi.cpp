@@ -59,7 +59,7 @@ void CMdiFrame::UpdateMenuItems(HMENU hPopup) {
         if (mii.hSubMenu || (mii.fType & MFT_SEPARATOR) || mii.wID == 0 || mii.wID >= ID_FIRST_MDICHILD) continue;
         CCmdUI ui;
         ui.m_nID = mii.wID;
-        bool bEnable = RouteCommandUI(&ui) && ui.m_bEnable;
+        bool bEnable = RouteCommandUI(&ui) && (ui.m_bEnable || (m_bInAccelerator && ui.m_bRunWhenDisabled));
         ::EnableMenuItem(hPopup, i, MF_BYPOSITION | (bEnable ? MF_ENABLED : MF_GRAYED));
         if (ui.m_nCheck >= 0)
             ::CheckMenuItem(hPopup, i, MF_BYPOSITION | (ui.m_nCheck ? MF_CHECKED : MF_UNCHECKED));
@@ -69,7 +69,12 @@ void CMdiFrame::UpdateMenuItems(HMENU hPopup) {
 bool CMdiFrame::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return false;
     // The program's keys come before the MDI system keys, so a binding such as Ctrl+Tab wins.
-    if (m_hAccelTable && ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg)) return true;
+    if (m_hAccelTable) {
+        m_bInAccelerator = true;
+        bool bTranslated = ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg) != 0;
+        m_bInAccelerator = false;
+        if (bTranslated) return true;
+    }
     return m_hWndMDIClient && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg);
 }
 

@@ -12,6 +12,9 @@ class CMdiFrame : public CWindow {
 public:
     HWND m_hWndMDIClient = nullptr;
     HACCEL m_hAccelTable = nullptr; // owned by whoever loaded or built it
+    // A key is being translated: the system prepares the menus first and drops the command of a
+    // greyed item, so the items whose handlers alert stay enabled meanwhile.
+    bool m_bInAccelerator = false;
 
     // The active MDI child if it is one of ours.
     CMdiChild* GetActiveChild(BOOL* pbMaximized = nullptr) const;

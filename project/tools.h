@@ -28,7 +28,9 @@ public:
     void Delete(int i); // later tools move up; accelerator texts stay with their positions
     void MoveUp(int i);
     void MoveDown(int i);
-    void SetAccelText(int i, std::string strText) { m_accelTexts.at(static_cast<std::size_t>(i)) = std::move(strText); }
+    void SetAccelText(int i, std::string strText) {
+        m_accelTexts.at(static_cast<std::size_t>(i)) = std::move(strText);
+    }
     void Clear();
     void CopyFrom(const CToolList& other);
 
@@ -39,3 +41,12 @@ private:
     std::array<std::string, MAX_TOOLS> m_accelTexts;
     int m_nCount = 0;
 };
+
+// The Run dialog's text: the command, a blank and the arguments; a command with blanks is quoted.
+std::string RunDialogText(const CToolSpec& tool);
+// Splits the Run dialog's text: a leading quoted program is taken whole, without its quotes;
+// otherwise the command ends at the first blank. The arguments follow the blanks after it.
+void SplitRunText(const std::string& strText, CToolSpec& tool);
+// The Tools dialog's menu text for a new tool: the file name without directory and extension (the
+// whole command when that leaves nothing), its first letter made upper case.
+std::string MenuTextForCommand(const std::string& strCommand);

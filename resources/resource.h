@@ -95,8 +95,52 @@
 #define IDS_GREP_TOTAL 907
 #define IDS_VIEW_CANNOT_PRINT 920   // Print in a read-only view
 #define IDS_VIEW_COPY_TOO_LARGE 921 // a view's selection too large for the clipboard
-#define IDS_ENV_GREP_FILES 524     // "GrepFiles", with its built-in defaults 28 strings apart
 #define IDS_BUILTIN_TOOLS 657 // five strings per built-in tool: command, menu text, arguments, directory, flags
+
+// Projects, project commands and user tools
+#define IDS_LOADMODULE_FAILURE 119  // a program that could not be started, with the system's error
+#define IDS_INVALID_EXE 121
+#define IDS_PROGRAM_FILTER 148      // the file filter of Run's and the Tools dialog's Browse
+#define IDS_CANNOT_OPEN 182
+#define IDS_PROJECT_LOG_TITLE 194
+#define IDS_TASK_ERRORS 215
+#define IDS_TASK_SUCCESS 216
+#define IDS_KEY_PROJECT 302         // key names of section "Project"
+#define IDS_KEY_ENVIRONMENT 303
+#define IDS_KEY_TARGET 304
+#define IDS_KEY_TEST_ARGS 305
+#define IDS_KEY_DEBUG_BUILD 306
+#define IDS_ENV_FIRST_KEY 500 // the 28 keys of an environment profile, 500 to 527
+#define IDS_ENV_COMPILER 500
+#define IDS_ENV_COMPILE_ARGS 501
+#define IDS_ENV_COMPILE_RELEASE 502
+#define IDS_ENV_COMPILE_DEBUG 503
+#define IDS_ENV_LINKER 504
+#define IDS_ENV_LINK_ARGS 505
+#define IDS_ENV_LINK_RELEASE 506
+#define IDS_ENV_LINK_DEBUG 507
+#define IDS_ENV_LINK_OBJECTS 508
+#define IDS_ENV_LINK_LIST_FILE 509
+#define IDS_ENV_LINK_LIBS 510
+#define IDS_ENV_LINK_LIBS_RELEASE 511
+#define IDS_ENV_LINK_LIBS_DEBUG 512
+#define IDS_ENV_LINK_DEFS_FILE 513
+#define IDS_ENV_BUILDER 514
+#define IDS_ENV_BUILD_ARGS 515
+#define IDS_ENV_BUILD_RELEASE 516
+#define IDS_ENV_BUILD_DEBUG 517
+#define IDS_ENV_RC 518
+#define IDS_ENV_RC_ARGS 519
+#define IDS_ENV_RC_RELEASE 520
+#define IDS_ENV_RC_DEBUG 521
+#define IDS_ENV_DEBUGGER 522
+#define IDS_ENV_FILE_FILTER 523
+#define IDS_ENV_GREP_FILES 524
+#define IDS_ENV_INCLUDE 525
+#define IDS_ENV_HELP_SDK 526
+#define IDS_ENV_HELP_ENV 527
+#define IDS_QUOTE_IN_NAME 930       // a name with a double quote, refused on a command line
+#define IDS_TOOL_IGNORE 931         // the reason of the Tools dialog's question about a missing program
 
 // Commands (also the ids of their status-line help strings)
 #define ID_FILE_NEW 1001
@@ -225,3 +269,42 @@
 #define IDC_PRINTING_FILE 221
 #define IDC_PRINTING_DEVICE 222
 #define IDC_PRINTING_PORT 223
+
+// Project and tools dialogs and their controls
+#define IDD_RUN 350
+#define IDD_BUILD_TARGET 360
+#define IDD_SELECT_PROJECT 440
+#define IDD_CONFIGURE_PROJECT 450
+#define IDD_TOOLS 490
+#define IDD_TOOL_ARGUMENTS 492
+#define IDC_PRJ_PATH 241            // Select Project: the path
+#define IDC_PRJ_EXIT 251            // Select Project: "Exit Project"
+#define IDC_CFG_DIR 221             // Configure: the project directory
+#define IDC_CFG_TARGET 201
+#define IDC_CFG_ARGS 202
+#define IDC_CFG_OPTION 203
+#define IDC_CFG_SETTING 204
+#define IDC_CFG_DEBUG 261
+#define IDC_CFG_ENVIRONMENT 241
+#define IDC_CFG_LIST 231
+#define IDC_CFG_SET 251
+#define IDC_TOOL_LIST 231           // Tools dialog
+#define IDC_TOOL_COMMAND 201
+#define IDC_TOOL_MENU_TEXT 202
+#define IDC_TOOL_ARGUMENTS 203
+#define IDC_TOOL_INIT_DIR 204
+#define IDC_TOOL_PROMPT 261
+#define IDC_TOOL_MINIMIZED 262
+#define IDC_TOOL_CAPTURE 263
+#define IDC_TOOL_NEW 251
+#define IDC_TOOL_DELETE 252
+#define IDC_TOOL_UP 253
+#define IDC_TOOL_DOWN 254
+#define IDC_TOOLARGS_TEXT 201       // Tool Arguments
+#define IDC_RUN_DIR 221             // Run
+#define IDC_RUN_COMMAND 201
+#define IDC_RUN_MINIMIZED 261
+#define IDC_RUN_CAPTURE 262
+#define IDC_RUN_BROWSE 251
+#define IDC_TARGET_DIR 221          // Build Target
+#define IDC_TARGET_TEXT 201

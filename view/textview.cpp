@@ -331,12 +331,20 @@ LRESULT CTextFileView::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
 CLogFileView* CLogFileView::Open(CWinHost& host, const std::string& strPath, unsigned nOptions) {
     auto* pView = new CLogFileView(host, nOptions, strPath);
     pView->m_nFlags &= ~CHILD_FILE_WINDOW; // a results file does not outlive its view: no session entry
+    pView->m_strDirectory = host.CurrentDirectory(); // the names in it are relative to where it was made
     return pView->CreateAndOpen(IDI_DOCUMENT, false) ? pView : nullptr;
 }
 
 CLogFileView::~CLogFileView() {
     m_pFile.reset(); // closed before it is deleted
     if (!m_strPath.empty()) qx::DeleteFile(m_host, m_strPath);
+}
+
+std::string CLogFileView::GetTitle() const { return m_strTitle.empty() ? CTextFileView::GetTitle() : m_strTitle; }
+
+void CLogFileView::SetLogTitle(const std::string& strTitle) {
+    m_strTitle = strTitle;
+    SetTitle(strTitle);
 }
 
 bool CLogFileView::OnCmdMsg(UINT nID, CCmdUI* pUI) {

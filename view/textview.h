@@ -61,6 +61,9 @@ public:
     // A log view on a results file, which is deleted when the view closes.
     static CLogFileView* Open(CWinHost& host, const std::string& strPath, unsigned nOptions);
     ~CLogFileView() override;
+    // The window shows a title of its own instead of the results file's name.
+    std::string GetTitle() const override;
+    void SetLogTitle(const std::string& strTitle);
     bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
     // Opens the file and line that the caret line names; false (with a signal) when it names none.
     bool GotoReference();
@@ -74,6 +77,8 @@ protected:
 private:
     void OnGotoReference(UINT);
     void OnHelp(UINT);
+
+    std::string m_strTitle;
 };
 
 // Whether a view follows its file, for the session and for tests.

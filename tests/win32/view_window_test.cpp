@@ -257,6 +257,7 @@ TEST_F(ViewWindowTest, HexViewGoesToAddressesAndSearchesBytes) {
 TEST_F(ViewWindowTest, LogViewFollowsReferencesAndDeletesItsFile) {
     std::string source = MakeFile("main.c", "int a;\nint b;\nint c;\nint d;\n");
     std::string log = MakeFile("qxt1.tmp", "compiling\nmain.c(3): error: bad\n");
+    ::SetCurrentDirectoryA(s_pDir->Path("").c_str()); // names in the log are relative to where it was made
     auto* pLog = CLogFileView::Open(Frame(), log, DefaultOptions(TheApp().m_settings, true, false));
     ASSERT_NE(pLog, nullptr);
     pLog->GotoPosition(1, 5);

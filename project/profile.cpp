@@ -1,0 +1,33 @@
+// Environment profiles and the Select Project and Configure decisions.
+#include "project/profile.h"
+#include "framework/ansi.h"
+#include "core/settings.h"
+
+std::string EnvDefault(const CStringLookup& lookup, unsigned nKeyId, int nEnvironment) {
+    int nEnv = nEnvironment - SECTION_FIRST_ENVIRONMENT;
+    if (nEnv < 0 || nEnv >= ENV_WITH_DEFAULTS) return {};
+    std::string value = lookup(nKeyId + ENV_KEY_COUNT * static_cast<unsigned>(nEnv + 1));
+    return value == " " ? std::string() : value;
+}
+
+std::string ProfileLine(std::string_view key, std::string_view value) {
+    std::string line(key);
+    line += '=';
+    line += value;
+    return line;
+}
+
+void SplitProfileLine(std::string_view line, std::string& strKey, std::string& strValue) {
+    std::size_t eq = line.find('=');
+    strKey.assign(line.substr(0, eq));
+    strValue.assign(eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1));
+}
+
+CSelectButtons SelectButtonsForText(const std::string& strText, const std::string& strProjectDir) {
+    if (strText.empty()) return {false, false};
+    return {AnsiLower(strText) != AnsiLower(strProjectDir), !strProjectDir.empty()};
+}
+
+CSelectButtons SelectButtonsForEntry(int nIndex, int nCurrent) {
+    return {nIndex != nCurrent, nIndex == nCurrent};
+}

@@ -1,0 +1,118 @@
+// The project task on the system.
+#include "project/taskwin.h"
+#include "core/messages.h"
+
+#include <vector>
+
+std::string CWinTaskSystem::NewTempFile() {
+    char dir[MAX_PATH + 1], name[MAX_PATH + 1];
+    DWORD n = ::GetTempPathA(sizeof dir, dir);
+    if (n == 0 || n > MAX_PATH || !::GetTempFileNameA(dir, "QXT", 0, name)) {
+        long lError = static_cast<long>(::GetLastError());
+        throw CFileException(CFileException::OsErrorToCause(lError), lError, dir);
+    }
+    return name;
+}
+
+void CWinTaskSystem::WriteFile(const std::string& strPath, const std::string& bytes) {
+    CFileHandle file(::CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD dwWritten = 0;
+    if (!file || !::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &dwWritten, nullptr) ||
+        dwWritten != bytes.size()) {
+        long lError = static_cast<long>(::GetLastError());
+        throw CFileException(CFileException::OsErrorToCause(lError), lError, strPath);
+    }
+}
+
+void CWinTaskSystem::DeleteFile(const std::string& strPath) {
+    if (::DeleteFileA(strPath.c_str())) return;
+    long lError = static_cast<long>(::GetLastError());
+    if (lError != ERROR_FILE_NOT_FOUND && lError != ERROR_PATH_NOT_FOUND)
+        throw CFileException(CFileException::OsErrorToCause(lError), lError, strPath);
+}
+
+long long CWinTaskSystem::FileSize(const std::string& strPath) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(strPath.c_str(), GetFileExInfoStandard, &data)) return -1;
+    return static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) |
+                                  data.nFileSizeLow);
+}
+
+bool CWinTaskSystem::ChangeDirectory(const std::string& strDir) {
+    return !strDir.empty() && ::SetCurrentDirectoryA(strDir.c_str());
+}
+
+std::string CWinTaskSystem::ToOem(const std::string& str) {
+    std::vector<char> buf(str.size() + 1);
+    ::CharToOemBuffA(str.c_str(), buf.data(), static_cast<DWORD>(str.size()));
+    return std::string(buf.data(), str.size());
+}
+
+unsigned long CWinTaskSystem::StartBatch(const std::string& strDir, unsigned long& nError) {
+    StopWatching(false);
+    std::string command = std::string("cmd.exe /c ") + BATCH_FILE_NAME;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_SHOWMINNOACTIVE;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE,
+                          CREATE_NEW_CONSOLE | CREATE_SUSPENDED, nullptr,
+                          strDir.empty() ? nullptr : strDir.c_str(), &si, &pi)) {
+        nError = ::GetLastError();
+        return 0;
+    }
+    m_process.Reset(pi.hProcess);
+    CKernelHandle thread(pi.hThread);
+    // In a job that ends with its last handle, so closing the program can end the compiler too.
+    m_job.Reset(::CreateJobObjectA(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (m_job &&
+        (!::SetInformationJobObject(m_job, JobObjectExtendedLimitInformation, &limits, sizeof limits) ||
+         !::AssignProcessToJobObject(m_job, m_process)))
+        m_job.Reset();
+    ::ResumeThread(thread);
+    ++m_nTaskId;
+    if (!::RegisterWaitForSingleObject(&m_hWait, m_process, OnProcessEnded, this, INFINITE,
+                                       WT_EXECUTEONLYONCE)) {
+        nError = ::GetLastError();
+        m_hWait = nullptr;
+        StopWatching(true);
+        return 0;
+    }
+    return m_nTaskId;
+}
+
+void CALLBACK CWinTaskSystem::OnProcessEnded(void* pContext, BOOLEAN) {
+    // Runs on a pool thread: it only reads what stays fixed while the wait is registered, and posts.
+    auto* pThis = static_cast<CWinTaskSystem*>(pContext);
+    DWORD dwExit = 0;
+    if (!::GetExitCodeProcess(pThis->m_process, &dwExit)) dwExit = ::GetLastError() ? ::GetLastError() : 1;
+    ::PostMessageA(pThis->m_hNotify, UM_TASKDONE, pThis->m_nTaskId,
+                   static_cast<LPARAM>(static_cast<ULONG_PTR>(dwExit)));
+}
+
+void CWinTaskSystem::StopWatching(bool bEnd) {
+    if (m_hWait) {
+        // Waits for a callback that is running, so none posts after this returns.
+        ::UnregisterWaitEx(m_hWait, INVALID_HANDLE_VALUE);
+        m_hWait = nullptr;
+    }
+    if (bEnd && m_process) {
+        if (m_job)
+            ::TerminateJobObject(m_job, 1);
+        else
+            ::TerminateProcess(m_process, 1);
+        // The files it holds open can be deleted once it is gone.
+        ::WaitForSingleObject(m_process, 5000);
+    }
+    if (!bEnd && m_job) {
+        // What the batch file left running is not ours to end.
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        ::SetInformationJobObject(m_job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    }
+    m_job.Reset();
+    m_process.Reset();
+}

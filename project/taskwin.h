@@ -1,0 +1,35 @@
+// The project task on the system: temporary files, the batch file started through the command
+// processor, and a wait that posts UM_TASKDONE to the frame with the task's whole exit code.
+#pragma once
+
+#include "framework/handles.h"
+#include "project/projcmds.h"
+
+class CWinTaskSystem : public CTaskSystem {
+public:
+    explicit CWinTaskSystem(HWND hNotify) : m_hNotify(hNotify) {}
+    ~CWinTaskSystem() override { StopWatching(true); }
+    CWinTaskSystem(const CWinTaskSystem&) = delete;
+    CWinTaskSystem& operator=(const CWinTaskSystem&) = delete;
+
+    std::string NewTempFile() override;
+    void WriteFile(const std::string& strPath, const std::string& bytes) override;
+    void DeleteFile(const std::string& strPath) override;
+    long long FileSize(const std::string& strPath) override;
+    bool ChangeDirectory(const std::string& strDir) override;
+    std::string ToOem(const std::string& str) override;
+    unsigned long StartBatch(const std::string& strDir, unsigned long& nError) override;
+    void StopWatching(bool bEnd) override;
+
+    // Whether a wait is registered (tests look: nothing may stay registered).
+    bool Watching() const { return m_hWait != nullptr; }
+
+private:
+    static void CALLBACK OnProcessEnded(void* pContext, BOOLEAN bTimedOut);
+
+    HWND m_hNotify;              // the frame
+    CKernelHandle m_process;     // the command processor running the batch file
+    CKernelHandle m_job;         // holds it and what it starts, so closing can end them all
+    HANDLE m_hWait = nullptr;    // the registered wait on the process
+    unsigned long m_nTaskId = 0; // id of the running task; ids count up from 1
+};

@@ -1,0 +1,13 @@
+// A compiler-like program for the project command tests: prints its first argument (unless it is
+// "-") and ends with the exit code its second names, after waiting the milliseconds of the third.
+#include <windows.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "-") != 0) std::printf("%s\n", argv[1]);
+    std::fflush(stdout);
+    if (argc > 3) ::Sleep(static_cast<DWORD>(std::strtoul(argv[3], nullptr, 10)));
+    return argc > 2 ? static_cast<int>(std::strtoul(argv[2], nullptr, 10)) : 0;
+}

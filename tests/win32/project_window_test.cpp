@@ -1,0 +1,199 @@
+// Project commands in the real frame: a build through the batch file and the command processor,
+// the task's end, the error log and the status bar; the task ended when the program closes.
+#include "tests/win32/app_fixture.h"
+#include "tests/win32/dialog_answerer.h"
+#include "view/textview.h"
+
+namespace {
+
+std::string ProgramDir() {
+    char path[MAX_PATH];
+    DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string dir(path, n);
+    return dir.substr(0, dir.rfind('\\') + 1);
+}
+
+std::string StatusText() {
+    HWND hBar = ::FindWindowExA(TheApp().Frame()->m_hWnd, nullptr, "CQxStatusBar", nullptr);
+    char text[256] = {};
+    if (hBar) ::GetWindowTextA(hBar, text, sizeof text);
+    return text;
+}
+
+HWND FindChildTitled(const std::string& title) {
+    for (HWND h = ::GetWindow(TheApp().Frame()->m_hWndMDIClient, GW_CHILD); h;
+         h = ::GetWindow(h, GW_HWNDNEXT)) {
+        char text[256] = {};
+        ::GetWindowTextA(h, text, sizeof text);
+        if (title == text) return h;
+    }
+    return nullptr;
+}
+
+// A project in a fresh directory using the "Other" environment, whose builder is the fake compiler;
+// the settings as they were afterwards.
+class ProjectTest : public AppTest {
+protected:
+    CTempDir m_project;
+    CQxSettings& s = TheApp().m_settings;
+    CRestore<std::string> m_savedProject{s.m_strProjectDir};
+    CRestore<int> m_savedEnvironment{s.m_nEnvironment};
+
+    void SetUp() override {
+        s.m_strProjectDir = TheApp().m_winSystem.LowerCase(m_project.Path(""));
+        s.m_nEnvironment = SECTION_FIRST_ENVIRONMENT + 4;
+        Frame().StatusMessage(0, 0); // no notice of an earlier test
+    }
+    void TearDown() override {
+        s.m_pIniFile->RemoveSection(s.m_nEnvironment);
+        AppTest::TearDown();
+    }
+    void SetBuilder(const std::string& args) {
+        s.SetEnvSetting(IDS_ENV_BUILDER, "\"" + ProgramDir() + "fake_cc.exe\" " + args);
+    }
+    // F2, through the frame's accelerators as a key press would go.
+    void PressF2() {
+        MSG msg{Frame().m_hWnd, WM_KEYDOWN, VK_F2, 0x003C0001, 0, {}};
+        ASSERT_TRUE(Frame().PreTranslateMessage(&msg));
+    }
+    bool WaitForTaskEnd() {
+        return WaitFor([&] { return !Frame().Task().Running(); }, 30000);
+    }
+    bool BatchFileExists() {
+        return ::GetFileAttributesA(m_project.Path("orbeldpj.bat").c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+};
+
+TEST_F(ProjectTest, FailedBuildOpensTheErrorLog) {
+    SetBuilder("\"main.c(120) : error C2065: 'x' : undeclared identifier\" 2");
+    unsigned nAlerts = Frame().m_nAlertCount;
+    PressF2();
+    ASSERT_TRUE(Frame().Task().Running());
+    EXPECT_TRUE(BatchFileExists());
+    ASSERT_TRUE(WaitForTaskEnd());
+    ASSERT_TRUE(WaitFor([] { return FindChildTitled("Project Command Error Log") != nullptr; }));
+    CQxChild* pLog = ChildFromHandle(FindChildTitled("Project Command Error Log"));
+    ASSERT_NE(pLog, nullptr);
+    EXPECT_TRUE(pLog->m_nFlags & CHILD_READ_ONLY);
+    auto* pView = dynamic_cast<CLogFileView*>(pLog);
+    ASSERT_NE(pView, nullptr) << "the results are a log view";
+    char line[128] = {};
+    ASSERT_EQ(pView->RecordFile()->SeekRecord(0), 0);
+    pView->RecordFile()->ReadRecord(line, sizeof line - 1);
+    EXPECT_NE(std::string(line).find("main.c(120) : error C2065"), std::string::npos) << line;
+    EXPECT_EQ(StatusText(), "Task completed with errors");
+    EXPECT_GT(Frame().m_nAlertCount, nAlerts);
+    EXPECT_FALSE(BatchFileExists());
+    EXPECT_FALSE(Frame().TaskSystem().Watching());
+
+    // The error line leads to the source, named relative to the project.
+    std::string source;
+    for (int i = 1; i <= 130; ++i) source += "line " + std::to_string(i) + "\r\n";
+    std::ofstream(m_project.Path("main.c"), std::ios::binary) << source;
+    pView->GotoPosition(0, 0);
+    ASSERT_TRUE(pView->GotoReference());
+    Pump();
+    CQxChild* pSource = FindFileWindow(Frame(), TheApp().m_winSystem.LowerCase(m_project.Path("main.c")));
+    ASSERT_NE(pSource, nullptr);
+    CCaretPos pos{};
+    SendPrivateMessage(pSource->m_hWnd, UM_GETCARETPOS, 0, reinterpret_cast<LPARAM>(&pos));
+    EXPECT_EQ(pos.m_lLine, 120);
+    std::string output = pView->RecordFile()->m_strFileName;
+    pView->SendMessage(WM_CLOSE);
+    Pump();
+    EXPECT_EQ(::GetFileAttributesA(output.c_str()), INVALID_FILE_ATTRIBUTES) << "the output went with its view";
+}
+
+TEST_F(ProjectTest, SuccessfulBuildShowsNoLog) {
+    SetBuilder("- 0");
+    int nBefore = Documents();
+    PressF2();
+    ASSERT_TRUE(WaitForTaskEnd());
+    ASSERT_TRUE(WaitFor([] { return StatusText() == "Task completed successfully"; }));
+    EXPECT_EQ(Documents(), nBefore);
+    EXPECT_FALSE(Frame().Task().HasOutput()); // nothing was printed: the output file went
+    EXPECT_FALSE(BatchFileExists());
+}
+
+TEST_F(ProjectTest, AnExitCodeWithAZeroLowByteIsAFailure) {
+    SetBuilder("- 256");
+    int nBefore = Documents();
+    PressF2();
+    ASSERT_TRUE(WaitForTaskEnd());
+    ASSERT_TRUE(WaitFor([] { return StatusText() == "Task completed with errors"; }));
+    EXPECT_EQ(Documents(), nBefore) << "nothing printed: no empty log to show";
+}
+
+TEST_F(ProjectTest, ASecondBuildWhileOneRunsOnlyAlerts) {
+    SetBuilder("- 0 3000");
+    PressF2();
+    ASSERT_TRUE(Frame().Task().Running());
+    std::string output = Frame().Task().OutputFile();
+    unsigned nAlerts = Frame().m_nAlertCount;
+    PressF2();
+    EXPECT_EQ(Frame().m_nAlertCount, nAlerts + 1);
+    EXPECT_EQ(Frame().Task().OutputFile(), output);
+    ASSERT_TRUE(WaitForTaskEnd());
+}
+
+TEST_F(ProjectTest, ClosingEndsTheTaskAndRemovesItsFiles) {
+    SetBuilder("\"still running\" 0 60000");
+    PressF2();
+    ASSERT_TRUE(Frame().Task().Running());
+    std::string output = Frame().Task().OutputFile();
+    ASSERT_TRUE(WaitFor([&] { return ::GetFileAttributesA(output.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+    Frame().Task().Shutdown(); // what the frame does when it is destroyed
+    EXPECT_FALSE(Frame().Task().Running());
+    EXPECT_FALSE(Frame().TaskSystem().Watching());
+    EXPECT_FALSE(BatchFileExists());
+    EXPECT_EQ(::GetFileAttributesA(output.c_str()), INVALID_FILE_ATTRIBUTES);
+    Pump();
+    EXPECT_EQ(StatusText().find("Task completed"), std::string::npos); // no end is reported afterwards
+}
+
+} // namespace
+
+#include "project/projdlgs.h"
+
+#include <thread>
+
+namespace {
+
+HWND FindDialogTitled(const char* pszTitle) {
+    return FindOwnDialogBox([&](HWND h) {
+        char text[64] = {};
+        ::GetWindowTextA(h, text, sizeof text);
+        return std::string(text) == pszTitle;
+    });
+}
+
+TEST_F(AppTest, ToolsDialogDeleteMovesLaterToolsUpAndKeysStay) {
+    CToolList tools;
+    for (const char* text : {"&A", "&B", "&C", "&D"}) {
+        CToolSpec t;
+        t.m_strCommand = "cmd.exe"; // found on the path: the dialog accepts it without asking
+        t.m_strMenuText = text;
+        tools.Add(t);
+    }
+    tools.SetAccelText(1, "\tF8");
+    CToolsDialog dlg(Frame(), tools);
+    std::thread driver([] {
+        HWND hDlg = nullptr;
+        if (!WaitFor([&] { return (hDlg = FindDialogTitled("Tools")) != nullptr; })) return;
+        HWND hList = ::GetDlgItem(hDlg, IDC_TOOL_LIST);
+        ::SendMessageA(hList, LB_SETCURSEL, 1, 0);
+        ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_TOOL_LIST, LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(hList));
+        ::PostMessageA(hDlg, WM_COMMAND, IDC_TOOL_DELETE, 0);
+        ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    INT_PTR nResult = dlg.DoModal();
+    driver.join();
+    ASSERT_EQ(nResult, IDOK);
+    ASSERT_EQ(dlg.m_tools.Count(), 3);
+    EXPECT_EQ(dlg.m_tools.Tool(1).m_strMenuText, "&C");
+    EXPECT_EQ(dlg.m_tools.Tool(2).m_strMenuText, "&D");
+    EXPECT_EQ(dlg.m_tools.AccelText(1), "\tF8"); // the key stays with its position
+}
+
+} // namespace

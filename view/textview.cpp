@@ -49,6 +49,9 @@ bool CTextFileView::OpenViewFile() {
             bRefused = m_host.Ask(ASK_YESNO | ASK_ICONQUESTION, IDS_NON_ANSI, nByte, strName.c_str()) != ANSWER_YES;
             return !bRefused;
         });
+        // The first screen shows at once; the rest of a large file is indexed a piece at a time
+        // while the user looks at it (IndexStep), or at once when something needs the end.
+        pFile->SetOpenIndexLimit(VIEW_OPEN_INDEX);
         CFileException error(CFileException::none);
         if (!pFile->Open(m_strPath, &error)) {
             if (!bRefused) m_host.ReportFileError(m_strPath, error.m_cause, MB_ICONEXCLAMATION);
@@ -62,12 +65,51 @@ bool CTextFileView::OpenViewFile() {
         m_line.assign(static_cast<std::size_t>(nLimit) + 1, '\0');
         m_nCachedLine = -1;
         m_nFollowLength = pFile->m_nFileLength;
+        bool bComplete = pFile->IsIndexComplete();
+        m_bIndexStopped = false;
         AttachFile(std::move(pFile), nLimit);
+        if (!bComplete) ::SetTimer(m_hWnd, VIEW_TIMER_INDEX, 1, nullptr);
         return true;
     } catch (const std::bad_alloc&) {
         m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, IDS_OUT_OF_MEMORY);
         return false;
     }
+}
+
+void CTextFileView::IndexStep(std::uint64_t nBytes) {
+    if (!m_pFile || Lines().IsIndexComplete()) return;
+    CLineFile& lines = Lines();
+    bool bGoOn;
+    try {
+        bGoOn = lines.IndexMore(nBytes);
+    } catch (const CFileException& e) {
+        ::KillTimer(m_hWnd, VIEW_TIMER_INDEX);
+        ReadFailed(e);
+        return;
+    } catch (const std::bad_alloc&) {
+        bGoOn = false;
+        m_host.MemoryAlert();
+    }
+    std::int32_t nLimit = std::min(lines.m_nMaxRecordLength, LINE_DISPLAY_LIMIT - 1) + 1;
+    if (nLimit > m_view.m_nColumnLimit) {
+        m_view.m_nColumnLimit = nLimit;
+        m_line.assign(static_cast<std::size_t>(nLimit) + 1, '\0');
+        m_nCachedLine = -1;
+    }
+    m_nFollowLength = lines.m_nFileLength;
+    UpdateScrollBars();
+    if (!bGoOn || lines.IsIndexComplete()) {
+        // Complete, or stopped where the user refused a control character: what is indexed stays.
+        ::KillTimer(m_hWnd, VIEW_TIMER_INDEX);
+        m_bIndexStopped = !lines.IsIndexComplete();
+        ShowFileInfo();
+    }
+}
+
+void CTextFileView::CompleteIndex() {
+    if (!m_pFile || Lines().IsIndexComplete() || m_bIndexStopped) return;
+    CHostWait wait(m_host);
+    while (m_pFile && !Lines().IsIndexComplete() && !m_bIndexStopped) IndexStep(VIEW_INDEX_STEP * 16);
 }
 
 std::string_view CTextFileView::LoadLine(std::int64_t nLine) {
@@ -118,13 +160,15 @@ void CTextFileView::DispToChar(CViewPos& pos) {
 }
 
 void CTextFileView::GotoPosition(std::int64_t nLine, std::int32_t nColumn) {
+    if (nLine >= RecordCount()) CompleteIndex();
     nLine = std::clamp<std::int64_t>(nLine, 0, RecordCount());
     nColumn = std::clamp(nColumn, 0, DisplayWidth(nLine));
     CFileView::GotoPosition(nLine, nColumn);
 }
 
 void CTextFileView::ShowFileInfo() {
-    if (!m_pFile) return;
+    // The line count comes once the index is complete (or stopped where the user said so).
+    if (!m_pFile || (!Lines().IsIndexComplete() && !m_bIndexStopped)) return;
     std::string text = m_host.Format(IDS_FILE_STATISTICS, GetTitle().c_str(),
                                      static_cast<long long>(m_pFile->m_nFileLength),
                                      static_cast<long long>(m_pFile->m_nRecordCount));
@@ -152,6 +196,8 @@ bool CTextFileView::SelectionToFindText(CSearchState& state) {
 
 bool CTextFileView::SearchFor(CSearchState& state, bool bInteractive, long, long) {
     if (!m_pFile || !CompileSearchState(state, m_host)) return false;
+    CompleteIndex();
+    if (!m_pFile) return false;
     CHostWait wait(m_host);
     CViewPos start, end;
     OrderedSelection(start, end);
@@ -246,7 +292,8 @@ void CTextFileView::SetFollow(bool bFollow) {
 }
 
 void CTextFileView::CheckGrowth() {
-    if (!m_pFile) return;
+    CompleteIndex();
+    if (!m_pFile || m_bIndexStopped) return;
     CLineFile& lines = Lines();
     bool bAtEnd = m_view.m_caret.m_nLine >= RecordCount() - 1;
     std::int64_t nBefore = RecordCount();
@@ -318,6 +365,16 @@ LRESULT CTextFileView::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
             CheckGrowth();
             return 0;
         }
+        if (wParam == VIEW_TIMER_INDEX) {
+            IndexStep(VIEW_INDEX_STEP);
+            return 0;
+        }
+        break;
+    case UM_FILEEND:
+        CompleteIndex();
+        break;
+    case WM_VSCROLL:
+        if (LOWORD(wParam) == SB_BOTTOM || LOWORD(wParam) == SB_THUMBPOSITION) CompleteIndex();
         break;
     case UM_TABSCHANGED:
         m_nCachedLine = -1;

@@ -30,6 +30,10 @@ protected:
     bool CreateAndOpen(int nIconId, bool bAddRecent);
     bool OpenViewFile();
     CLineFile& Lines() const;
+    // Indexes the next nBytes of a file opened with only its start indexed.
+    void IndexStep(std::uint64_t nBytes);
+    // Indexes the rest of the file now, for whatever needs the last line or the line count.
+    void CompleteIndex();
     // The bytes of a line, cut at the column limit; empty when it cannot be read.
     std::string_view LoadLine(std::int64_t nLine);
 
@@ -53,6 +57,7 @@ protected:
     std::string_view m_cached;     // the cached line in m_line
     std::int64_t m_nCachedLine = -1;
     bool m_bFollow = false;
+    bool m_bIndexStopped = false;      // indexing stopped at a control character the user refused
     std::uint64_t m_nFollowLength = 0; // the file's length when last checked
 };
 
@@ -81,6 +86,8 @@ private:
     std::string m_strTitle;
 };
 
-// Whether a view follows its file, for the session and for tests.
 inline constexpr UINT VIEW_TIMER_FOLLOW = 2;     // the growth check of a followed file
 inline constexpr UINT VIEW_FOLLOW_INTERVAL = 500; // ms between growth checks
+inline constexpr UINT VIEW_TIMER_INDEX = 3;      // indexing the rest of a large file
+inline constexpr std::uint64_t VIEW_OPEN_INDEX = 4 << 20;  // bytes indexed before the first screen
+inline constexpr std::uint64_t VIEW_INDEX_STEP = 16 << 20; // bytes indexed per timer step

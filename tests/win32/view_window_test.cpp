@@ -183,7 +183,7 @@ TEST_F(ViewWindowTest, CopyDoubleClickAndFind) {
 }
 
 TEST_F(ViewWindowTest, FileTooLargeToEditOpensInATextViewAndEmptyFilesAreRefused) {
-    std::string big(EDIT_LIMIT + 100, 'x');
+    std::string big(3 * EDIT_LIMIT + 100, 'x'); // past what is indexed before the first screen
     for (std::size_t i = 80; i < big.size(); i += 81) big[i] = '\n';
     std::string path = MakeFile("big.txt", big);
     {
@@ -197,7 +197,14 @@ TEST_F(ViewWindowTest, FileTooLargeToEditOpensInATextViewAndEmptyFilesAreRefused
     ASSERT_EQ(Documents(), 1);
     auto* pView = dynamic_cast<CTextFileView*>(ChildFromHandle(Frame().GetActiveChildHandle()));
     ASSERT_NE(pView, nullptr) << "OK opened a text view";
-    EXPECT_EQ(pView->RecordFile()->m_nRecordCount, static_cast<std::int64_t>((big.size() + 80) / 81));
+    // The rest of the file is indexed behind the first screen; Ctrl+End does not wait for that.
+    {
+        CKeysDown ctrl{VK_CONTROL};
+        pView->SendMessage(WM_KEYDOWN, VK_END, 0);
+    }
+    std::int64_t nLines = static_cast<std::int64_t>((big.size() + 80) / 81);
+    EXPECT_EQ(pView->RecordFile()->m_nRecordCount, nLines);
+    EXPECT_EQ(Caret(*pView).nLine, nLines);
 
     std::string empty = MakeFile("empty.txt", "");
     CDialogAnswerer answer(IDOK);

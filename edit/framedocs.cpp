@@ -1,5 +1,6 @@
 // The frame's document windows and opening files into them.
 #include "edit/framedocs.h"
+#include "core/filesystem.h"
 #include "core/messages.h"
 #include "edit/editlogic.h"
 #include "edit/fileedit.h"
@@ -51,6 +52,16 @@ CQxChild* OpenFileWindow(CWinHost& host, const std::string& strName, unsigned nO
 }
 
 CQxChild* NewUntitledWindow(CWinHost& host) { return CQxFileEdit::NewUntitled(host); }
+
+void OpenReference(CWinHost& host, const std::string& strDir, COpenRequest req) {
+    // Names in a results window are relative to its directory, whatever the current one is now.
+    req.m_strFile = PathInDirectory(strDir, req.m_strFile);
+    try {
+        OpenAtPosition(host, host.Documents(), req, true);
+    } catch (const std::bad_alloc&) {
+        host.MemoryAlert();
+    }
+}
 
 void ContextHelpOnLine(CWinHost& host, const std::string& strDir, std::string_view line) {
     if (host.Settings().m_lFlags & FLAG_NO_PROJECT) {

@@ -2,6 +2,7 @@
 // into them.
 #pragma once
 
+#include "core/fileref.h"
 #include "edit/document.h"
 #include "edit/winhost.h"
 
@@ -30,6 +31,8 @@ CQxChild* OpenDocument(CWinHost& host, const std::string& strName, bool bReadOnl
 // Opens a file with the given window options (CHILD_ bits), following the opening rules.
 CQxChild* OpenFileWindow(CWinHost& host, const std::string& strName, unsigned nOptions);
 CQxChild* NewUntitledWindow(CWinHost& host);
+// Opens the file and place a line of a results window in strDir names, under the wait cursor.
+void OpenReference(CWinHost& host, const std::string& strDir, COpenRequest req);
 // Help on the line at the caret of a text window in strDir: an #include line opens the file it
 // names, any other line asks the help for the word at the caret.
 void ContextHelpOnLine(CWinHost& host, const std::string& strDir, std::string_view line);

@@ -95,3 +95,10 @@ INT_PTR CALLBACK CDialog::StaticDlgProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPA
     ::SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, lResult);
     return TRUE;
 }
+
+std::string DialogItemText(HWND hDlg, int nId) {
+    HWND hItem = ::GetDlgItem(hDlg, nId);
+    std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(hItem)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextA(hItem, text.data(), static_cast<int>(text.size()))));
+    return text;
+}

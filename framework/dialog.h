@@ -4,6 +4,11 @@
 
 #include "framework/window.h"
 
+#include <string>
+
+// The text of a dialog's control.
+std::string DialogItemText(HWND hDlg, int nId);
+
 class CDialog : public CWindow {
 public:
     explicit CDialog(UINT nTemplateId, HWND hParent = nullptr) : m_nTemplateId(nTemplateId), m_hParent(hParent) {}

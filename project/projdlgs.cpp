@@ -14,14 +14,6 @@
 
 namespace {
 
-std::string ItemText(HWND hDlg, int nId) {
-    HWND hItem = ::GetDlgItem(hDlg, nId);
-    std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(hItem)) + 1, '\0');
-    text.resize(
-        static_cast<std::size_t>(::GetWindowTextA(hItem, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 std::string ListText(HWND hList, int i, bool bCombo = false) {
     LRESULT n = ::SendMessageA(hList, bCombo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
     if (n < 0) return {};
@@ -100,7 +92,7 @@ BOOL CBuildTargetDialog::OnInitDialog() {
 }
 
 void CBuildTargetDialog::OnOK() {
-    m_strTarget = ItemText(m_hWnd, IDC_TARGET_TEXT).substr(0, 80);
+    m_strTarget = DialogItemText(m_hWnd, IDC_TARGET_TEXT).substr(0, 80);
     EndDialog(IDOK);
 }
 
@@ -118,7 +110,7 @@ BOOL CToolArgumentsDialog::OnInitDialog() {
 }
 
 void CToolArgumentsDialog::OnOK() {
-    m_strArguments = ItemText(m_hWnd, IDC_TOOLARGS_TEXT);
+    m_strArguments = DialogItemText(m_hWnd, IDC_TOOLARGS_TEXT);
     EndDialog(IDOK);
 }
 
@@ -149,7 +141,7 @@ BOOL CRunDialog::OnInitDialog() {
 }
 
 void CRunDialog::OnOK() {
-    std::string text = ItemText(m_hWnd, IDC_RUN_COMMAND).substr(0, 128);
+    std::string text = DialogItemText(m_hWnd, IDC_RUN_COMMAND).substr(0, 128);
     if (text.empty()) return;
     SplitRunText(text, m_tool);
     m_tool.m_nFlags = (::IsDlgButtonChecked(m_hWnd, IDC_RUN_MINIMIZED) ? CToolSpec::TOOL_MINIMIZED : 0u) |
@@ -203,7 +195,7 @@ void CSelectProjectDialog::Enable(CSelectButtons buttons) {
 }
 
 void CSelectProjectDialog::OnOK() {
-    m_strPath = AnsiLower(ItemText(m_hWnd, IDC_PRJ_PATH));
+    m_strPath = AnsiLower(DialogItemText(m_hWnd, IDC_PRJ_PATH));
     if (m_strPath.empty()) return;
     EndDialog(m_strPath == m_settings.m_strProjectDir ? IDCANCEL : IDOK);
 }
@@ -212,7 +204,7 @@ bool CSelectProjectDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
     switch (nId) {
     case IDC_PRJ_PATH:
         if (nCode == CBN_EDITCHANGE)
-            Enable(SelectButtonsForText(ItemText(m_hWnd, IDC_PRJ_PATH), m_settings.m_strProjectDir));
+            Enable(SelectButtonsForText(DialogItemText(m_hWnd, IDC_PRJ_PATH), m_settings.m_strProjectDir));
         if (nCode == CBN_SELCHANGE)
             Enable(SelectButtonsForEntry(static_cast<int>(::SendMessageA(hCtl, CB_GETCURSEL, 0, 0)),
                                          m_nCurrent));
@@ -284,8 +276,8 @@ void CConfigureProjectDialog::EnableSet(bool bDefault) {
 }
 
 void CConfigureProjectDialog::OnOK() {
-    m_settings.SetProjectKey(IDS_KEY_TARGET, ItemText(m_hWnd, IDC_CFG_TARGET));
-    m_settings.SetProjectKey(IDS_KEY_TEST_ARGS, ItemText(m_hWnd, IDC_CFG_ARGS));
+    m_settings.SetProjectKey(IDS_KEY_TARGET, DialogItemText(m_hWnd, IDC_CFG_TARGET));
+    m_settings.SetProjectKey(IDS_KEY_TEST_ARGS, DialogItemText(m_hWnd, IDC_CFG_ARGS));
     m_settings.m_bDebugBuild = ::IsDlgButtonChecked(m_hWnd, IDC_CFG_DEBUG) == BST_CHECKED;
     EndDialog(IDOK);
 }
@@ -304,7 +296,7 @@ bool CConfigureProjectDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
         return true;
     case IDC_CFG_OPTION:
         if (nCode == EN_CHANGE && !m_bFilling) {
-            std::string key = ItemText(m_hWnd, IDC_CFG_OPTION);
+            std::string key = DialogItemText(m_hWnd, IDC_CFG_OPTION);
             HWND hList = GetItem(IDC_CFG_LIST);
             int i = key.empty()
                         ? -1
@@ -318,7 +310,7 @@ bool CConfigureProjectDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
         if (nCode == EN_CHANGE && !m_bFilling) EnableSet(true);
         return true;
     case IDC_CFG_SET: {
-        std::string key = ItemText(m_hWnd, IDC_CFG_OPTION), value = ItemText(m_hWnd, IDC_CFG_SETTING);
+        std::string key = DialogItemText(m_hWnd, IDC_CFG_OPTION), value = DialogItemText(m_hWnd, IDC_CFG_SETTING);
         if (key.empty()) return true;
         m_settings.SetEnvSetting(key, value);
         HWND hList = GetItem(IDC_CFG_LIST);
@@ -389,10 +381,10 @@ void CToolsDialog::EnableControls() {
 }
 
 void CToolsDialog::ReadCurrent(CToolSpec& tool) {
-    tool.m_strCommand = ItemText(m_hWnd, IDC_TOOL_COMMAND);
-    tool.m_strMenuText = ItemText(m_hWnd, IDC_TOOL_MENU_TEXT);
-    tool.m_strArguments = ItemText(m_hWnd, IDC_TOOL_ARGUMENTS);
-    tool.m_strInitDir = ItemText(m_hWnd, IDC_TOOL_INIT_DIR);
+    tool.m_strCommand = DialogItemText(m_hWnd, IDC_TOOL_COMMAND);
+    tool.m_strMenuText = DialogItemText(m_hWnd, IDC_TOOL_MENU_TEXT);
+    tool.m_strArguments = DialogItemText(m_hWnd, IDC_TOOL_ARGUMENTS);
+    tool.m_strInitDir = DialogItemText(m_hWnd, IDC_TOOL_INIT_DIR);
     tool.m_nFlags = (tool.m_nFlags & CToolSpec::TOOL_CAPTURE) |
                     (::IsDlgButtonChecked(m_hWnd, IDC_TOOL_PROMPT) ? CToolSpec::TOOL_PROMPT : 0u) |
                     (::IsDlgButtonChecked(m_hWnd, IDC_TOOL_MINIMIZED) ? CToolSpec::TOOL_MINIMIZED : 0u);

@@ -13,14 +13,6 @@ namespace {
 // Milliseconds between two moves of the collected hits into the log while the search runs.
 constexpr DWORD FLUSH_INTERVAL = 300;
 
-std::string ItemText(HWND hDlg, int nId) {
-    HWND hItem = ::GetDlgItem(hDlg, nId);
-    std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(hItem)) + 1, '\0');
-    text.resize(
-        static_cast<std::size_t>(::GetWindowTextA(hItem, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 // The log as the search's output: lines collected in batches, the progress box pumped, the file's
 // name on the status bar.
 class CLogOutput : public CGrepOutput {
@@ -112,9 +104,9 @@ void CGrepDialog::EnableOK() {
 
 void CGrepDialog::OnOK() {
     if (GetItemTextLength(IDC_GREP_TEXT) == 0 || GetItemTextLength(IDC_GREP_FILES) == 0) return;
-    m_strText = ItemText(m_hWnd, IDC_GREP_TEXT);
-    m_strFiles = ItemText(m_hWnd, IDC_GREP_FILES);
-    if (std::string dir = ItemText(m_hWnd, IDC_GREP_DIR); !dir.empty()) m_strDirectory = dir;
+    m_strText = DialogItemText(m_hWnd, IDC_GREP_TEXT);
+    m_strFiles = DialogItemText(m_hWnd, IDC_GREP_FILES);
+    if (std::string dir = DialogItemText(m_hWnd, IDC_GREP_DIR); !dir.empty()) m_strDirectory = dir;
     m_bMatchCase = ::IsDlgButtonChecked(m_hWnd, IDC_GREP_MATCH_CASE) == BST_CHECKED;
     m_bWholeWord = ::IsDlgButtonChecked(m_hWnd, IDC_GREP_WHOLE_WORD) == BST_CHECKED;
     m_bListLines = ::IsDlgButtonChecked(m_hWnd, IDC_GREP_LIST_LINES) == BST_CHECKED;

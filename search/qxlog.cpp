@@ -3,6 +3,7 @@
 #include "core/fileref.h"
 #include "core/filesystem.h"
 #include "core/messages.h"
+#include "edit/framedocs.h"
 #include "edit/textfile.h"
 #include "resources/resource.h"
 
@@ -91,13 +92,7 @@ bool CQxLog::GotoSource() {
     }
     long nStart = m_edit.LineIndex(lLine);
     m_edit.SetSel(nStart, nStart + static_cast<long>(nUsed));
-    // Names in the log are relative to the log's directory, whatever the current one is now.
-    req.m_strFile = PathInDirectory(m_strDirectory, req.m_strFile);
-    try {
-        OpenAtPosition(m_host, m_host.Documents(), req, true);
-    } catch (const std::bad_alloc&) {
-        m_host.MemoryAlert();
-    }
+    OpenReference(m_host, m_strDirectory, req);
     return true;
 }
 

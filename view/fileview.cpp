@@ -180,6 +180,17 @@ void CFileView::GotoPosition(std::int64_t nLine, std::int32_t nColumn) {
     PlaceCaret(true);
 }
 
+bool CFileView::SearchOutcome(FindOutcome nOutcome, const CSearchState& state, bool bInteractive) {
+    if (nOutcome == FIND_FOUND) {
+        m_view.m_previous = m_view.m_caret;
+        return true;
+    }
+    if (bInteractive && (nOutcome == FIND_NOT_FOUND || nOutcome == FIND_GAVE_UP))
+        m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, nOutcome == FIND_NOT_FOUND ? IDS_CANNOT_FIND : IDS_SEARCH_TOO_COMPLEX,
+                   state.m_strFind.c_str());
+    return false;
+}
+
 void CFileView::ReadFailed(const CFileException& e) {
     if (!m_pFile) return;
     m_pFile.reset(); // reported once; painting shows nothing more

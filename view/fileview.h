@@ -4,6 +4,7 @@
 #pragma once
 
 #include "edit/qxchild.h"
+#include "search/findtext.h"
 #include "view/recordfile.h"
 #include "view/viewstate.h"
 
@@ -53,6 +54,9 @@ protected:
     void ShowScrollBars() override;
     // The selection in order.
     void OrderedSelection(CViewPos& start, CViewPos& end) const;
+    // After a search: true for a match, which the caller selects; when interactive, what was not
+    // found is said (a cancelled restart says nothing).
+    bool SearchOutcome(FindOutcome nOutcome, const CSearchState& state, bool bInteractive);
     // A file error while painting: reported once, and the view closes itself.
     void ReadFailed(const CFileException& e);
     void OnUpdateGreyed(CCmdUI* pUI);

@@ -108,19 +108,9 @@ bool CHexFileView::SearchFor(CSearchState& state, bool bInteractive, long, long)
         m_host.MemoryAlert();
         return false;
     }
-    switch (match.nOutcome) {
-    case FIND_FOUND:
-        m_view.m_previous = m_view.m_caret;
-        Select(PositionOf(static_cast<std::uint64_t>(match.nStart)), PositionOf(static_cast<std::uint64_t>(match.nEnd)));
-        return true;
-    case FIND_NOT_FOUND:
-        if (bInteractive) m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, IDS_CANNOT_FIND, state.m_strFind.c_str());
-        return false;
-    case FIND_GAVE_UP:
-        if (bInteractive) m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, IDS_SEARCH_TOO_COMPLEX, state.m_strFind.c_str());
-        return false;
-    default: return false;
-    }
+    if (!SearchOutcome(match.nOutcome, state, bInteractive)) return false;
+    Select(PositionOf(static_cast<std::uint64_t>(match.nStart)), PositionOf(static_cast<std::uint64_t>(match.nEnd)));
+    return true;
 }
 
 bool CHexFileView::OnCmdMsg(UINT nID, CCmdUI* pUI) {

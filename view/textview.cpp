@@ -214,20 +214,10 @@ bool CTextFileView::SearchFor(CSearchState& state, bool bInteractive, long, long
         return false;
     }
     m_nCachedLine = -1; // the search read other lines through the same file
-    switch (match.nOutcome) {
-    case FIND_FOUND:
-        m_view.m_previous = m_view.m_caret;
-        Select(CViewPos{match.nLine, static_cast<std::int32_t>(match.nStart), 0},
-               CViewPos{match.nLine, static_cast<std::int32_t>(match.nEnd), 0});
-        return true;
-    case FIND_NOT_FOUND:
-        if (bInteractive) m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, IDS_CANNOT_FIND, state.m_strFind.c_str());
-        return false;
-    case FIND_GAVE_UP:
-        if (bInteractive) m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, IDS_SEARCH_TOO_COMPLEX, state.m_strFind.c_str());
-        return false;
-    default: return false;
-    }
+    if (!SearchOutcome(match.nOutcome, state, bInteractive)) return false;
+    Select(CViewPos{match.nLine, static_cast<std::int32_t>(match.nStart), 0},
+           CViewPos{match.nLine, static_cast<std::int32_t>(match.nEnd), 0});
+    return true;
 }
 
 bool CTextFileView::OnCmdMsg(UINT nID, CCmdUI* pUI) {
@@ -430,13 +420,7 @@ bool CLogFileView::GotoReference() {
     CViewPos start, end;
     OrderedSelection(start, end);
     Select(CViewPos{start.m_nLine, 0, 0}, CViewPos{m_view.m_caret.m_nLine, static_cast<std::int32_t>(nUsed), 0});
-    // Names in the log are relative to the directory the command ran in, the log's own.
-    req.m_strFile = PathInDirectory(m_strDirectory, req.m_strFile);
-    try {
-        OpenAtPosition(m_host, m_host.Documents(), req, true);
-    } catch (const std::bad_alloc&) {
-        m_host.MemoryAlert();
-    }
+    OpenReference(m_host, m_strDirectory, req);
     return true;
 }
 

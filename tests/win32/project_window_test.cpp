@@ -155,6 +155,8 @@ TEST_F(ProjectTest, ClosingEndsTheTaskAndRemovesItsFiles) {
 
 #include "project/projdlgs.h"
 
+#include <atomic>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -194,6 +196,129 @@ TEST_F(AppTest, ToolsDialogDeleteMovesLaterToolsUpAndKeysStay) {
     EXPECT_EQ(dlg.m_tools.Tool(1).m_strMenuText, "&C");
     EXPECT_EQ(dlg.m_tools.Tool(2).m_strMenuText, "&D");
     EXPECT_EQ(dlg.m_tools.AccelText(1), "\tF8"); // the key stays with its position
+}
+
+} // namespace
+
+namespace {
+
+std::string DialogTitle(HWND h) {
+    char text[64] = {};
+    ::GetWindowTextA(h, text, sizeof text);
+    return text;
+}
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string IniValue(const std::string& file, const char* pszSection, const char* pszKey) {
+    char value[256] = {};
+    ::GetPrivateProfileStringA(pszSection, pszKey, "<none>", value, sizeof value, file.c_str());
+    return value;
+}
+
+// A project opened as the program opens one, and the settings as they were afterwards: the global
+// file's text, the recent projects, and the store read anew with the old project.
+class SelectProjectTest : public AppTest {
+protected:
+    CQxSettings& s = TheApp().m_settings;
+    CTempDir m_old, m_new;
+    std::string m_strGlobalText = ReadFileText(s.m_strIniPath);
+    bool m_bHadGlobal = ::GetFileAttributesA(s.m_strIniPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+    CRestore<std::string> m_savedProject{s.m_strProjectDir};
+    CRestore<bool> m_savedNoSession{s.m_bNoSession};
+    CRestore<bool> m_savedSaveWindows{s.m_bSaveWindows};
+    CRestore<decltype(CQxSettings::m_mruProjects)> m_savedRecent{s.m_mruProjects};
+
+    void SetUp() override {
+        s.m_bNoSession = true;
+        s.m_bSaveWindows = false;
+        s.m_strProjectDir = m_old.Path("");
+        Frame().PostMessage(UM_PROJECTCHANGED);
+        Pump();
+    }
+    void TearDown() override {
+        AppTest::TearDown();
+        if (m_bHadGlobal)
+            std::ofstream(s.m_strIniPath, std::ios::binary) << m_strGlobalText;
+        else
+            ::DeleteFileA(s.m_strIniPath.c_str());
+        s.m_bNoSession = true;
+        s.m_strProjectDir.clear();
+        Frame().PostMessage(UM_PROJECTCHANGED);
+        Pump();
+    }
+};
+
+TEST_F(SelectProjectTest, ChangeSavesTheOldProjectAndLoadsTheNew) {
+    const std::string oldDir = TheApp().m_winSystem.LowerCase(m_old.Path(""));
+    const std::string newDir = TheApp().m_winSystem.LowerCase(m_new.Path(""));
+    ASSERT_EQ(s.m_strProjectDir, oldDir);
+    std::ofstream(m_new.Path("orbeld.ini"), std::ios::binary)
+        << "[Project]\r\nTarget=new.exe\r\nDebugBuild=0\r\nEnvironment=zortech c\r\n";
+    s.SetProjectKey(IDS_KEY_TARGET, "old.exe");
+    s.m_bDebugBuild = true;
+    s.m_bNoSession = false; // settings are written as without -s
+
+    std::string typed = newDir;
+    for (char& c : typed) c = static_cast<char>(::toupper(static_cast<unsigned char>(c)));
+    CDialogAnswerer answer(IDOK, [](HWND h) { return DialogTitle(h) == "Select Project Directory"; });
+    answer.SetItemText(IDC_PRJ_PATH, typed);
+    Frame().RouteCommand(ID_PROJECT_SELECT);
+    Pump();
+
+    EXPECT_EQ(IniValue(m_old.Path("orbeld.ini"), "Project", "Target"), "old.exe");
+    EXPECT_EQ(IniValue(m_old.Path("orbeld.ini"), "Project", "DebugBuild"), "1");
+    EXPECT_EQ(IniValue(m_old.Path("orbeld.ini"), "Project", "Project"), "<none>")
+        << "a project's file does not name itself";
+    EXPECT_EQ(s.m_strProjectDir, newDir) << "typed in upper case, kept in lower case";
+    EXPECT_EQ(s.m_mruProjects[0], newDir);
+    EXPECT_EQ(s.GetProjectKey(IDS_KEY_TARGET), "new.exe");
+    EXPECT_FALSE(s.m_bDebugBuild);
+    EXPECT_EQ(s.m_nEnvironment, SECTION_FIRST_ENVIRONMENT + 2);
+    EXPECT_EQ(Frame().CurrentDirectory(), newDir);
+}
+
+TEST_F(ProjectTest, ConfigureStoresAnEmptySettingThatHidesTheDefault) {
+    s.m_nEnvironment = SECTION_FIRST_ENVIRONMENT; // its CompileDebug has a built-in default
+    ASSERT_FALSE(s.GetEnvSetting(IDS_ENV_COMPILE_DEBUG).empty());
+    CDialogAnswerer answer(IDOK, [](HWND h) { return DialogTitle(h) == "Configure Project"; });
+    answer.SetSteps({{IDC_CFG_OPTION, "CompileDebug"}, {IDC_CFG_SETTING, ""}, {IDC_CFG_TARGET, "demo.exe"}},
+                    {IDC_CFG_SET, IDOK});
+    Frame().RouteCommand(ID_PROJECT_CONFIGURE);
+    Pump();
+    std::string value = "<none>";
+    ASSERT_TRUE(s.m_pIniFile->GetString(SECTION_FIRST_ENVIRONMENT, "CompileDebug", value));
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(s.GetEnvSetting(IDS_ENV_COMPILE_DEBUG), "");
+    EXPECT_FALSE(s.GetEnvSetting(IDS_ENV_COMPILE_ARGS).empty()) << "the other keys keep their defaults";
+    EXPECT_EQ(s.GetProjectKey(IDS_KEY_TARGET), "demo.exe");
+}
+
+TEST_F(AppTest, RunTakesALeadingQuotedPathWithBlanksWhole) {
+    CTempDir dir;
+    ASSERT_TRUE(::CreateDirectoryA(dir.Path("a b").c_str(), nullptr));
+    const std::string program = dir.Path("a b\\fake cc.exe");
+    ASSERT_TRUE(::CopyFileA((ProgramDir() + "fake_cc.exe").c_str(), program.c_str(), FALSE));
+    const std::string out = dir.Path("a b\\o.txt"); // the line holds 128 characters
+    CRestore<CToolSpec> savedRun{Frame().RunSpec()};
+
+    // A failed start would show the dialog again: then it is cancelled, and the test sees why.
+    std::atomic<bool> bAnswered{false};
+    CDialogAnswerer answer(IDOK, [&](HWND h) {
+        if (DialogTitle(h) != "Run") return true; // a message box
+        if (!bAnswered.exchange(true)) return true;
+        ::PostMessageA(h, WM_COMMAND, IDCANCEL, 0);
+        return false;
+    });
+    answer.SetItemText(IDC_RUN_COMMAND, "\"" + program + "\"   started 0 0 \"" + out + "\"");
+    Frame().RouteCommand(ID_TOOLS_RUN);
+    EXPECT_TRUE(WaitFor([&] { return ReadFileText(out) == "started"; }, 15000))
+        << (answer.Texts().size() > 1 ? answer.Texts()[1] : std::string());
+    EXPECT_EQ(Frame().RunSpec().m_strCommand, program);
+    EXPECT_EQ(Frame().RunSpec().m_strArguments, "started 0 0 \"" + out + "\"");
 }
 
 } // namespace

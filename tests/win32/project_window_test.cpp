@@ -2,6 +2,7 @@
 // the task's end, the error log and the status bar; the task ended when the program closes.
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
+#include "tests/win32/wine_unix.h"
 #include "view/textview.h"
 
 namespace {
@@ -319,6 +320,103 @@ TEST_F(AppTest, RunTakesALeadingQuotedPathWithBlanksWhole) {
         << (answer.Texts().size() > 1 ? answer.Texts()[1] : std::string());
     EXPECT_EQ(Frame().RunSpec().m_strCommand, program);
     EXPECT_EQ(Frame().RunSpec().m_strArguments, "started 0 0 \"" + out + "\"");
+}
+
+} // namespace
+
+namespace {
+
+// The host's own gcc and make through the host's shell, in a project whose path holds a blank, a
+// quote and an ampersand; skipped where there is no host shell (Windows) or no gcc and make.
+class HostToolsTest : public ProjectTest {
+protected:
+    std::string m_strDir;
+
+    void SetUp() override {
+        ProjectTest::SetUp();
+        if (!CWinTaskSystem::HostShellAvailable()) GTEST_SKIP() << "no host shell: not running under Wine";
+        if (RunShell("command -v gcc >/dev/null && command -v make >/dev/null") != 0) GTEST_SKIP() << "gcc or make is not installed";
+        m_strDir = m_project.Path("it's a&b");
+        ASSERT_TRUE(::CreateDirectoryA(m_strDir.c_str(), nullptr));
+        s.m_strProjectDir = TheApp().m_winSystem.LowerCase(m_strDir);
+        s.m_nEnvironment = SECTION_HOST_ENVIRONMENT;
+    }
+    std::string File(const std::string& name) { return m_strDir + "\\" + name; }
+    bool Exists(const std::string& name) {
+        return ::GetFileAttributesA(File(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    // Compiles a file in an edit window; whether the task ended.
+    bool Compile(const std::string& name, const std::string& text) {
+        std::ofstream(File(name), std::ios::binary) << text;
+        if (!OpenFileWindow(Frame(), File(name), 0)) return false;
+        Frame().RouteCommand(ID_PROJECT_COMPILE);
+        return Frame().Task().Running() && WaitForTaskEnd();
+    }
+};
+
+TEST_F(HostToolsTest, TheEnvironmentIsOfferedWithTheHostsDefaults) {
+    ASSERT_EQ(s.m_envNames.size(), std::size_t{CQxSettings::ENVIRONMENTS + 1});
+    EXPECT_EQ(s.m_envNames.back(), "GCC (host)");
+    EXPECT_EQ(s.GetEnvSetting(IDS_ENV_COMPILER), "gcc");
+    EXPECT_EQ(s.GetEnvSetting(IDS_ENV_BUILDER), "make");
+}
+
+TEST_F(HostToolsTest, GccErrorOpensTheLogAndLeadsToItsLineAndColumn) {
+    ASSERT_TRUE(Compile("a&b.c", "int main(void)\n{\n    int x = undeclared_name;\n    return x;\n}\n"));
+    ASSERT_TRUE(WaitFor([] { return FindChildTitled("Project Command Error Log") != nullptr; }));
+    EXPECT_EQ(StatusText(), "Task completed with errors");
+    auto* pView = dynamic_cast<CLogFileView*>(ChildFromHandle(FindChildTitled("Project Command Error Log")));
+    ASSERT_NE(pView, nullptr);
+    // The error's line, wherever gcc puts it among its notes.
+    long lLine = -1;
+    std::string log;
+    for (long i = 0; lLine < 0 && pView->RecordFile()->SeekRecord(i) == i; ++i) {
+        char line[512] = {};
+        pView->RecordFile()->ReadRecord(line, sizeof line - 1);
+        log += line;
+        if (std::string(line).rfind("a&b.c:3:13: error:", 0) == 0) lLine = i;
+    }
+    ASSERT_GE(lLine, 0) << "gcc's message names the file as given, relative to the project:\n" << log;
+    pView->GotoPosition(lLine, 0);
+    ASSERT_TRUE(pView->GotoReference());
+    Pump();
+    CQxChild* pSource = FindFileWindow(Frame(), TheApp().m_winSystem.LowerCase(File("a&b.c")));
+    ASSERT_NE(pSource, nullptr);
+    ASSERT_EQ(ChildFromHandle(Frame().GetActiveChildHandle()), pSource);
+    CCaretPos pos{};
+    SendPrivateMessage(pSource->m_hWnd, UM_GETCARETPOS, 0, reinterpret_cast<LPARAM>(&pos));
+    EXPECT_EQ(pos.m_lLine, 3);
+    EXPECT_EQ(pos.m_nColumn, 13);
+    EXPECT_FALSE(Exists("orbeldpj.sh"));
+    EXPECT_FALSE(Frame().TaskSystem().Watching());
+}
+
+TEST_F(HostToolsTest, NamesWithBlanksQuotesAndAmpersandsRunNothingElse) {
+    // Unquoted, "a&b.c" would compile "a" in the background and run "b.c".
+    ASSERT_TRUE(Compile("a&b.c", "int f(void) { return 1; }\n"));
+    EXPECT_TRUE(WaitFor([] { return StatusText() == "Task completed successfully"; }));
+    EXPECT_TRUE(Exists("a&b.o"));
+    EXPECT_FALSE(Exists("a.o"));
+
+    std::ofstream(File("Makefile"), std::ios::binary) << "all:\n\techo built >built.txt\n";
+    PressF2();
+    ASSERT_TRUE(Frame().Task().Running());
+    ASSERT_TRUE(WaitForTaskEnd());
+    EXPECT_TRUE(WaitFor([] { return StatusText() == "Task completed successfully"; }));
+    EXPECT_TRUE(Exists("built.txt")) << "make ran in the project's directory";
+
+    // Build Target hands the target to make; a failing one shows make's complaint.
+    CDialogAnswerer answer(IDOK, [](HWND h) { return DialogTitle(h) == "Build"; });
+    answer.SetItemText(IDC_TARGET_TEXT, "nowhere");
+    Frame().RouteCommand(ID_PROJECT_BUILD_TARGET);
+    ASSERT_TRUE(WaitForTaskEnd());
+    ASSERT_TRUE(WaitFor([] { return FindChildTitled("Project Command Error Log") != nullptr; }));
+    auto* pView = dynamic_cast<CLogFileView*>(ChildFromHandle(FindChildTitled("Project Command Error Log")));
+    ASSERT_NE(pView, nullptr);
+    char line[256] = {};
+    ASSERT_EQ(pView->RecordFile()->SeekRecord(0), 0);
+    pView->RecordFile()->ReadRecord(line, sizeof line - 1);
+    EXPECT_NE(std::string(line).find("nowhere"), std::string::npos) << line;
 }
 
 } // namespace

@@ -118,7 +118,13 @@ void CQxFrame::OnProjectTask(UINT nID) {
         Alert(MB_ICONEXCLAMATION);
         return;
     }
+    const bool bHost = m_settings.m_nEnvironment == SECTION_HOST_ENVIRONMENT;
+    if (bHost && nID == ID_PROJECT_LINK) {
+        Alert(MB_ICONEXCLAMATION); // the host's chain links through its make file
+        return;
+    }
     if (nID != ID_PROJECT_LINK && !SaveAllModified()) return;
+    m_pTask->UseHostShell(bHost);
     auto env = [this](unsigned nId) { return m_settings.GetEnvSetting(nId); };
     const bool bDebug = m_settings.m_bDebugBuild;
     const std::string& dir = m_settings.m_strProjectDir;

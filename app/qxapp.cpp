@@ -78,6 +78,8 @@ bool CQxApp::InitInstance() {
 
     s.m_strProjectDir = m_cmdLine.m_strProjectDir;
     s.m_bNoSession = m_cmdLine.m_bNoSession;
+    // Under Wine the host's compiler and make can build too: their environment is offered.
+    s.m_bHostTools = CWinTaskSystem::HostShellAvailable();
     s.LoadSettings(!m_cmdLine.m_bNoSession);
     if (m_cmdLine.m_bNoProject) s.m_lFlags |= FLAG_NO_PROJECT;
     if (m_cmdLine.ArrangeSetting() >= 0) s.m_nArrange = m_cmdLine.ArrangeSetting();

@@ -81,6 +81,7 @@ public:
     // The project task; tests look at it (frameproject.cpp).
     CProjectTask& Task() { return *m_pTask; }
     CWinTaskSystem& TaskSystem() { return *m_pTaskSystem; }
+    CToolSpec& RunSpec() { return m_runTool; }
 
     int m_nCurrentMenu = MENU_NOCHILD; // menu bar in use
     unsigned m_nAlertCount = 0;        // alerts given so far; tests read it, since a beep cannot be heard

@@ -87,11 +87,14 @@ bool CQxSettings::ReadInt(int nSection, const char* pszKey, long& lValue, int nR
 
 void CQxSettings::LoadSettings(bool bRestoreProject) {
     std::string block = m_sys.ResString(IDS_SECTIONS) + m_sys.ResString(IDS_ENVIRONMENTS);
+    if (m_bHostTools) block += m_sys.ResString(IDS_HOST_ENVIRONMENT) + "|";
     m_pIniFile = std::make_unique<CIniFile>(block, m_profile);
     const auto& names = m_pIniFile->SectionNames();
-    for (int e = 0; e < ENVIRONMENTS; ++e) {
+    const int nEnvironments = ENVIRONMENTS + (m_bHostTools ? 1 : 0);
+    m_envNames.assign(static_cast<std::size_t>(nEnvironments), std::string());
+    for (int e = 0; e < nEnvironments; ++e) {
         std::size_t i = static_cast<std::size_t>(SECTION_FIRST_ENVIRONMENT + e);
-        m_envNames[static_cast<std::size_t>(e)] = i < names.size() ? names[i] : std::string();
+        if (i < names.size()) m_envNames[static_cast<std::size_t>(e)] = names[i];
     }
 
     CIniFile& ini = *m_pIniFile;
@@ -126,7 +129,7 @@ void CQxSettings::LoadSettings(bool bRestoreProject) {
     m_bDebugBuild = ini.GetString(SECTION_PROJECT, "DebugBuild", value) && value == "1";
     m_nEnvironment = SECTION_FIRST_ENVIRONMENT;
     if (ini.GetString(SECTION_PROJECT, "Environment", value)) {
-        for (int e = 0; e < ENVIRONMENTS; ++e) {
+        for (int e = 0; e < static_cast<int>(m_envNames.size()); ++e) {
             const std::string& name = m_envNames[static_cast<std::size_t>(e)];
             if (name.size() == value.size() &&
                 std::equal(name.begin(), name.end(), value.begin(), [](char a, char b) {

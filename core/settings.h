@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Bits of m_lFlags; bits 14 to 31 carry no meaning and are written back as read.
 enum : unsigned long {
@@ -39,6 +40,7 @@ enum {
     SECTION_PROJECT = 3,
     SECTION_KEY_BINDINGS = 4,
     SECTION_FIRST_ENVIRONMENT = 5, // up to 9
+    SECTION_HOST_ENVIRONMENT = 10, // the host's own tool chain, only where it can be reached (Wine)
 };
 
 // What locating and loading the settings need from the system; tests give a fake.
@@ -57,7 +59,7 @@ struct CFramePlacement {
 class CQxSettings {
 public:
     static constexpr int MRU_SIZE = 6;
-    static constexpr int ENVIRONMENTS = 5;
+    static constexpr int ENVIRONMENTS = 5; // the designed ones; the host's chain may follow
 
     CQxSettings(CSettingsSystem& sys, CProfileFiles& profile) : m_sys(sys), m_profile(profile) {}
     virtual ~CQxSettings() = default;
@@ -103,7 +105,8 @@ public:
     std::array<std::string, MRU_SIZE> m_mruProjects;
 
     int m_nEnvironment = SECTION_FIRST_ENVIRONMENT;
-    std::array<std::string, ENVIRONMENTS> m_envNames;
+    bool m_bHostTools = false; // the host's tool chain can be run: set before loading
+    std::vector<std::string> m_envNames; // section m_nEnvironment is entry m_nEnvironment - 5
 
     bool m_bToolsChanged = true;
     CToolList m_tools;

@@ -2,8 +2,20 @@
 #include "project/profile.h"
 #include "framework/ansi.h"
 #include "core/settings.h"
+#include "resources/resource.h"
 
 std::string EnvDefault(const CStringLookup& lookup, unsigned nKeyId, int nEnvironment) {
+    if (nEnvironment == SECTION_HOST_ENVIRONMENT) {
+        // One string of "key=value" lines: the host's chain needs only a few keys.
+        const std::string key = lookup(nKeyId) + "=", lines = lookup(IDS_HOST_DEFAULTS);
+        for (std::size_t at = 0; at < lines.size();) {
+            std::size_t end = lines.find('\n', at);
+            if (end == std::string::npos) end = lines.size();
+            if (lines.compare(at, key.size(), key) == 0) return lines.substr(at + key.size(), end - at - key.size());
+            at = end + 1;
+        }
+        return {};
+    }
     int nEnv = nEnvironment - SECTION_FIRST_ENVIRONMENT;
     if (nEnv < 0 || nEnv >= ENV_WITH_DEFAULTS) return {};
     std::string value = lookup(nKeyId + ENV_KEY_COUNT * static_cast<unsigned>(nEnv + 1));

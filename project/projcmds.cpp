@@ -72,6 +72,32 @@ CommandError MakeBatchLine(const std::string& strCommandLine, const std::string&
     return CommandError::none;
 }
 
+std::string MakeHostCompileCommand(const CStringLookup& env, bool bDebug, const std::string& strFile,
+                                   const std::string& strProjectDir, const std::string& strUnixFile) {
+    std::size_t dot = strFile.rfind('.');
+    unsigned nTool = dot != std::string::npos && strFile.compare(dot, std::string::npos, ".rc") == 0
+                         ? IDS_ENV_RC
+                         : IDS_ENV_COMPILER;
+    std::string name = strUnixFile.empty() ? strFile : strUnixFile;
+    std::string dir = strProjectDir.empty() ? std::string() : WithBackslash(strProjectDir);
+    if (!dir.empty() && strFile.size() > dir.size() && strFile.compare(0, dir.size(), dir) == 0) {
+        name = strFile.substr(dir.size());
+        for (char& c : name)
+            if (c == '\\') c = '/';
+    }
+    return env(nTool) + " " + env(nTool + 1) + " " + env(bDebug ? nTool + 3 : nTool + 2) + " " + ShellQuote(name);
+}
+
+std::string MakeHostScript(const std::string& strCommandLine, const std::string& strUnixDir,
+                           const std::string& strUnixOutput, const std::string& strUnixStatus) {
+    // The Windows side's PATH means nothing here; the C locale keeps the tools' quotes plain ASCII,
+    // which the log shows as they are.
+    return "PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin\nLC_ALL=C\nexport PATH LC_ALL\n"
+           "(\ncd " + ShellQuote(strUnixDir) + " || exit 1\n" + strCommandLine + "\n) >" +
+           ShellQuote(strUnixOutput) + " 2>&1 </dev/null\n" + "echo $? >" + ShellQuote(strUnixStatus + ".part") +
+           " && mv -f " + ShellQuote(strUnixStatus + ".part") + " " + ShellQuote(strUnixStatus) + "\n";
+}
+
 unsigned StartErrorId(unsigned long nError) {
     switch (nError) {
     case 2:
@@ -100,15 +126,25 @@ void CProjectTask::ReportQuote(const std::string& strName) {
 }
 
 void CProjectTask::ReportStartError(unsigned long nError) {
+    const char* pszName = m_bHostShell ? HOST_SCRIPT_NAME : BATCH_FILE_NAME;
     unsigned nId = StartErrorId(nError);
     if (nId == IDS_LOADMODULE_FAILURE)
-        m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, nId, static_cast<int>(nError), BATCH_FILE_NAME);
+        m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, nId, static_cast<int>(nError), pszName);
     else
-        m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, nId, BATCH_FILE_NAME);
+        m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, nId, pszName);
 }
 
 bool CProjectTask::Compile(const CStringLookup& env, bool bDebug, const std::string& strFile,
                            const std::string& strProjectDir) {
+    if (m_bHostShell) {
+        std::size_t dot = strFile.rfind('.'), slash = strFile.rfind('\\');
+        if (dot == std::string::npos || dot + 1 == strFile.size() || (slash != std::string::npos && dot < slash)) {
+            m_host.Alert(ASK_ICONHAND);
+            return false;
+        }
+        return RunProjectBatch(
+            MakeHostCompileCommand(env, bDebug, strFile, strProjectDir, m_sys.UnixPath(strFile)), strProjectDir);
+    }
     std::string line, response;
     CommandError err;
     try {
@@ -173,7 +209,22 @@ bool CProjectTask::RunProjectBatch(const std::string& strCommandLine, const std:
         m_strOutputFile = m_sys.NewTempFile();
         m_strTaskDir = strProjectDir;
         std::string line;
-        if (MakeBatchLine(strCommandLine, m_strOutputFile, line) != CommandError::none) {
+        if (m_bHostShell) {
+            m_strStatusFile = m_strOutputFile + ".end";
+            m_strBatchFile =
+                m_strTaskDir.empty() ? HOST_SCRIPT_NAME : WithBackslash(m_strTaskDir) + HOST_SCRIPT_NAME;
+            std::string dir = m_sys.UnixPath(m_strTaskDir.empty() ? "." : m_strTaskDir),
+                        out = m_sys.UnixPath(m_strOutputFile), status = m_sys.UnixPath(m_strStatusFile);
+            unsigned long nError = 2;
+            if (!dir.empty() && !out.empty() && !status.empty()) {
+                m_sys.WriteFile(m_strBatchFile, MakeHostScript(strCommandLine, dir, out, status));
+                m_nTask = m_sys.StartHostScript(m_strBatchFile, m_strStatusFile, nError);
+            }
+            if (m_nTask != 0)
+                m_bTaskRunning = true;
+            else
+                ReportStartError(nError);
+        } else if (MakeBatchLine(strCommandLine, m_strOutputFile, line) != CommandError::none) {
             ReportQuote(m_strOutputFile);
         } else {
             m_sys.ChangeDirectory(m_strTaskDir);
@@ -193,6 +244,7 @@ bool CProjectTask::RunProjectBatch(const std::string& strCommandLine, const std:
     if (!m_bTaskRunning) {
         // Nothing runs: nothing it would have used is left behind.
         Delete(m_strBatchFile);
+        Delete(m_strStatusFile);
         Delete(m_strResponseFile);
         Delete(m_strOutputFile);
         m_strTaskDir.clear();
@@ -204,6 +256,7 @@ CProjectTask::End CProjectTask::OnTaskExit(unsigned long nTask, unsigned long nE
     if (!m_bTaskRunning || nTask != m_nTask) return End::ignored;
     m_sys.StopWatching(false);
     Delete(m_strBatchFile);
+    Delete(m_strStatusFile);
     m_bTaskRunning = false;
     m_nTask = 0;
     Delete(m_strResponseFile);
@@ -231,6 +284,7 @@ void CProjectTask::Shutdown() {
         m_nTask = 0;
     }
     Delete(m_strBatchFile);
+    Delete(m_strStatusFile);
     Delete(m_strResponseFile);
     Delete(m_strOutputFile);
     m_strTaskDir.clear();

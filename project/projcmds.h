@@ -29,10 +29,23 @@ public:
     virtual unsigned long StartBatch(const std::string& strDir, unsigned long& nError) = 0;
     // Stops watching the task: no end is reported after this returns. With bEnd the task is ended.
     virtual void StopWatching(bool bEnd) = 0;
+
+    // The host's own tool chain, where the program runs on a POSIX host (under Wine): the host's name
+    // of a path, empty where there is none.
+    virtual std::string UnixPath(const std::string&) { return {}; }
+    // Starts the host's shell on a script; its end is the status file appearing, which the system
+    // watches for. The task's id, or 0 with the system's error code in nError.
+    virtual unsigned long StartHostScript(const std::string& /*strScript*/, const std::string& /*strStatus*/,
+                                          unsigned long& nError) {
+        nError = 2;
+        return 0;
+    }
 };
 
 // The batch file's name; it is written into the project directory.
 inline constexpr const char BATCH_FILE_NAME[] = "orbeldpj.bat";
+// Its counterpart for the host's shell.
+inline constexpr const char HOST_SCRIPT_NAME[] = "orbeldpj.sh";
 // A command line longer than this moves Compile's options and file name into a response file.
 inline constexpr std::size_t COMMAND_LINE_LIMIT = 80;
 
@@ -54,6 +67,17 @@ std::string MakeBuildCommand(const CStringLookup& env, bool bDebug, const std::s
 CommandError MakeBatchLine(const std::string& strCommandLine, const std::string& strOutputFile,
                            std::string& strLine);
 
+// Compile with the host's tool chain: the file named relative to the project when it lies inside
+// it (as the tools then print it, without the blanks of the project's path), else by its host
+// name; either way quoted for the shell. No response file: the shell takes long lines.
+std::string MakeHostCompileCommand(const CStringLookup& env, bool bDebug, const std::string& strFile,
+                                   const std::string& strProjectDir, const std::string& strUnixFile);
+// The host shell's script: in the project directory, the command's standard output and errors
+// into the output file, then its exit status into the status file, written whole and then renamed,
+// so whoever sees the status file sees all of it. The names are the host's.
+std::string MakeHostScript(const std::string& strCommandLine, const std::string& strUnixDir,
+                           const std::string& strUnixOutput, const std::string& strUnixStatus);
+
 // The running task and the output it left.
 class CProjectTask {
 public:
@@ -61,6 +85,8 @@ public:
 
     CProjectTask(CHost& host, CTaskSystem& sys) : m_host(host), m_sys(sys) {}
     CProjectTask(const CProjectTask&) = delete;
+    // Whether the commands run with the host's shell (the host's tool chain) or the command processor.
+    void UseHostShell(bool bHost) { m_bHostShell = bHost; }
     CProjectTask& operator=(const CProjectTask&) = delete;
 
     bool Running() const { return m_bTaskRunning; }
@@ -97,6 +123,8 @@ private:
     std::string m_strOutputFile;   // the task's standard output; empty when none is kept
     std::string m_strResponseFile; // Compile's or Link's response file; empty when none
     std::string m_strBatchFile;    // the batch file of the running task
+    std::string m_strStatusFile;   // where the host's shell leaves the exit status; empty otherwise
+    bool m_bHostShell = false;
 };
 
 // The message string of a program start that failed with a system error: "Cannot open", "Invalid

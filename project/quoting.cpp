@@ -20,3 +20,14 @@ bool QuoteName(std::string_view name, bool bBatch, std::string& strOut) {
     strOut += '"';
     return true;
 }
+
+std::string ShellQuote(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}

@@ -2,6 +2,7 @@
 #include "project/taskwin.h"
 #include "core/messages.h"
 
+#include <cstdlib>
 #include <vector>
 
 std::string CWinTaskSystem::NewTempFile() {
@@ -94,7 +95,104 @@ void CALLBACK CWinTaskSystem::OnProcessEnded(void* pContext, BOOLEAN) {
                    static_cast<LPARAM>(static_cast<ULONG_PTR>(dwExit)));
 }
 
+namespace {
+
+// Wine's conversions between Windows and host names; absent on Windows itself.
+using PFN_UNIXNAME = char*(CDECL*)(LPCWSTR);
+using PFN_DOSNAME = WCHAR*(CDECL*)(LPCSTR);
+
+template <class PFN> PFN WineFunction(const char* pszName) {
+    if (!::GetProcAddress(::GetModuleHandleA("ntdll"), "wine_get_version")) return nullptr;
+    return reinterpret_cast<PFN>(reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32"), pszName)));
+}
+
+// The Windows name of the host's shell, empty where there is none.
+std::wstring HostShell() {
+    auto pfn = WineFunction<PFN_DOSNAME>("wine_get_dos_file_name");
+    WCHAR* pName = pfn ? pfn("/bin/sh") : nullptr;
+    if (!pName) return {};
+    std::wstring name = pName;
+    ::HeapFree(::GetProcessHeap(), 0, pName);
+    return ::GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES ? std::wstring() : name;
+}
+
+} // namespace
+
+bool CWinTaskSystem::HostShellAvailable() {
+    return !HostShell().empty();
+}
+
+std::string CWinTaskSystem::UnixPath(const std::string& strPath) {
+    auto pfn = WineFunction<PFN_UNIXNAME>("wine_get_unix_file_name");
+    if (!pfn) return {};
+    int n = ::MultiByteToWideChar(CP_ACP, 0, strPath.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 1), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, strPath.c_str(), -1, wide.data(), n);
+    char* pName = pfn(wide.c_str());
+    if (!pName) return {};
+    std::string name = pName;
+    ::HeapFree(::GetProcessHeap(), 0, pName);
+    return name;
+}
+
+unsigned long CWinTaskSystem::StartHostScript(const std::string& strScript, const std::string& strStatus,
+                                              unsigned long& nError) {
+    StopWatching(false);
+    std::wstring shell = HostShell();
+    std::string unixScript = UnixPath(strScript);
+    if (shell.empty() || unixScript.empty()) {
+        nError = ERROR_FILE_NOT_FOUND;
+        return 0;
+    }
+    // The script's host name goes in double quotes: Windows names hold no double quote.
+    std::string command = "sh \"" + unixScript + "\"";
+    std::wstring wideCommand(command.size() + 1, L'\0');
+    wideCommand.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, command.c_str(), -1,
+                                                                      wideCommand.data(),
+                                                                      static_cast<int>(wideCommand.size())) -
+                                                1));
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessW(shell.c_str(), wideCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                          &pi)) {
+        nError = ::GetLastError();
+        return 0;
+    }
+    CKernelHandle process(pi.hProcess), thread(pi.hThread);
+    m_strStatusFile = strStatus;
+    m_bPosted = 0;
+    ++m_nTaskId;
+    if (!::CreateTimerQueueTimer(&m_hPollTimer, nullptr, OnPollStatus, this, 100, 100, WT_EXECUTEDEFAULT)) {
+        nError = ::GetLastError();
+        m_hPollTimer = nullptr;
+        return 0;
+    }
+    return m_nTaskId;
+}
+
+void CALLBACK CWinTaskSystem::OnPollStatus(void* pContext, BOOLEAN) {
+    // Runs on a pool thread, like OnProcessEnded: reads what stays fixed while the timer lives.
+    auto* pThis = static_cast<CWinTaskSystem*>(pContext);
+    CFileHandle file(::CreateFileA(pThis->m_strStatusFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return;
+    char text[16] = {};
+    DWORD dwRead = 0;
+    ::ReadFile(file, text, sizeof text - 1, &dwRead, nullptr);
+    DWORD dwExit = std::strtoul(text, nullptr, 10);
+    if (dwRead == 0) dwExit = 1; // no status at all is no success
+    if (::InterlockedExchange(&pThis->m_bPosted, 1) == 0)
+        ::PostMessageA(pThis->m_hNotify, UM_TASKDONE, pThis->m_nTaskId,
+                       static_cast<LPARAM>(static_cast<ULONG_PTR>(dwExit)));
+}
+
 void CWinTaskSystem::StopWatching(bool bEnd) {
+    if (m_hPollTimer) {
+        // Waits for a callback that is running, so none posts after this returns.
+        ::DeleteTimerQueueTimer(nullptr, m_hPollTimer, INVALID_HANDLE_VALUE);
+        m_hPollTimer = nullptr;
+    }
     if (m_hWait) {
         // Waits for a callback that is running, so none posts after this returns.
         ::UnregisterWaitEx(m_hWait, INVALID_HANDLE_VALUE);

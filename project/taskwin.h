@@ -20,16 +20,27 @@ public:
     std::string ToOem(const std::string& str) override;
     unsigned long StartBatch(const std::string& strDir, unsigned long& nError) override;
     void StopWatching(bool bEnd) override;
+    std::string UnixPath(const std::string& strPath) override;
+    unsigned long StartHostScript(const std::string& strScript, const std::string& strStatus,
+                                  unsigned long& nError) override;
+
+    // Whether the host's own shell can be run: under Wine, where "/bin/sh" has a Windows name.
+    static bool HostShellAvailable();
 
     // Whether a wait is registered (tests look: nothing may stay registered).
-    bool Watching() const { return m_hWait != nullptr; }
+    bool Watching() const { return m_hWait != nullptr || m_hPollTimer != nullptr; }
 
 private:
     static void CALLBACK OnProcessEnded(void* pContext, BOOLEAN bTimedOut);
+    static void CALLBACK OnPollStatus(void* pContext, BOOLEAN bTimedOut);
 
     HWND m_hNotify;              // the frame
     CKernelHandle m_process;     // the command processor running the batch file
     CKernelHandle m_job;         // holds it and what it starts, so closing can end them all
     HANDLE m_hWait = nullptr;    // the registered wait on the process
     unsigned long m_nTaskId = 0; // id of the running task; ids count up from 1
+    // A host shell gives no handle that ends with it: a timer looks for the status file it leaves.
+    HANDLE m_hPollTimer = nullptr;
+    std::string m_strStatusFile;
+    LONG m_bPosted = 0; // the end was posted; the timer may fire once more before it is deleted
 };

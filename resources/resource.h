@@ -141,6 +141,8 @@
 #define IDS_ENV_HELP_ENV 527
 #define IDS_QUOTE_IN_NAME 930       // a name with a double quote, refused on a command line
 #define IDS_TOOL_IGNORE 931         // the reason of the Tools dialog's question about a missing program
+#define IDS_HOST_ENVIRONMENT 940    // the name of the host's own tool chain, offered under Wine
+#define IDS_HOST_DEFAULTS 941       // its built-in profile: "key=value" lines
 
 // Commands (also the ids of their status-line help strings)
 #define ID_FILE_NEW 1001

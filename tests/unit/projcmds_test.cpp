@@ -1,10 +1,16 @@
 // Project command lines, the batch and response files, and the task's states.
 #include "project/projcmds.h"
+#include "project/quoting.h"
 #include "fake_host.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -67,6 +73,52 @@ TEST(ProjectCommands, CompileLines) {
         EXPECT_EQ(response, c.response) << c.file;
     }
 }
+
+std::string HostProfile(unsigned nId) {
+    static const std::map<unsigned, std::string> values = {
+        {IDS_ENV_COMPILER, "gcc"}, {IDS_ENV_COMPILE_ARGS, "-c -Wall"}, {IDS_ENV_COMPILE_DEBUG, "-g"}};
+    auto it = values.find(nId);
+    return it != values.end() ? it->second : std::string();
+}
+
+TEST(ProjectCommands, HostCompileLinesQuoteNamesForTheShell) {
+    struct Case {
+        std::string file, unixFile, line;
+    } cases[] = {
+        {"c:\\it's a&b\\x.c", "/c/it's a&b/x.c", "gcc -c -Wall  'x.c'"}, // inside: relative
+        {"c:\\it's a&b\\sub\\$(y).c", "", "gcc -c -Wall  'sub/$(y).c'"},
+        {"c:\\other\\it's.c", "/o/it's.c", "gcc -c -Wall  '/o/it'\\''s.c'"}, // outside: the host's name
+        {"c:\\it's a&bc\\x.c", "/n/x.c", "gcc -c -Wall  '/n/x.c'"},          // a longer directory is another
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MakeHostCompileCommand(HostProfile, false, c.file, "c:\\it's a&b", c.unixFile), c.line) << c.file;
+    EXPECT_EQ(ShellQuote(""), "''");
+}
+
+#ifndef _WIN32
+// The script as the host's shell runs it: nothing in the names escapes their quotes, the output
+// and errors land in the output file, and the status file appears with the exit status.
+TEST(ProjectCommands, HostScriptRunsInTheProjectAndLeavesTheStatus) {
+    char tmpl[] = "/tmp/orbeldshXXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string base = tmpl, dir = base + "/it's a&b $(touch pwned)";
+    ASSERT_EQ(std::system(("mkdir " + ShellQuote(dir)).c_str()), 0);
+    const std::string script = base + "/s.sh", out = base + "/out'1", status = base + "/st&1";
+    std::ofstream(script) << MakeHostScript("pwd; echo oops >&2; exit 3", dir, out, status);
+    EXPECT_EQ(std::system(("sh " + ShellQuote(script)).c_str()), 0);
+    std::string text, code;
+    std::ifstream(status) >> code;
+    std::ifstream in(out);
+    std::getline(in, text);
+    EXPECT_EQ(code, "3");
+    EXPECT_EQ(text, dir);
+    std::getline(in, text);
+    EXPECT_EQ(text, "oops");
+    EXPECT_FALSE(std::ifstream(base + "/pwned").good());
+    EXPECT_FALSE(std::ifstream(status + ".part").good());
+    std::system(("rm -rf " + ShellQuote(base)).c_str());
+}
+#endif
 
 TEST(ProjectCommands, LinkAndBuildKeepEmptyValuesBetweenTheirBlanks) {
     std::string line, response;

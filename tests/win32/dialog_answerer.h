@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // A dialog box this process shows at the moment (a message box, a file dialog), or null; with
@@ -52,6 +53,14 @@ public:
         m_nItem = nId;
         m_strItemText = std::move(strText);
     }
+    // For dialogs that take several steps: texts typed in this order, then buttons pressed in this
+    // order, the last one expected to close the dialog. Replaces SetItemText and the button.
+    void SetSteps(std::vector<std::pair<int, std::string>> texts, std::vector<int> buttons) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_nItem = 0;
+        m_steps = std::move(texts);
+        m_buttons = std::move(buttons);
+    }
     std::vector<std::string> Texts() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_texts;
@@ -69,8 +78,13 @@ private:
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_texts.push_back(text);
                 if (m_nItem) ::SetDlgItemTextA(hBox, m_nItem, m_strItemText.c_str());
+                for (const auto& [nId, strText] : m_steps)
+                    ::SetDlgItemTextA(hBox, nId, strText.c_str());
+                for (int nButton : m_buttons)
+                    ::PostMessageA(hBox, WM_COMMAND, static_cast<WPARAM>(nButton), 0);
+                if (m_buttons.empty())
+                    ::PostMessageA(hBox, WM_COMMAND, static_cast<WPARAM>(m_nButton.load()), 0);
             }
-            ::PostMessageA(hBox, WM_COMMAND, static_cast<WPARAM>(m_nButton.load()), 0);
             // One answer per box: the next box is looked for once this one has gone.
             WaitFor([&] { return !::IsWindow(hBox) || !::IsWindowVisible(hBox); }, 5000);
         }
@@ -85,5 +99,7 @@ private:
     std::vector<std::string> m_texts;
     int m_nItem = 0;
     std::string m_strItemText;
+    std::vector<std::pair<int, std::string>> m_steps;
+    std::vector<int> m_buttons;
     std::thread m_thread;
 };

@@ -2,6 +2,7 @@
 // the task's end, the error log and the status bar; the task ended when the program closes.
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
+#include "tests/win32/wine_unix.h"
 #include "view/textview.h"
 
 namespace {
@@ -155,6 +156,8 @@ TEST_F(ProjectTest, ClosingEndsTheTaskAndRemovesItsFiles) {
 
 #include "project/projdlgs.h"
 
+#include <atomic>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -194,6 +197,226 @@ TEST_F(AppTest, ToolsDialogDeleteMovesLaterToolsUpAndKeysStay) {
     EXPECT_EQ(dlg.m_tools.Tool(1).m_strMenuText, "&C");
     EXPECT_EQ(dlg.m_tools.Tool(2).m_strMenuText, "&D");
     EXPECT_EQ(dlg.m_tools.AccelText(1), "\tF8"); // the key stays with its position
+}
+
+} // namespace
+
+namespace {
+
+std::string DialogTitle(HWND h) {
+    char text[64] = {};
+    ::GetWindowTextA(h, text, sizeof text);
+    return text;
+}
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string IniValue(const std::string& file, const char* pszSection, const char* pszKey) {
+    char value[256] = {};
+    ::GetPrivateProfileStringA(pszSection, pszKey, "<none>", value, sizeof value, file.c_str());
+    return value;
+}
+
+// A project opened as the program opens one, and the settings as they were afterwards: the global
+// file's text, the recent projects, and the store read anew with the old project.
+class SelectProjectTest : public AppTest {
+protected:
+    CQxSettings& s = TheApp().m_settings;
+    CTempDir m_old, m_new;
+    std::string m_strGlobalText = ReadFileText(s.m_strIniPath);
+    bool m_bHadGlobal = ::GetFileAttributesA(s.m_strIniPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+    CRestore<std::string> m_savedProject{s.m_strProjectDir};
+    CRestore<bool> m_savedNoSession{s.m_bNoSession};
+    CRestore<bool> m_savedSaveWindows{s.m_bSaveWindows};
+    CRestore<decltype(CQxSettings::m_mruProjects)> m_savedRecent{s.m_mruProjects};
+
+    void SetUp() override {
+        s.m_bNoSession = true;
+        s.m_bSaveWindows = false;
+        s.m_strProjectDir = m_old.Path("");
+        Frame().PostMessage(UM_PROJECTCHANGED);
+        Pump();
+    }
+    void TearDown() override {
+        AppTest::TearDown();
+        if (m_bHadGlobal)
+            std::ofstream(s.m_strIniPath, std::ios::binary) << m_strGlobalText;
+        else
+            ::DeleteFileA(s.m_strIniPath.c_str());
+        s.m_bNoSession = true;
+        s.m_strProjectDir.clear();
+        Frame().PostMessage(UM_PROJECTCHANGED);
+        Pump();
+    }
+};
+
+TEST_F(SelectProjectTest, ChangeSavesTheOldProjectAndLoadsTheNew) {
+    const std::string oldDir = TheApp().m_winSystem.LowerCase(m_old.Path(""));
+    const std::string newDir = TheApp().m_winSystem.LowerCase(m_new.Path(""));
+    ASSERT_EQ(s.m_strProjectDir, oldDir);
+    std::ofstream(m_new.Path("orbeld.ini"), std::ios::binary)
+        << "[Project]\r\nTarget=new.exe\r\nDebugBuild=0\r\nEnvironment=zortech c\r\n";
+    s.SetProjectKey(IDS_KEY_TARGET, "old.exe");
+    s.m_bDebugBuild = true;
+    s.m_bNoSession = false; // settings are written as without -s
+
+    std::string typed = newDir;
+    for (char& c : typed) c = static_cast<char>(::toupper(static_cast<unsigned char>(c)));
+    CDialogAnswerer answer(IDOK, [](HWND h) { return DialogTitle(h) == "Select Project Directory"; });
+    answer.SetItemText(IDC_PRJ_PATH, typed);
+    Frame().RouteCommand(ID_PROJECT_SELECT);
+    Pump();
+
+    EXPECT_EQ(IniValue(m_old.Path("orbeld.ini"), "Project", "Target"), "old.exe");
+    EXPECT_EQ(IniValue(m_old.Path("orbeld.ini"), "Project", "DebugBuild"), "1");
+    EXPECT_EQ(IniValue(m_old.Path("orbeld.ini"), "Project", "Project"), "<none>")
+        << "a project's file does not name itself";
+    EXPECT_EQ(s.m_strProjectDir, newDir) << "typed in upper case, kept in lower case";
+    EXPECT_EQ(s.m_mruProjects[0], newDir);
+    EXPECT_EQ(s.GetProjectKey(IDS_KEY_TARGET), "new.exe");
+    EXPECT_FALSE(s.m_bDebugBuild);
+    EXPECT_EQ(s.m_nEnvironment, SECTION_FIRST_ENVIRONMENT + 2);
+    EXPECT_EQ(Frame().CurrentDirectory(), newDir);
+}
+
+TEST_F(ProjectTest, ConfigureStoresAnEmptySettingThatHidesTheDefault) {
+    s.m_nEnvironment = SECTION_FIRST_ENVIRONMENT; // its CompileDebug has a built-in default
+    ASSERT_FALSE(s.GetEnvSetting(IDS_ENV_COMPILE_DEBUG).empty());
+    CDialogAnswerer answer(IDOK, [](HWND h) { return DialogTitle(h) == "Configure Project"; });
+    answer.SetSteps({{IDC_CFG_OPTION, "CompileDebug"}, {IDC_CFG_SETTING, ""}, {IDC_CFG_TARGET, "demo.exe"}},
+                    {IDC_CFG_SET, IDOK});
+    Frame().RouteCommand(ID_PROJECT_CONFIGURE);
+    Pump();
+    std::string value = "<none>";
+    ASSERT_TRUE(s.m_pIniFile->GetString(SECTION_FIRST_ENVIRONMENT, "CompileDebug", value));
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(s.GetEnvSetting(IDS_ENV_COMPILE_DEBUG), "");
+    EXPECT_FALSE(s.GetEnvSetting(IDS_ENV_COMPILE_ARGS).empty()) << "the other keys keep their defaults";
+    EXPECT_EQ(s.GetProjectKey(IDS_KEY_TARGET), "demo.exe");
+}
+
+TEST_F(AppTest, RunTakesALeadingQuotedPathWithBlanksWhole) {
+    CTempDir dir;
+    ASSERT_TRUE(::CreateDirectoryA(dir.Path("a b").c_str(), nullptr));
+    const std::string program = dir.Path("a b\\fake cc.exe");
+    ASSERT_TRUE(::CopyFileA((ProgramDir() + "fake_cc.exe").c_str(), program.c_str(), FALSE));
+    const std::string out = dir.Path("a b\\o.txt"); // the line holds 128 characters
+    CRestore<CToolSpec> savedRun{Frame().RunSpec()};
+
+    // A failed start would show the dialog again: then it is cancelled, and the test sees why.
+    std::atomic<bool> bAnswered{false};
+    CDialogAnswerer answer(IDOK, [&](HWND h) {
+        if (DialogTitle(h) != "Run") return true; // a message box
+        if (!bAnswered.exchange(true)) return true;
+        ::PostMessageA(h, WM_COMMAND, IDCANCEL, 0);
+        return false;
+    });
+    answer.SetItemText(IDC_RUN_COMMAND, "\"" + program + "\"   started 0 0 \"" + out + "\"");
+    Frame().RouteCommand(ID_TOOLS_RUN);
+    EXPECT_TRUE(WaitFor([&] { return ReadFileText(out) == "started"; }, 15000))
+        << (answer.Texts().size() > 1 ? answer.Texts()[1] : std::string());
+    EXPECT_EQ(Frame().RunSpec().m_strCommand, program);
+    EXPECT_EQ(Frame().RunSpec().m_strArguments, "started 0 0 \"" + out + "\"");
+}
+
+} // namespace
+
+namespace {
+
+// The host's own gcc and make through the host's shell, in a project whose path holds a blank, a
+// quote and an ampersand; skipped where there is no host shell (Windows) or no gcc and make.
+class HostToolsTest : public ProjectTest {
+protected:
+    std::string m_strDir;
+
+    void SetUp() override {
+        ProjectTest::SetUp();
+        if (!CWinTaskSystem::HostShellAvailable()) GTEST_SKIP() << "no host shell: not running under Wine";
+        if (RunShell("command -v gcc >/dev/null && command -v make >/dev/null") != 0) GTEST_SKIP() << "gcc or make is not installed";
+        m_strDir = m_project.Path("it's a&b");
+        ASSERT_TRUE(::CreateDirectoryA(m_strDir.c_str(), nullptr));
+        s.m_strProjectDir = TheApp().m_winSystem.LowerCase(m_strDir);
+        s.m_nEnvironment = SECTION_HOST_ENVIRONMENT;
+    }
+    std::string File(const std::string& name) { return m_strDir + "\\" + name; }
+    bool Exists(const std::string& name) {
+        return ::GetFileAttributesA(File(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    // Compiles a file in an edit window; whether the task ended.
+    bool Compile(const std::string& name, const std::string& text) {
+        std::ofstream(File(name), std::ios::binary) << text;
+        if (!OpenFileWindow(Frame(), File(name), 0)) return false;
+        Frame().RouteCommand(ID_PROJECT_COMPILE);
+        return Frame().Task().Running() && WaitForTaskEnd();
+    }
+};
+
+TEST_F(HostToolsTest, TheEnvironmentIsOfferedWithTheHostsDefaults) {
+    ASSERT_EQ(s.m_envNames.size(), std::size_t{CQxSettings::ENVIRONMENTS + 1});
+    EXPECT_EQ(s.m_envNames.back(), "GCC (host)");
+    EXPECT_EQ(s.GetEnvSetting(IDS_ENV_COMPILER), "gcc");
+    EXPECT_EQ(s.GetEnvSetting(IDS_ENV_BUILDER), "make");
+}
+
+TEST_F(HostToolsTest, GccErrorOpensTheLogAndLeadsToItsLineAndColumn) {
+    ASSERT_TRUE(Compile("a&b.c", "int main(void)\n{\n    int x = undeclared_name;\n    return x;\n}\n"));
+    ASSERT_TRUE(WaitFor([] { return FindChildTitled("Project Command Error Log") != nullptr; }));
+    EXPECT_EQ(StatusText(), "Task completed with errors");
+    auto* pView = dynamic_cast<CLogFileView*>(ChildFromHandle(FindChildTitled("Project Command Error Log")));
+    ASSERT_NE(pView, nullptr);
+    // The error's line, wherever gcc puts it among its notes.
+    long lLine = -1;
+    std::string log;
+    for (long i = 0; lLine < 0 && pView->RecordFile()->SeekRecord(i) == i; ++i) {
+        char line[512] = {};
+        pView->RecordFile()->ReadRecord(line, sizeof line - 1);
+        log += line;
+        if (std::string(line).rfind("a&b.c:3:13: error:", 0) == 0) lLine = i;
+    }
+    ASSERT_GE(lLine, 0) << "gcc's message names the file as given, relative to the project:\n" << log;
+    pView->GotoPosition(lLine, 0);
+    ASSERT_TRUE(pView->GotoReference());
+    Pump();
+    CQxChild* pSource = FindFileWindow(Frame(), TheApp().m_winSystem.LowerCase(File("a&b.c")));
+    ASSERT_NE(pSource, nullptr);
+    ASSERT_EQ(ChildFromHandle(Frame().GetActiveChildHandle()), pSource);
+    CCaretPos pos{};
+    SendPrivateMessage(pSource->m_hWnd, UM_GETCARETPOS, 0, reinterpret_cast<LPARAM>(&pos));
+    EXPECT_EQ(pos.m_lLine, 3);
+    EXPECT_EQ(pos.m_nColumn, 13);
+    EXPECT_FALSE(Exists("orbeldpj.sh"));
+    EXPECT_FALSE(Frame().TaskSystem().Watching());
+}
+
+TEST_F(HostToolsTest, NamesWithBlanksQuotesAndAmpersandsRunNothingElse) {
+    // Unquoted, "a&b.c" would compile "a" in the background and run "b.c".
+    ASSERT_TRUE(Compile("a&b.c", "int f(void) { return 1; }\n"));
+    EXPECT_TRUE(WaitFor([] { return StatusText() == "Task completed successfully"; }));
+    EXPECT_TRUE(Exists("a&b.o"));
+    EXPECT_FALSE(Exists("a.o"));
+
+    std::ofstream(File("Makefile"), std::ios::binary) << "all:\n\techo built >built.txt\n";
+    PressF2();
+    ASSERT_TRUE(Frame().Task().Running());
+    ASSERT_TRUE(WaitForTaskEnd());
+    EXPECT_TRUE(WaitFor([] { return StatusText() == "Task completed successfully"; }));
+    EXPECT_TRUE(Exists("built.txt")) << "make ran in the project's directory";
+
+    // Build Target hands the target to make; a failing one shows make's complaint.
+    CDialogAnswerer answer(IDOK, [](HWND h) { return DialogTitle(h) == "Build"; });
+    answer.SetItemText(IDC_TARGET_TEXT, "nowhere");
+    Frame().RouteCommand(ID_PROJECT_BUILD_TARGET);
+    ASSERT_TRUE(WaitForTaskEnd());
+    ASSERT_TRUE(WaitFor([] { return FindChildTitled("Project Command Error Log") != nullptr; }));
+    auto* pView = dynamic_cast<CLogFileView*>(ChildFromHandle(FindChildTitled("Project Command Error Log")));
+    ASSERT_NE(pView, nullptr);
+    char line[256] = {};
+    ASSERT_EQ(pView->RecordFile()->SeekRecord(0), 0);
+    pView->RecordFile()->ReadRecord(line, sizeof line - 1);
+    EXPECT_NE(std::string(line).find("nowhere"), std::string::npos) << line;
 }
 
 } // namespace

@@ -113,6 +113,10 @@ private:
     void OnMail(UINT);
     void OnUpdateMail(CCmdUI* pUI);
     void OnGlobalSearch(UINT);
+    void OnCompareFiles(UINT);
+    void OnCompareSaved(UINT);
+    void OnUpdateCompareSaved(CCmdUI* pUI);
+    void OnExtractStrings(UINT);
     // The frame's caption follows the active document window while it is maximised.
     void UpdateCaption();
     // Find and replace (framefind.cpp)

@@ -9,6 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+std::string DialogItemText(HWND hDialog, int nId) {
+    HWND hItem = ::GetDlgItem(hDialog, nId);
+    std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(hItem)) + 1, '\0');
+    text.resize(
+        static_cast<std::size_t>(::GetWindowTextA(hItem, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 void CenterDialog(HWND hDialog, HWND hParent) {
     RECT rd, rp;
     ::GetWindowRect(hDialog, &rd);

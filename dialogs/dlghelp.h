@@ -8,6 +8,8 @@
 #include <string>
 
 void CenterDialog(HWND hDialog, HWND hParent);
+// The whole text of a dialog's control, however long.
+std::string DialogItemText(HWND hDialog, int nId);
 
 // An edit field that takes digits only.
 class CNumEdit : public CWindow {

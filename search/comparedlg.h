@@ -5,6 +5,7 @@
 #include "edit/fileedit.h"
 #include "edit/winhost.h"
 #include "framework/dialog.h"
+#include "resources/resource.h"
 
 #include <string>
 

@@ -3,6 +3,7 @@
 #include "dialogs/dlghelp.h"
 #include "resources/resource.h"
 #include "search/filedlg.h"
+#include "search/findtext.h"
 #include "search/fileset.h"
 #include "search/logoutput.h"
 #include "search/qxlog.h"
@@ -98,7 +99,10 @@ void ExtractStrings(CWinHost& host) {
         files.Expand(dlg.m_strFiles);
         CLogOutput out(host, *pLog, box);
         CStringScanner scanner(buffer, dlg.m_strPattern, out, host.ResString(IDS_EXTRACT_GAVE_UP));
-        for (const std::string& path : files.GetNames()) {
+        for (const std::string& name : files.GetNames()) {
+            // A word that matched nothing stays as written; it is reported by its full name.
+            std::string path;
+            host.FullPath(name, path);
             current = path;
             out.BeginFile(path);
             std::unique_ptr<CByteSource> source;

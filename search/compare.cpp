@@ -15,13 +15,12 @@ constexpr int32_t PUMP_LINES = 1024;
 // The log took no more lines; Compare stops there.
 class CLogFull {};
 
-std::size_t LengthClass(std::size_t nLength) {
-    return std::min<std::size_t>(nLength, COMPARE_LENGTH_CLASSES - 1);
-}
+// Buckets of a side's table at first: small enough to stay in the cache while the files are in step.
+constexpr int FIRST_BITS = 10;
 
-std::size_t Bucket(std::size_t nClass, uint16_t nHash, uint16_t nCheck) {
-    return (nHash ^ (static_cast<std::size_t>(nCheck) << 7) ^ (nCheck >> 9) ^ (nClass * 40503u)) &
-           (COMPARE_BUCKETS - 1);
+uint32_t LineKey(std::size_t nLength, uint16_t nHash, uint16_t nCheck) {
+    const auto nClass = static_cast<uint32_t>(std::min<std::size_t>(nLength, COMPARE_LENGTH_CLASSES - 1));
+    return (static_cast<uint32_t>(nHash) << 16 | nCheck) ^ (nClass * 0x01000193u);
 }
 
 } // namespace
@@ -36,8 +35,8 @@ std::size_t CMemorySource::Read(char* pBuffer, std::size_t nMax) {
 CTextLineReader::CTextLineReader(CByteSource& source)
     : m_source(source), m_pBlock(std::make_unique<char[]>(READ_BLOCK)) {}
 
-bool CTextLineReader::Next(std::string& line, bool& bLineEnd) {
-    line.clear();
+bool CTextLineReader::Next(std::string& strTexts, bool& bLineEnd) {
+    const std::size_t nStart = strTexts.size();
     for (;;) {
         if (m_nPos == m_nEnd) {
             if (m_bEnd) break;
@@ -52,18 +51,18 @@ bool CTextLineReader::Next(std::string& line, bool& bLineEnd) {
         const std::size_t n = m_nEnd - m_nPos;
         const auto* pLf = static_cast<const char*>(std::memchr(p, '\n', n));
         if (!pLf) {
-            line.append(p, n);
+            strTexts.append(p, n);
             m_nPos = m_nEnd;
             continue;
         }
-        line.append(p, static_cast<std::size_t>(pLf - p));
+        strTexts.append(p, static_cast<std::size_t>(pLf - p));
         m_nPos += static_cast<std::size_t>(pLf - p) + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (strTexts.size() > nStart && strTexts.back() == '\r') strTexts.pop_back();
         bLineEnd = true;
         return true;
     }
     bLineEnd = false;
-    return !line.empty();
+    return strTexts.size() > nStart;
 }
 
 CFileCompare::CFileCompare(CGrepOutput& out, std::string strNoNewline, std::size_t nStoreLimit)
@@ -80,8 +79,8 @@ CCompareResult CFileCompare::Compare(const std::string& strFirst, CByteSource& f
         s = CSide();
         s.m_pReader = std::make_unique<CTextLineReader>(*sources[i]);
         s.m_strName = *names[i];
-        s.m_heads.assign(COMPARE_BUCKETS, 0);
-        s.m_tails.assign(COMPARE_BUCKETS, 0);
+        s.m_nBits = FIRST_BITS;
+        s.m_chains.assign(std::size_t{1} << FIRST_BITS, CChain());
     }
     try {
         while (!m_sides[0].m_bAtEnd || !m_sides[1].m_bAtEnd) {
@@ -97,6 +96,7 @@ CCompareResult CFileCompare::Compare(const std::string& strFirst, CByteSource& f
     }
     for (CSide& s : m_sides) {
         s.m_held.clear();
+        std::string().swap(s.m_texts);
         s.m_pReader.reset();
     }
     return m_result;
@@ -109,10 +109,11 @@ void CFileCompare::Log(const std::string& line) {
 void CFileCompare::ReadLine(int f) {
     CSide& s = m_sides[f];
     CSide& g = m_sides[1 - f];
-    std::string text;
+    s.Compact();
+    const std::size_t nAt = s.m_texts.size();
     bool bLineEnd = false;
     try {
-        if (!s.m_pReader->Next(text, bLineEnd)) {
+        if (!s.m_pReader->Next(s.m_texts, bLineEnd)) {
             s.m_bAtEnd = true;
             return;
         }
@@ -120,16 +121,19 @@ void CFileCompare::ReadLine(int f) {
         e.m_strFileName = s.m_strName;
         throw;
     }
-    // The design's rolling hash and check, over every character including the line end.
-    uint16_t nHash = 0, nCheck = 0;
-    auto add = [&](char c) {
-        const auto v = static_cast<uint16_t>(static_cast<int16_t>(static_cast<signed char>(c)));
-        nHash = static_cast<uint16_t>(((nHash << 1) | (nHash >> 15)) + v);
+    // The design's rolling hash and check, over every character including the line end, each as a
+    // signed byte widened to 16 bits.
+    unsigned nHash = 0, nCheck = 0;
+    const std::string_view text(s.m_texts.data() + nAt, s.m_texts.size() - nAt);
+    for (const char c : text) {
+        const unsigned v = static_cast<uint16_t>(static_cast<signed char>(c));
+        nHash = (((nHash << 1) | (nHash >> 15)) + v) & 0xFFFF;
         nCheck ^= v;
-    };
-    for (char c : text)
-        add(c);
-    if (bLineEnd) add('\n');
+    }
+    if (bLineEnd) {
+        nHash = (((nHash << 1) | (nHash >> 15)) + '\n') & 0xFFFF;
+        nCheck ^= '\n';
+    }
 
     // A full store forces the oldest held lines out as a changed block, until this line fits.
     const std::size_t nCost = RECORD_BYTES + text.size();
@@ -145,18 +149,18 @@ void CFileCompare::ReadLine(int f) {
         }
     }
 
-    const std::size_t nBucket = Bucket(LengthClass(text.size()), nHash, nCheck);
+    const uint32_t nKey = LineKey(text.size(), static_cast<uint16_t>(nHash), static_cast<uint16_t>(nCheck));
     m_nStoreBytes += nCost;
-    s.m_held.push_back(CLine{std::move(text), nHash, nCheck, bLineEnd, 0});
+    s.m_held.push_back(
+        CLine{s.m_nTextsStart + nAt, static_cast<uint32_t>(text.size()), nKey, 0, bLineEnd});
     const int32_t lLine = ++s.m_lRead;
-    if (s.m_tails[nBucket])
-        s.At(s.m_tails[nBucket]).m_lNext = lLine;
+    if (s.m_held.size() > s.m_chains.size() * 2)
+        s.Grow();
     else
-        s.m_heads[nBucket] = lLine;
-    s.m_tails[nBucket] = lLine;
+        s.Link(lLine);
 
     std::swap(s.m_previous, s.m_candidates);
-    FindCandidates(s, g, s.m_held.back(), nBucket);
+    FindCandidates(s, g, s.m_held.back());
     for (const CCandidate& p : s.m_previous)
         for (CCandidate& q : s.m_candidates)
             if (q.m_lLine == p.m_lLine + 1) q.m_lRun += p.m_lRun;
@@ -177,12 +181,38 @@ void CFileCompare::ReadLine(int f) {
     }
 }
 
-void CFileCompare::FindCandidates(CSide& s, CSide& g, const CLine& line, std::size_t nBucket) {
+void CFileCompare::CSide::Link(int32_t lLine) {
+    CChain& chain = m_chains[Bucket(At(lLine).m_nKey)];
+    if (chain.m_lTail)
+        At(chain.m_lTail).m_lNext = lLine;
+    else
+        chain.m_lHead = lLine;
+    chain.m_lTail = lLine;
+}
+
+void CFileCompare::CSide::Compact() {
+    const uint64_t nKeep = m_held.empty() ? m_nTextsStart + m_texts.size() : m_held.front().m_nText;
+    const auto nGone = static_cast<std::size_t>(nKeep - m_nTextsStart);
+    if (nGone < 64 * 1024 || nGone < m_texts.size() / 2) return;
+    m_texts.erase(0, nGone);
+    m_nTextsStart = nKeep;
+}
+
+void CFileCompare::CSide::Grow() {
+    m_nBits += 2;
+    m_chains.assign(std::size_t{1} << m_nBits, CChain());
+    for (int32_t l = Dropped() + 1; l <= m_lRead; ++l) {
+        At(l).m_lNext = 0;
+        Link(l);
+    }
+}
+
+void CFileCompare::FindCandidates(CSide& s, CSide& g, const CLine& line) {
     s.m_candidates.clear();
-    for (int32_t l = g.m_heads[nBucket]; l && s.m_candidates.size() < COMPARE_CANDIDATES;) {
+    for (int32_t l = g.m_chains[g.Bucket(line.m_nKey)].m_lHead; l && s.m_candidates.size() < COMPARE_CANDIDATES;) {
         const CLine& other = g.At(l);
-        if (other.m_nHash == line.m_nHash && other.m_nCheck == line.m_nCheck &&
-            other.m_bLineEnd == line.m_bLineEnd && other.m_strText == line.m_strText)
+        if (other.m_nKey == line.m_nKey && other.m_bLineEnd == line.m_bLineEnd &&
+            g.Text(other) == s.Text(line))
             s.m_candidates.push_back({l, 1});
         l = other.m_lNext;
     }
@@ -223,7 +253,7 @@ void CFileCompare::ListLines(CSide& s, const char* pszMark, int32_t lFrom, int32
         const CLine& line = s.At(l);
         m_line.assign(pszMark);
         const std::size_t nAt = m_line.size();
-        m_line += line.m_strText;
+        m_line += s.Text(line);
         // The log is a text: a NUL would end it there.
         std::replace(m_line.begin() + static_cast<std::ptrdiff_t>(nAt), m_line.end(), '\0', ' ');
         Log(m_line);
@@ -236,10 +266,10 @@ void CFileCompare::Drop(CSide& s, int32_t lUpTo) {
     while (s.Held() > 0 && s.Dropped() < lUpTo) {
         const int32_t lLine = s.Dropped() + 1;
         CLine& line = s.m_held.front();
-        const std::size_t nBucket = Bucket(LengthClass(line.m_strText.size()), line.m_nHash, line.m_nCheck);
-        s.m_heads[nBucket] = line.m_lNext;
-        if (s.m_tails[nBucket] == lLine) s.m_tails[nBucket] = 0;
-        m_nStoreBytes -= RECORD_BYTES + line.m_strText.size();
+        CChain& chain = s.m_chains[s.Bucket(line.m_nKey)];
+        chain.m_lHead = line.m_lNext;
+        if (chain.m_lTail == lLine) chain.m_lTail = 0;
+        m_nStoreBytes -= RECORD_BYTES + line.m_nLength;
         s.m_held.pop_front();
     }
 }

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The files are back in step once this many consecutive lines agree.
@@ -40,9 +41,10 @@ private:
 class CTextLineReader {
 public:
     explicit CTextLineReader(CByteSource& source);
-    // The next line without its line end, and whether it had one (only the last line may lack
-    // it). False at the end of the file. Passes on CFileException.
-    bool Next(std::string& line, bool& bLineEnd);
+    // Appends the next line without its line end to strTexts, and says whether it had one (only
+    // the last line may lack it). False, appending nothing, at the end of the file. Passes on
+    // CFileException.
+    bool Next(std::string& strTexts, bool& bLineEnd);
 
 private:
     CByteSource& m_source;
@@ -75,11 +77,15 @@ public:
 
 private:
     struct CLine {
-        std::string m_strText;
-        uint16_t m_nHash;
-        uint16_t m_nCheck;
+        uint64_t m_nText;   // where its text starts in the side's stream of texts
+        uint32_t m_nLength; // of the text
+        uint32_t m_nKey;    // length class, hash and check together
+        int32_t m_lNext;    // the next held line in its bucket, 0 at the chain's end
         bool m_bLineEnd;
-        int32_t m_lNext; // the next held line in its bucket, 0 at the chain's end
+    };
+    struct CChain {
+        int32_t m_lHead = 0; // the oldest held line of the bucket, 0 for none
+        int32_t m_lTail = 0; // and the newest
     };
     struct CCandidate {
         int32_t m_lLine; // in the other file
@@ -89,8 +95,12 @@ private:
         std::unique_ptr<CTextLineReader> m_pReader;
         std::string m_strName;
         std::deque<CLine> m_held;      // lines m_lRead - held + 1 .. m_lRead, in reading order
-        std::vector<int32_t> m_heads;  // by bucket: the oldest held line, 0 for none
-        std::vector<int32_t> m_tails;  // and the newest
+        // The texts of the held lines one after another (with some already dropped before them):
+        // lines come and go in reading order, so one string serves without an allocation a line.
+        std::string m_texts;
+        uint64_t m_nTextsStart = 0; // the stream position of m_texts[0]
+        std::vector<CChain> m_chains;  // by bucket; a small table while few lines are held
+        int m_nBits = 0;               // log2 of the buckets
         int32_t m_lRead = 0;
         std::vector<CCandidate> m_candidates, m_previous;
         bool m_bAtEnd = false;
@@ -98,10 +108,20 @@ private:
         int32_t Held() const { return static_cast<int32_t>(m_held.size()); }
         int32_t Dropped() const { return m_lRead - Held(); } // lines dealt with before the held ones
         CLine& At(int32_t lLine) { return m_held[static_cast<std::size_t>(lLine - Dropped() - 1)]; }
+        std::string_view Text(const CLine& line) const {
+            return {m_texts.data() + (line.m_nText - m_nTextsStart), line.m_nLength};
+        }
+        // Forgets the texts of dropped lines once they are most of the string.
+        void Compact();
+        std::size_t Bucket(uint32_t nKey) const { return (nKey * 0x9E3779B1u) >> (32 - m_nBits); }
+        // Links the newest held line into its chain.
+        void Link(int32_t lLine);
+        // A bigger table once the lines held outnumber the buckets, the chains made again.
+        void Grow();
     };
 
     void ReadLine(int f);
-    void FindCandidates(CSide& s, CSide& g, const CLine& line, std::size_t nBucket);
+    void FindCandidates(CSide& s, CSide& g, const CLine& line);
     // Lists the held lines before a run of nRun agreeing lines ending at lines L1 and L2 (nRun 0:
     // every held line up to them), then drops them and the run.
     void Report(int32_t nRun, int32_t L1, int32_t L2);
@@ -117,6 +137,3 @@ private:
     CCompareResult m_result;
     std::string m_line; // the log line being built
 };
-
-// The bucket of a line among COMPARE_BUCKETS, from its length class, hash and check.
-inline constexpr std::size_t COMPARE_BUCKETS = 1 << 16;

@@ -218,8 +218,9 @@ TEST_F(CompareWindowTest, ExtractStringsListsLinesThatNameFileAndOffset) {
     }
 }
 
-// Run by hand under Xvfb for a picture of both logs: it waits until the file named by
-// ORBELD_SHOT_DONE exists (the screenshot is taken meanwhile).
+// Run by hand under Xvfb for a picture of both logs: once they are shown it writes the file named by
+// ORBELD_SHOT_READY and waits until the file named by ORBELD_SHOT_DONE exists (the screenshot is taken
+// meanwhile).
 TEST_F(CompareWindowTest, DISABLED_BothLogsForAScreenshot) {
     const char* pszDone = std::getenv("ORBELD_SHOT_DONE");
     if (!pszDone) GTEST_SKIP() << "ORBELD_SHOT_DONE is not set";
@@ -240,6 +241,8 @@ TEST_F(CompareWindowTest, DISABLED_BothLogsForAScreenshot) {
     }
     Frame().RouteCommand(ID_WINDOW_TILE_DOWN);
     ::ShowWindow(Frame().m_hWnd, SW_MAXIMIZE);
+    Pump();
+    if (const char* pszReady = std::getenv("ORBELD_SHOT_READY")) std::ofstream(pszReady) << "ready\n";
     WaitFor([&] { return ::GetFileAttributesA(pszDone) != INVALID_FILE_ATTRIBUTES; }, 120000);
 }
 

@@ -13,7 +13,9 @@
 #include <random>
 #include <sstream>
 #include <string>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 #include <vector>
 
 namespace {
@@ -146,11 +148,13 @@ TEST(Compare, CancelKeepsWhatWasListed) {
 
 // ---- against the reference tools ----
 
+// A directory of its own for the files handed to the reference tools, removed afterwards.
 class CScratch {
 public:
     CScratch() {
-        char tmpl[] = "/tmp/orbeld_compare_XXXXXX";
-        m_dir = ::mkdtemp(tmpl);
+        std::random_device rd;
+        m_dir = (std::filesystem::temp_directory_path() / ("orbeld_compare_" + std::to_string(rd()))).string();
+        std::filesystem::create_directories(m_dir);
     }
     ~CScratch() { std::filesystem::remove_all(m_dir); }
     CScratch(const CScratch&) = delete;
@@ -169,8 +173,29 @@ public:
     std::string m_dir;
 };
 
+// The reference tools are the build machine's; the Windows build of these tests goes without.
 bool HaveTools() {
+#ifdef _WIN32
+    return false;
+#else
     return ::access("/usr/bin/patch", X_OK) == 0 && ::access("/usr/bin/diff", X_OK) == 0;
+#endif
+}
+
+// A command's exit code and what it printed.
+int RunCommand(const std::string& cmd, std::string& output) {
+#ifdef _WIN32
+    (void)cmd;
+    output.clear();
+    return -1;
+#else
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+        output.append(buf, n);
+    return ::pclose(p);
+#endif
 }
 
 // Lines changed, inserted and deleted, moved, repeated and blank, by a seed.
@@ -232,14 +257,8 @@ std::string Patched(CScratch& dir, const std::string& a, const std::string& list
     std::string fa = dir.Write("a.txt", a), fd = dir.Write("listing.diff", listing);
     std::string out = dir.m_dir + "/out.txt";
     std::filesystem::remove(out);
-    std::string cmd = "/usr/bin/patch --normal -s -o " + out + " " + fa + " " + fd + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
     std::string said;
-    char buf[512];
-    for (std::size_t n; p && (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
-        said.append(buf, n);
-    int rc = p ? ::pclose(p) : -1;
-    EXPECT_EQ(rc, 0) << said;
+    EXPECT_EQ(RunCommand("/usr/bin/patch --normal -s -o " + out + " " + fa + " " + fd + " 2>&1", said), 0) << said;
     return CScratch::Read(out);
 }
 
@@ -271,13 +290,12 @@ TEST(Compare, TheListingAppliedByPatchGivesTheSecondFile) {
 
 // Lines diff marks with < or >.
 long DiffChangedLines(CScratch& dir, const std::string& a, const std::string& b) {
-    std::string cmd = "/usr/bin/diff " + dir.Write("a.txt", a) + " " + dir.Write("b.txt", b);
-    FILE* p = ::popen(cmd.c_str(), "r");
+    std::string listing;
+    RunCommand("/usr/bin/diff " + dir.Write("a.txt", a) + " " + dir.Write("b.txt", b), listing);
+    std::istringstream in(listing);
     long n = 0;
-    char buf[4096];
-    while (p && std::fgets(buf, sizeof buf, p))
-        n += buf[0] == '<' || buf[0] == '>';
-    if (p) ::pclose(p);
+    for (std::string line; std::getline(in, line);)
+        n += !line.empty() && (line[0] == '<' || line[0] == '>');
     return n;
 }
 

@@ -76,7 +76,8 @@ double RunCommand(const std::string& cmd, long& lLines, int nRuns = 3) {
 void MakePair(const std::string& a, const std::string& b, int nLines) {
     std::mt19937 rng(42);
     std::string da, db;
-    const char* words[] = {"int", "return", "if", "else", "for", "while", "struct", "value", "count", "buffer"};
+    const char* words[] = {"int",   "return", "if",    "else",  "for",
+                           "while", "struct", "value", "count", "buffer"};
     for (int i = 0; i < nLines; ++i) {
         std::string line(rng() % 8 * 4, ' ');
         for (int w = 1 + static_cast<int>(rng() % 8); w > 0; --w)
@@ -84,10 +85,16 @@ void MakePair(const std::string& a, const std::string& b, int nLines) {
         line += " // " + std::to_string(i);
         da += line + "\n";
         switch (rng() % 300) {
-        case 0: db += line + " changed\n"; break;
-        case 1: break;
-        case 2: db += "inserted " + std::to_string(i) + "\n" + line + "\n"; break;
-        default: db += line + "\n";
+        case 0:
+            db += line + " changed\n";
+            break;
+        case 1:
+            break;
+        case 2:
+            db += "inserted " + std::to_string(i) + "\n" + line + "\n";
+            break;
+        default:
+            db += line + "\n";
         }
     }
     WriteFile(a, da);
@@ -102,7 +109,9 @@ void MakeBinary(const std::string& path, std::size_t nBytes) {
     data.reserve(nBytes + 4096);
     while (data.size() < nBytes) {
         switch (rng() % 4) {
-        case 0: data.append(rng() % 512, '\0'); break;
+        case 0:
+            data.append(rng() % 512, '\0');
+            break;
         case 1:
             for (int n = static_cast<int>(rng() % 2048); n > 0; --n)
                 data += static_cast<char>(rng());

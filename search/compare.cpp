@@ -121,8 +121,8 @@ void CFileCompare::ReadLine(int f) {
         e.m_strFileName = s.m_strName;
         throw;
     }
-    // The design's rolling hash and check, over every character including the line end, each as a
-    // signed byte widened to 16 bits.
+    // A 16-bit rolling hash and an exclusive-or check over every character including the line
+    // end, each as a signed byte widened to 16 bits.
     unsigned nHash = 0, nCheck = 0;
     const std::string_view text(s.m_texts.data() + nAt, s.m_texts.size() - nAt);
     for (const char c : text) {
@@ -151,8 +151,7 @@ void CFileCompare::ReadLine(int f) {
 
     const uint32_t nKey = LineKey(text.size(), static_cast<uint16_t>(nHash), static_cast<uint16_t>(nCheck));
     m_nStoreBytes += nCost;
-    s.m_held.push_back(
-        CLine{s.m_nTextsStart + nAt, static_cast<uint32_t>(text.size()), nKey, 0, bLineEnd});
+    s.m_held.push_back(CLine{s.m_nTextsStart + nAt, static_cast<uint32_t>(text.size()), nKey, 0, bLineEnd});
     const int32_t lLine = ++s.m_lRead;
     if (s.m_held.size() > s.m_chains.size() * 2)
         s.Grow();
@@ -209,7 +208,8 @@ void CFileCompare::CSide::Grow() {
 
 void CFileCompare::FindCandidates(CSide& s, CSide& g, const CLine& line) {
     s.m_candidates.clear();
-    for (int32_t l = g.m_chains[g.Bucket(line.m_nKey)].m_lHead; l && s.m_candidates.size() < COMPARE_CANDIDATES;) {
+    for (int32_t l = g.m_chains[g.Bucket(line.m_nKey)].m_lHead;
+         l && s.m_candidates.size() < COMPARE_CANDIDATES;) {
         const CLine& other = g.At(l);
         if (other.m_nKey == line.m_nKey && other.m_bLineEnd == line.m_bLineEnd &&
             g.Text(other) == s.Text(line))

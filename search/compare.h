@@ -94,13 +94,13 @@ private:
     struct CSide {
         std::unique_ptr<CTextLineReader> m_pReader;
         std::string m_strName;
-        std::deque<CLine> m_held;      // lines m_lRead - held + 1 .. m_lRead, in reading order
+        std::deque<CLine> m_held; // lines m_lRead - held + 1 .. m_lRead, in reading order
         // The texts of the held lines one after another (with some already dropped before them):
         // lines come and go in reading order, so one string serves without an allocation a line.
         std::string m_texts;
-        uint64_t m_nTextsStart = 0; // the stream position of m_texts[0]
-        std::vector<CChain> m_chains;  // by bucket; a small table while few lines are held
-        int m_nBits = 0;               // log2 of the buckets
+        uint64_t m_nTextsStart = 0;   // the stream position of m_texts[0]
+        std::vector<CChain> m_chains; // by bucket; a small table while few lines are held
+        int m_nBits = 0;              // log2 of the buckets
         int32_t m_lRead = 0;
         std::vector<CCandidate> m_candidates, m_previous;
         bool m_bAtEnd = false;

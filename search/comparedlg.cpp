@@ -136,7 +136,8 @@ void CCompareDialog::Browse() {
 
 void CompareFiles(CWinHost& host) {
     for (HWND h : host.Frame().DocumentWindows())
-        if (CQxChild* pChild = ChildFromHandle(h); pChild && !pChild->SaveModified(IDS_SAVE_BEFORE_CONTINUING))
+        if (CQxChild* pChild = ChildFromHandle(h);
+            pChild && !pChild->SaveModified(IDS_SAVE_BEFORE_CONTINUING))
             return;
     CCompareDialog dlg(host);
     if (dlg.DoModal() != IDOK) return;
@@ -175,5 +176,6 @@ void CompareWithSaved(CWinHost& host, CQxFileEdit& wnd) {
         return;
     }
     CMemorySource current(wnd.m_edit.GetText());
-    RunCompare(host, host.Format(IDS_COMPARE_SAVED_TITLE, path.c_str()), path, *saved, wnd.GetTitle(), current);
+    RunCompare(host, host.Format(IDS_COMPARE_SAVED_TITLE, path.c_str()), path, *saved, wnd.GetTitle(),
+               current);
 }

@@ -16,8 +16,9 @@ BOOL CExtractDialog::OnInitDialog() {
     ::SetDlgItemTextA(m_hWnd, IDC_EXTRACT_DIR, m_host.CurrentDirectory().c_str());
     ::SetDlgItemTextA(m_hWnd, IDC_EXTRACT_FILES, m_strFiles.c_str());
     ::SetDlgItemTextA(m_hWnd, IDC_EXTRACT_PATTERN, m_strPattern.c_str());
-    EnableOK();
-    ::SetFocus(GetItem(m_strFiles.empty() ? IDC_EXTRACT_FILES : IDC_EXTRACT_PATTERN));
+    ::EnableWindow(GetItem(IDOK), FALSE); // until one of the texts changes
+    const bool bPattern = m_bPatternFocus || !m_strFiles.empty();
+    ::SetFocus(GetItem(bPattern ? IDC_EXTRACT_PATTERN : IDC_EXTRACT_FILES));
     if (m_bPatternFocus) ::SendMessageA(GetItem(IDC_EXTRACT_PATTERN), EM_SETSEL, 0, -1);
     CenterDialog(m_hWnd, m_host.Frame().m_hWnd);
     return FALSE; // the focus is set
@@ -69,7 +70,8 @@ void ExtractStrings(CWinHost& host) {
         int nCode = REGEX_ERR_MEMORY;
         try {
             buffer.m_bFoldCase = false;
-            nCode = CompilePattern(dlg.m_strPattern.data(), static_cast<int32_t>(dlg.m_strPattern.size()), buffer);
+            nCode = CompilePattern(dlg.m_strPattern.data(), static_cast<int32_t>(dlg.m_strPattern.size()),
+                                   buffer);
         } catch (const std::bad_alloc&) {
         }
         if (nCode == REGEX_OK) break;

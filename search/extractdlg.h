@@ -10,8 +10,8 @@ class CExtractDialog : public CDialog {
 public:
     explicit CExtractDialog(CWinHost& host);
 
-    std::string m_strFiles;   // the Binary Files text
-    std::string m_strPattern; // the default pattern at first
+    std::string m_strFiles;       // the Binary Files text
+    std::string m_strPattern;     // the default pattern at first
     bool m_bPatternFocus = false; // the pattern was refused: the field to mend gets the focus
 
 protected:

@@ -30,8 +30,8 @@ public:
     // The pattern must be compiled from strPattern (case-sensitive). strGaveUp is the printf format
     // of the line that reports a place where the match gave up: name, then offset (unsigned long
     // long). Without bRunScan every position goes to the matcher, as tests compare.
-    CStringScanner(PatternBuffer& buffer, const std::string& strPattern, CGrepOutput& out, std::string strGaveUp,
-                   bool bRunScan = true);
+    CStringScanner(PatternBuffer& buffer, const std::string& strPattern, CGrepOutput& out,
+                   std::string strGaveUp, bool bRunScan = true);
 
     // Lists the strings of one file as "name(0x01f4): text", the text at most STRINGS_PIECE bytes,
     // bytes below 0x20 shown as '.' so each stays one line. False once the log is full. A read error

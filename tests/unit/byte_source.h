@@ -11,7 +11,8 @@
 
 class CStringSource : public CByteSource {
 public:
-    explicit CStringSource(std::string data, std::size_t nChunk = 0) : m_data(std::move(data)), m_nChunk(nChunk) {}
+    explicit CStringSource(std::string data, std::size_t nChunk = 0)
+        : m_data(std::move(data)), m_nChunk(nChunk) {}
     std::size_t Read(char* pBuffer, std::size_t nMax) override {
         if (m_nPos >= m_nFailAt) throw CFileException(CFileException::hardIO);
         std::size_t n = std::min(nMax, m_data.size() - m_nPos);

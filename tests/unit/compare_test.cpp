@@ -153,7 +153,8 @@ class CScratch {
 public:
     CScratch() {
         std::random_device rd;
-        m_dir = (std::filesystem::temp_directory_path() / ("orbeld_compare_" + std::to_string(rd()))).string();
+        m_dir =
+            (std::filesystem::temp_directory_path() / ("orbeld_compare_" + std::to_string(rd()))).string();
         std::filesystem::create_directories(m_dir);
     }
     ~CScratch() { std::filesystem::remove_all(m_dir); }
@@ -205,13 +206,21 @@ std::pair<std::string, std::string> GeneratedPair(unsigned nSeed, int nLines) {
     std::vector<std::string> a;
     for (int i = 0; i < nLines; ++i) {
         switch (pick(10)) {
-        case 0: a.push_back(""); break;                                  // blank lines, some in runs
-        case 1: a.push_back("}"); break;                                 // a line repeated everywhere
-        case 2: a.push_back("common " + std::to_string(pick(5))); break; // repeated among a few
-        default: a.push_back("line " + std::to_string(i) + " " + std::to_string(pick(1000)));
+        case 0:
+            a.push_back("");
+            break; // blank lines, some in runs
+        case 1:
+            a.push_back("}");
+            break; // a line repeated everywhere
+        case 2:
+            a.push_back("common " + std::to_string(pick(5)));
+            break; // repeated among a few
+        default:
+            a.push_back("line " + std::to_string(i) + " " + std::to_string(pick(1000)));
         }
         if (pick(20) == 0)
-            for (int k = pick(6); k > 0; --k) a.push_back("");
+            for (int k = pick(6); k > 0; --k)
+                a.push_back("");
     }
     std::vector<std::string> b = a;
     for (int edit = 0, n = nLines / 15 + 1; edit < n && !b.empty(); ++edit) {
@@ -220,7 +229,8 @@ std::pair<std::string, std::string> GeneratedPair(unsigned nSeed, int nLines) {
         switch (pick(5)) {
         case 0: // insertion
             for (int k = 0; k < len; ++k)
-                b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), "inserted " + std::to_string(pick(100)));
+                b.insert(b.begin() + static_cast<std::ptrdiff_t>(at),
+                         "inserted " + std::to_string(pick(100)));
             break;
         case 1: // deletion
             b.erase(b.begin() + static_cast<std::ptrdiff_t>(at),
@@ -234,7 +244,8 @@ std::pair<std::string, std::string> GeneratedPair(unsigned nSeed, int nLines) {
             std::size_t end = std::min(b.size(), at + len + 3);
             std::vector<std::string> moved(b.begin() + static_cast<std::ptrdiff_t>(at),
                                            b.begin() + static_cast<std::ptrdiff_t>(end));
-            b.erase(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(end));
+            b.erase(b.begin() + static_cast<std::ptrdiff_t>(at),
+                    b.begin() + static_cast<std::ptrdiff_t>(end));
             std::size_t to = b.empty() ? 0 : static_cast<std::size_t>(pick(static_cast<int>(b.size())));
             b.insert(b.begin() + static_cast<std::ptrdiff_t>(to), moved.begin(), moved.end());
             break;
@@ -258,7 +269,8 @@ std::string Patched(CScratch& dir, const std::string& a, const std::string& list
     std::string out = dir.m_dir + "/out.txt";
     std::filesystem::remove(out);
     std::string said;
-    EXPECT_EQ(RunCommand("/usr/bin/patch --normal -s -o " + out + " " + fa + " " + fd + " 2>&1", said), 0) << said;
+    EXPECT_EQ(RunCommand("/usr/bin/patch --normal -s -o " + out + " " + fa + " " + fd + " 2>&1", said), 0)
+        << said;
     return CScratch::Read(out);
 }
 
@@ -278,7 +290,8 @@ TEST(Compare, TheListingAppliedByPatchGivesTheSecondFile) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         auto [a, b] = GeneratedPair(seed, 50 + static_cast<int>(seed) * 20);
         // Every fourth pair with a store so small that it is flushed again and again.
-        all.push_back({"seed " + std::to_string(seed), a, b, seed % 4 == 0 ? std::size_t{2048} : COMPARE_STORE_LIMIT});
+        all.push_back(
+            {"seed " + std::to_string(seed), a, b, seed % 4 == 0 ? std::size_t{2048} : COMPARE_STORE_LIMIT});
     }
     for (const auto& c : all) {
         CListing out;
@@ -308,10 +321,16 @@ TEST(Compare, ChangedLinesStayCloseToDiffsOnAOnePercentChange) {
         std::string line = "line " + std::to_string(i) + " value " + std::to_string(rng() % 100000);
         a += line + "\n";
         switch (rng() % 300) { // 1% of the lines: changed, deleted or inserted in even parts
-        case 0: b += "changed " + line + "\n"; break;
-        case 1: break;
-        case 2: b += "inserted\n" + line + "\n"; break;
-        default: b += line + "\n";
+        case 0:
+            b += "changed " + line + "\n";
+            break;
+        case 1:
+            break;
+        case 2:
+            b += "inserted\n" + line + "\n";
+            break;
+        default:
+            b += line + "\n";
         }
     }
     CListing out;

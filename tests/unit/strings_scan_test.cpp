@@ -26,7 +26,8 @@ public:
 std::string Scan(const std::string& data, const std::string& pattern = STRINGS_DEFAULT_PATTERN,
                  bool bRunScan = true, std::size_t nChunk = 0) {
     PatternBuffer buffer(40);
-    EXPECT_EQ(CompilePattern(pattern.data(), static_cast<int32_t>(pattern.size()), buffer), REGEX_OK) << pattern;
+    EXPECT_EQ(CompilePattern(pattern.data(), static_cast<int32_t>(pattern.size()), buffer), REGEX_OK)
+        << pattern;
     CLines out;
     CStringScanner scanner(buffer, pattern, out, GAVE_UP, bRunScan);
     CStringSource source(data, nChunk);
@@ -40,13 +41,26 @@ TEST(ExtractStrings, RunsAreListedWithTheirOffsetsInPiecesOf128) {
         const char* name;
         std::string data, pattern, listing;
     } cases[] = {
-        {"four or more printable", std::string("\x01" "abc" "\x02" "abcd" "\x7f" "hello world\0", 23), STRINGS_DEFAULT_PATTERN,
-         "f.exe(0x0005): abcd\nf.exe(0x000a): hello world\n"},
-        {"exactly three is no string", "\x01" "xyz" "\x02", STRINGS_DEFAULT_PATTERN, ""},
-        {"128 characters, one line", "\x01" + a128 + "\x01", STRINGS_DEFAULT_PATTERN, "f.exe(0x0001): " + a128 + "\n"},
+        {"four or more printable",
+         std::string("\x01"
+                     "abc"
+                     "\x02"
+                     "abcd"
+                     "\x7f"
+                     "hello world\0",
+                     23),
+         STRINGS_DEFAULT_PATTERN, "f.exe(0x0005): abcd\nf.exe(0x000a): hello world\n"},
+        {"exactly three is no string",
+         "\x01"
+         "xyz"
+         "\x02",
+         STRINGS_DEFAULT_PATTERN, ""},
+        {"128 characters, one line", "\x01" + a128 + "\x01", STRINGS_DEFAULT_PATTERN,
+         "f.exe(0x0001): " + a128 + "\n"},
         {"129 characters, two lines", b129, STRINGS_DEFAULT_PATTERN,
          "f.exe(0x0000): " + std::string(128, 'b') + "\nf.exe(0x0080): b\n"},
-        {"an empty-matching pattern lists only its runs", "axxbx", "x*", "f.exe(0x0001): xx\nf.exe(0x0004): x\n"},
+        {"an empty-matching pattern lists only its runs", "axxbx", "x*",
+         "f.exe(0x0001): xx\nf.exe(0x0004): x\n"},
         {"control bytes inside a string are dots", std::string("ab\tc\r\nd\0e|", 10), "[^|][^|][^|][^|]+",
          "f.exe(0x0000): ab.c..d.e\n"},
         {"offsets past 16 bits", std::string(0x12345, '\x01') + "text", STRINGS_DEFAULT_PATTERN,
@@ -64,18 +78,21 @@ TEST(ExtractStrings, TheRefillDecidesWhereLongRunsAreSplit) {
     data += std::string(900, 'r') + std::string(0x10000, '\x01');
     std::string expected;
     for (std::size_t at = 0; at < 900; at += 128)
-        expected += "f.exe(0x" + [](std::size_t n) {
-            char b[16];
-            std::snprintf(b, sizeof b, "%.4zx", n);
-            return std::string(b);
-        }(0x8400 - 600 + at) + "): " + std::string(std::min<std::size_t>(128, 900 - at), 'r') + "\n";
+        expected += "f.exe(0x" +
+                    [](std::size_t n) {
+                        char b[16];
+                        std::snprintf(b, sizeof b, "%.4zx", n);
+                        return std::string(b);
+                    }(0x8400 - 600 + at) +
+                    "): " + std::string(std::min<std::size_t>(128, 900 - at), 'r') + "\n";
     EXPECT_EQ(Scan(data), expected);
     EXPECT_EQ(Scan(data, STRINGS_DEFAULT_PATTERN, false), expected);
 
     // A run longer than what the buffer holds ends at the buffer's end and goes on as a new string.
     std::string listing = Scan(std::string(0x8400 - 2000, '\x01') + std::string(3000, 'q'));
-    EXPECT_NE(listing.find("f.exe(0x83b0): " + std::string(80, 'q') + "\nf.exe(0x8400): " + std::string(128, 'q')),
-              std::string::npos)
+    EXPECT_NE(
+        listing.find("f.exe(0x83b0): " + std::string(80, 'q') + "\nf.exe(0x8400): " + std::string(128, 'q')),
+        std::string::npos)
         << listing;
 }
 
@@ -86,15 +103,17 @@ TEST(ExtractStrings, TheTableScanAnswersAsTheMatcher) {
         for (char& c : data) {
             unsigned r = rng();
             // Random bytes; text with zeros between; long printable stretches with a few breaks.
-            c = kind == 0 ? static_cast<char>(r) : kind == 1 ? (r % 3 ? static_cast<char>('a' + r % 26) : '\0')
-                                                             : (r % 500 ? static_cast<char>(' ' + r % 95) : '\n');
+            c = kind == 0   ? static_cast<char>(r)
+                : kind == 1 ? (r % 3 ? static_cast<char>('a' + r % 26) : '\0')
+                            : (r % 500 ? static_cast<char>(' ' + r % 95) : '\n');
         }
         for (const char* pattern : {STRINGS_DEFAULT_PATTERN, "[a-z][a-z]+", "[]a-]*", "[^\t]+"}) {
             PatternBuffer probe;
             CLines sink;
             ASSERT_EQ(CompilePattern(pattern, static_cast<int32_t>(std::strlen(pattern)), probe), REGEX_OK);
             EXPECT_TRUE(CStringScanner(probe, pattern, sink, GAVE_UP).UsesRunScan()) << pattern;
-            EXPECT_EQ(Scan(data, pattern, true), Scan(data, pattern, false, 4093)) << pattern << " kind " << kind;
+            EXPECT_EQ(Scan(data, pattern, true), Scan(data, pattern, false, 4093))
+                << pattern << " kind " << kind;
         }
     }
 }
@@ -105,9 +124,15 @@ TEST(ExtractStrings, OnlySetRunsAreTakenForTheTableScan) {
         bool bRun;
         int32_t nMin;
     } cases[] = {
-        {STRINGS_DEFAULT_PATTERN, true, 4}, {"[a-z]+", true, 1},     {"[a-z][a-z]*", true, 1},
-        {"[]x]+", true, 1},                 {"[ -~][ -~]", false, 0}, {"[a][b]+", false, 0},
-        {"ab+", false, 0},                  {"[a]\\|[b]+", false, 0}, {"[ab]+x", false, 0},
+        {STRINGS_DEFAULT_PATTERN, true, 4},
+        {"[a-z]+", true, 1},
+        {"[a-z][a-z]*", true, 1},
+        {"[]x]+", true, 1},
+        {"[ -~][ -~]", false, 0},
+        {"[a][b]+", false, 0},
+        {"ab+", false, 0},
+        {"[a]\\|[b]+", false, 0},
+        {"[ab]+x", false, 0},
     };
     for (const auto& c : cases) {
         bool set[256] = {};

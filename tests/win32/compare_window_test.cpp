@@ -5,6 +5,7 @@
 #include "core/fileref.h"
 #include "search/compare.h"
 #include "search/qxlog.h"
+#include "search/strings.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
 
@@ -80,6 +81,15 @@ std::string ReadFileText(const std::string& path) {
     return ss.str();
 }
 
+// Files removed at the end of a test, however it ends.
+struct CRemoveFiles {
+    std::vector<std::string> m_paths;
+    ~CRemoveFiles() {
+        for (const std::string& path : m_paths)
+            ::DeleteFileA(path.c_str());
+    }
+};
+
 class CompareWindowTest : public AppTest {
 protected:
     CQxLog* ActiveLog() { return dynamic_cast<CQxLog*>(ChildFromHandle(Frame().GetActiveChildHandle())); }
@@ -91,23 +101,26 @@ protected:
 };
 
 TEST_F(CompareWindowTest, CompareFilesAsksRefusesAndListsTheDifferences) {
-    std::string a = MakeFile("a.txt", "1\n2\n3\n4\n5\n"), b = MakeFile("b.txt", "1\r\n2\r\nX\r\n3\r\n4\r\n5\r\n");
+    std::string a = MakeFile("cmp_a.txt", "1\n2\n3\n4\n5\n"),
+                b = MakeFile("cmp_b.txt", "1\r\n2\r\nX\r\n3\r\n4\r\n5\r\n");
     // A modified window is offered for saving first.
-    std::string edited = MakeFile("edited.c", "old\r\n");
+    std::string edited = MakeFile("cmp_edited.c", "old\r\n");
     auto* pEdited = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), edited, false, false));
     ASSERT_NE(pEdited, nullptr);
     ::SetWindowTextA(pEdited->m_edit.m_hWnd, "new\r\n");
     pEdited->SetModified(true);
 
     CDialogAnswerer boxes(IDNO, IsMessageBox);
-    CDialogFiller filler("Compare Files", {{{IDC_COMPARE_FIRST, s_pDir->Path("nosuch.txt")}, {IDC_COMPARE_SECOND, b}},
-                                           {{IDC_COMPARE_FIRST, a}, {IDC_COMPARE_SECOND, s_pDir->Path("A.TXT")}},
-                                           {{IDC_COMPARE_FIRST, a}, {IDC_COMPARE_SECOND, b}}});
+    CDialogFiller filler("Compare Files",
+                         {{{IDC_COMPARE_FIRST, s_pDir->Path("cmp_nosuch.txt")}, {IDC_COMPARE_SECOND, b}},
+                          {{IDC_COMPARE_FIRST, a}, {IDC_COMPARE_SECOND, s_pDir->Path("CMP_A.TXT")}},
+                          {{IDC_COMPARE_FIRST, a}, {IDC_COMPARE_SECOND, b}}});
     Frame().RouteCommand(ID_TOOLS_COMPARE); // the comparison runs before this returns
     EXPECT_EQ(filler.StepsDone(), 3u);
-    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Save changes to '" + edited + "'\nbefore continuing?",
-                                                       "Cannot open\n'" + s_pDir->Path("nosuch.txt") + "'",
-                                                       "It's pointless to compare a file with itself"}));
+    EXPECT_EQ(boxes.Texts(),
+              (std::vector<std::string>{"Save changes to '" + edited + "'\nbefore continuing?",
+                                        "Cannot open\n'" + s_pDir->Path("cmp_nosuch.txt") + "'",
+                                        "It's pointless to compare a file with itself"}));
     CQxLog* pLog = ActiveLog();
     ASSERT_NE(pLog, nullptr);
     EXPECT_EQ(pLog->GetTitle(), "COMPARE " + a + " " + b);
@@ -119,7 +132,8 @@ TEST_F(CompareWindowTest, CompareFilesAsksRefusesAndListsTheDifferences) {
 }
 
 TEST_F(CompareWindowTest, CompareWithSavedListsTheUnsavedChangesAndSavesNothing) {
-    std::string path = MakeFile("saved.c", "one\ntwo\nthree\nfour\nfive\nsix\nseven\n"); // Unix line ends on disk
+    std::string path =
+        MakeFile("cmp_saved.c", "one\ntwo\nthree\nfour\nfive\nsix\nseven\n"); // Unix line ends on disk
     CQxChild* pUntitled = NewUntitledWindow(Frame());
     ASSERT_NE(pUntitled, nullptr);
     Pump();
@@ -152,14 +166,16 @@ TEST_F(CompareWindowTest, CancelKeepsThePartialListing) {
         first += line;
         second += i % 50 == 25 ? "changed " + line : line;
     }
-    std::string a = MakeFile("big1.txt", first), b = MakeFile("big2.txt", second);
+    std::string a = MakeFile("cmp_big1.txt", first), b = MakeFile("cmp_big2.txt", second);
+    CRemoveFiles remove{{a, b}};
     HWND hClient = Frame().m_hWndMDIClient;
     const std::string title = "COMPARE " + a + " " + b;
     {
         CDialogFiller filler("Compare Files", {{{IDC_COMPARE_FIRST, a}, {IDC_COMPARE_SECOND, b}}});
         CDialogAnswerer cancel(IDCANCEL, [hClient, title](HWND h) {
             HWND hLog = ::FindWindowExA(hClient, nullptr, nullptr, title.c_str());
-            return IsProgressBox(h) && hLog && ::GetWindowTextLengthA(::GetDlgItem(hLog, IDC_EDIT_CONTROL)) > 0;
+            return IsProgressBox(h) && hLog &&
+                   ::GetWindowTextLengthA(::GetDlgItem(hLog, IDC_EDIT_CONTROL)) > 0;
         });
         Frame().RouteCommand(ID_TOOLS_COMPARE);
         EXPECT_EQ(cancel.Texts().size(), 1u);
@@ -186,27 +202,39 @@ TEST_F(CompareWindowTest, CancelKeepsThePartialListing) {
 }
 
 TEST_F(CompareWindowTest, ExtractStringsListsLinesThatNameFileAndOffset) {
-    std::string data("\x01\x02" "Hello" "\0\0" "tiny" "\x01" "abc" "\xff", 18);
+    std::string data("\x01\x02"
+                     "Hello"
+                     "\0\0"
+                     "tiny"
+                     "\x01"
+                     "abc"
+                     "\xff",
+                     18);
     data += std::string(300, 'z') + "\x02";
-    std::string bin = MakeFile("prog.bin", data);
+    std::string bin = MakeFile("cmp_prog.bin", data);
     ::SetCurrentDirectoryA(s_pDir->Path("").c_str()); // the log names files relative to it
     CDialogAnswerer boxes(IDOK, IsMessageBox);
-    CDialogFiller filler("Extract Strings", {{{IDC_EXTRACT_FILES, "prog.bin nosuch.bin"}}});
+    // A pattern in error brings the dialog back with the texts entered.
+    CDialogFiller filler("Extract Strings",
+                         {{{IDC_EXTRACT_FILES, "cmp_prog.bin cmp_nosuch.bin"}, {IDC_EXTRACT_PATTERN, "\\("}},
+                          {{IDC_EXTRACT_PATTERN, STRINGS_DEFAULT_PATTERN}}});
     Frame().RouteCommand(ID_TOOLS_EXTRACT);
-    EXPECT_EQ(filler.StepsDone(), 1u);
+    EXPECT_EQ(filler.StepsDone(), 2u);
     // A file that cannot be opened is reported with the real reason, and the others are scanned.
-    std::string nosuch = TheApp().m_winSystem.LowerCase(s_pDir->Path("nosuch.bin"));
+    std::string nosuch = TheApp().m_winSystem.LowerCase(s_pDir->Path("cmp_nosuch.bin"));
     EXPECT_EQ(boxes.Texts(),
-              std::vector<std::string>{"Error accessing '" + nosuch + "'\nThe file could not be located"});
+              (std::vector<std::string>{"Unmatched '\\('",
+                                        "Error accessing '" + nosuch + "'\nThe file could not be located"}));
 
     CQxLog* pLog = ActiveLog();
     ASSERT_NE(pLog, nullptr);
     EXPECT_EQ(pLog->GetTitle(), "Extract Strings: [ -~][ -~][ -~][ -~]+");
     EXPECT_TRUE(pLog->m_bNavigable);
     const std::string z128(128, 'z');
-    EXPECT_EQ(pLog->m_edit.GetText(), "prog.bin(0x0002): Hello\r\nprog.bin(0x0009): tiny\r\n"
-                                      "prog.bin(0x0012): " + z128 + "\r\nprog.bin(0x0092): " + z128 +
-                                          "\r\nprog.bin(0x0112): " + std::string(44, 'z') + "\r\n");
+    EXPECT_EQ(pLog->m_edit.GetText(), "cmp_prog.bin(0x0002): Hello\r\ncmp_prog.bin(0x0009): tiny\r\n"
+                                      "cmp_prog.bin(0x0012): " +
+                                          z128 + "\r\ncmp_prog.bin(0x0092): " + z128 +
+                                          "\r\ncmp_prog.bin(0x0112): " + std::string(44, 'z') + "\r\n");
     // Each line names the file and a byte address, which opens a hex view there.
     const long offsets[] = {0x2, 0x9, 0x12, 0x92, 0x112};
     for (long i = 0; i < 5; ++i) {
@@ -214,7 +242,7 @@ TEST_F(CompareWindowTest, ExtractStringsListsLinesThatNameFileAndOffset) {
         ASSERT_GT(ParseLogReference(pLog->m_edit.GetLine(i), req), 0u) << i;
         EXPECT_TRUE(req.m_bAddress);
         EXPECT_EQ(req.m_lLine, offsets[i]);
-        EXPECT_EQ(req.m_strFile, "prog.bin");
+        EXPECT_EQ(req.m_strFile, "cmp_prog.bin");
     }
 }
 
@@ -224,19 +252,23 @@ TEST_F(CompareWindowTest, ExtractStringsListsLinesThatNameFileAndOffset) {
 TEST_F(CompareWindowTest, DISABLED_BothLogsForAScreenshot) {
     const char* pszDone = std::getenv("ORBELD_SHOT_DONE");
     if (!pszDone) GTEST_SKIP() << "ORBELD_SHOT_DONE is not set";
-    std::string a = MakeFile("old.c", "int main()\n{\n    int x = 1;\n    return x;\n}\n/* end */\n/* of */\n/* file */\n");
-    std::string b = MakeFile("new.c", "int main()\n{\n    int x = 2;\n    int y = x;\n    return y;\n}\n/* end */\n/* of */\n/* file */\n");
+    std::string a = MakeFile(
+        "cmp_old.c", "int main()\n{\n    int x = 1;\n    return x;\n}\n/* end */\n/* of */\n/* file */\n");
+    std::string b = MakeFile(
+        "cmp_new.c",
+        "int main()\n{\n    int x = 2;\n    int y = x;\n    return y;\n}\n/* end */\n/* of */\n/* file */\n");
     const std::string nul(1, '\0');
-    MakeFile("prog.exe", "MZ" + std::string(30, '\0') + "This program cannot be run in DOS mode.\r\n$" +
-                             std::string(40, '\0') + "KERNEL32.dll" + nul + "GetProcAddress" + nul + "\x01\x02" +
-                             std::string(10, '\xff') + "Orbeld strings demo" + nul + "\t\tTabbed\ttext" + nul);
+    MakeFile("cmp_prog.exe", "MZ" + std::string(30, '\0') + "This program cannot be run in DOS mode.\r\n$" +
+                                 std::string(40, '\0') + "KERNEL32.dll" + nul + "GetProcAddress" + nul +
+                                 "\x01\x02" + std::string(10, '\xff') + "Orbeld strings demo" + nul +
+                                 "\t\tTabbed\ttext" + nul);
     ::SetCurrentDirectoryA(s_pDir->Path("").c_str());
     {
         CDialogFiller filler("Compare Files", {{{IDC_COMPARE_FIRST, a}, {IDC_COMPARE_SECOND, b}}});
         Frame().RouteCommand(ID_TOOLS_COMPARE);
     }
     {
-        CDialogFiller filler("Extract Strings", {{{IDC_EXTRACT_FILES, "prog.exe"}}});
+        CDialogFiller filler("Extract Strings", {{{IDC_EXTRACT_FILES, "cmp_prog.exe"}}});
         Frame().RouteCommand(ID_TOOLS_EXTRACT);
     }
     Frame().RouteCommand(ID_WINDOW_TILE_DOWN);

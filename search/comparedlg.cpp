@@ -33,6 +33,7 @@ void RunCompare(CWinHost& host, const std::string& strTitle, const std::string& 
         CLogOutput out(host, *pLog, box);
         CFileCompare compare(out, host.ResString(IDS_COMPARE_NO_NEWLINE));
         result = compare.Compare(strFirst, first, strSecond, second);
+        if (!out.LogAlive()) result.m_bLogFull = false; // the user closed it: nothing to say
     } catch (const CFileException& e) {
         box.Close();
         ::MessageBeep(MB_ICONEXCLAMATION);

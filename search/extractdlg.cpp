@@ -101,6 +101,7 @@ void ExtractStrings(CWinHost& host) {
         files.Expand(dlg.m_strFiles);
         CLogOutput out(host, *pLog, box);
         CStringScanner scanner(buffer, dlg.m_strPattern, out, host.ResString(IDS_EXTRACT_GAVE_UP));
+        const std::string logDir = pLog->m_strDirectory; // the log may be closed while the box pumps
         for (const std::string& name : files.GetNames()) {
             // A word that matched nothing stays as written; it is reported by its full name.
             std::string path;
@@ -114,8 +115,8 @@ void ExtractStrings(CWinHost& host) {
                 host.ReportFileError(path, e.m_cause); // the real reason; the next file follows
                 continue;
             }
-            if (!scanner.ScanFile(GrepResultName(path, pLog->m_strDirectory), *source)) {
-                bMemory = true; // the log holds no more
+            if (!scanner.ScanFile(GrepResultName(path, logDir), *source)) {
+                bMemory = out.LogAlive(); // the log holds no more, or the user closed it
                 break;
             }
         }

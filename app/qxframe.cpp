@@ -8,6 +8,8 @@
 #include "resources/resource.h"
 #include "search/filedlg.h"
 #include "search/fileset.h"
+#include "search/comparedlg.h"
+#include "search/extractdlg.h"
 #include "search/grepdlg.h"
 
 #include <cstdio>
@@ -245,6 +247,10 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_FILE_MAIL, ID_FILE_MAIL, &CQxFrame::OnMail, &CQxFrame::OnUpdateMail},
         {ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CQxFrame::OnRecentFile, &CQxFrame::OnUpdateRecentFile},
         {ID_SEARCH_GLOBAL, ID_SEARCH_GLOBAL, &CQxFrame::OnGlobalSearch, nullptr},
+        // File compare and Extract Strings
+        {ID_TOOLS_COMPARE, ID_TOOLS_COMPARE, &CQxFrame::OnCompareFiles, nullptr},
+        {ID_TOOLS_COMPARE_SAVED, ID_TOOLS_COMPARE_SAVED, &CQxFrame::OnCompareSaved, &CQxFrame::OnUpdateCompareSaved},
+        {ID_TOOLS_EXTRACT, ID_TOOLS_EXTRACT, &CQxFrame::OnExtractStrings, nullptr},
         {ID_WINDOW_TILE_ACROSS, ID_WINDOW_ARRANGE, &CQxFrame::OnWindowArrange, nullptr},
         {ID_WINDOW_CLOSE_ALL, ID_WINDOW_CLOSE_ALL, &CQxFrame::OnWindowCloseAll, nullptr},
         {ID_SEARCH_FIND, ID_SEARCH_FIND, &CQxFrame::OnFindDialogCommand, nullptr},
@@ -268,6 +274,22 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
 void CQxFrame::OnAppExit(UINT) { PostMessage(WM_CLOSE); }
 
 void CQxFrame::OnGlobalSearch(UINT) { CGrepDialog::Show(*this, m_pGrepDialog); }
+
+// ---- file compare and Extract Strings ----
+
+void CQxFrame::OnCompareFiles(UINT) { CompareFiles(*this); }
+
+void CQxFrame::OnCompareSaved(UINT) {
+    CQxChild* pChild = ChildFromHandle(GetActiveChildHandle());
+    if (auto* pEdit = dynamic_cast<CQxFileEdit*>(pChild); pEdit && CanCompareWithSaved(pEdit))
+        CompareWithSaved(*this, *pEdit);
+}
+
+void CQxFrame::OnUpdateCompareSaved(CCmdUI* pUI) {
+    pUI->Enable(CanCompareWithSaved(ChildFromHandle(GetActiveChildHandle())));
+}
+
+void CQxFrame::OnExtractStrings(UINT) { ExtractStrings(*this); }
 
 void CQxFrame::OnFileNew(UINT) { NewUntitledWindow(*this); }
 

@@ -137,6 +137,10 @@ private:
     void OnProjectChanged();
     void OnToolsRun(UINT);
     void OnUserTool(UINT nID);
+    void OnCompareFiles(UINT);
+    void OnCompareSaved(UINT);
+    void OnUpdateCompareSaved(CCmdUI* pUI);
+    void OnExtractStrings(UINT);
     // The frame's caption follows the active document window while it is maximised.
     void UpdateCaption();
     // Find and replace (framefind.cpp)

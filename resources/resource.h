@@ -96,12 +96,22 @@
 #define IDS_VIEW_CANNOT_PRINT 920   // Print in a read-only view
 #define IDS_VIEW_COPY_TOO_LARGE 921 // a view's selection too large for the clipboard
 #define IDS_BUILTIN_TOOLS 657 // five strings per built-in tool: command, menu text, arguments, directory, flags
+// File compare and Extract Strings
+#define IDS_COMPARE_SELF 124
+#define IDS_BINARY_FILTERS 149
+#define IDS_CANNOT_OPEN 182
+#define IDS_COMPARE_PROGRESS 190
+#define IDS_COMPARE_TITLE 193
+#define IDS_EXTRACT_TITLE 195
+#define IDS_EXTRACT_PROGRESS 196
+#define IDS_COMPARE_NO_NEWLINE 923  // follows a listed line that has no line end
+#define IDS_COMPARE_SAVED_TITLE 924 // the log of Compare with Saved
+#define IDS_EXTRACT_GAVE_UP 925     // a place the pattern was too complex to decide, as a log line
 
 // Projects, project commands and user tools
 #define IDS_LOADMODULE_FAILURE 119  // a program that could not be started, with the system's error
 #define IDS_INVALID_EXE 121
 #define IDS_PROGRAM_FILTER 148      // the file filter of Run's and the Tools dialog's Browse
-#define IDS_CANNOT_OPEN 182
 #define IDS_PROJECT_LOG_TITLE 194
 #define IDS_TASK_ERRORS 215
 #define IDS_TASK_SUCCESS 216
@@ -212,6 +222,7 @@
 #define ID_TOOLS_RUN 6003
 #define ID_TOOLS_USER_FIRST 6004
 #define ID_TOOLS_USER_LAST 6013
+#define ID_TOOLS_COMPARE_SAVED 6030 // the edit window's text against its file on disk
 #define ID_WINDOW_TILE_ACROSS 7000
 #define ID_WINDOW_TILE_DOWN 7001
 #define ID_WINDOW_CASCADE 7002
@@ -232,6 +243,8 @@
 #define IDD_GOTO_ADDRESS 335
 #define IDD_GREP 370
 #define IDD_PROGRESS_BOX 390
+#define IDD_COMPARE 380
+#define IDD_EXTRACT 460
 #define IDD_PRINTING 320 // the print job's progress, with Cancel
 #define IDD_FILE_SAVE 1536 // extra controls of the save dialog
 #define IDD_FILE_OPEN 1537 // and of the open dialog
@@ -268,6 +281,14 @@
 #define IDC_GOTO_PLACEHOLDER 221 // where the line number goes
 #define IDC_GOTO_ADDRESS 201     // the hex address of Goto Address
 #define IDC_PROGRESS_TEXT 221
+#define IDC_COMPARE_FIRST 201
+#define IDC_COMPARE_SECOND 202
+#define IDC_COMPARE_DIR 221
+#define IDC_COMPARE_BROWSE 251
+#define IDC_EXTRACT_FILES 201
+#define IDC_EXTRACT_PATTERN 202
+#define IDC_EXTRACT_DIR 221
+#define IDC_EXTRACT_BROWSE 251
 #define IDC_PRINTING_FILE 221
 #define IDC_PRINTING_DEVICE 222
 #define IDC_PRINTING_PORT 223

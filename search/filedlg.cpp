@@ -34,6 +34,12 @@ CQxFileDialog::CQxFileDialog(CWinHost& host, bool bOpen, const char* pszDefExt, 
     }
 }
 
+void CQxFileDialog::SetFilters(const std::string& strBars) {
+    int nFilters = 0;
+    m_strFilter = FilterList(strBars, nFilters);
+    m_bOwnFilters = true;
+}
+
 INT_PTR CQxFileDialog::DoModal() {
     std::string title = LoadResString(m_bOpen ? IDS_OPEN_TITLE : IDS_SAVE_AS_TITLE);
     OPENFILENAMEA ofn{};
@@ -41,7 +47,7 @@ INT_PTR CQxFileDialog::DoModal() {
     ofn.hwndOwner = m_hOwner;
     ofn.hInstance = ::GetModuleHandleA(nullptr);
     ofn.lpstrFilter = m_strFilter.empty() ? nullptr : m_strFilter.c_str();
-    ofn.nFilterIndex = static_cast<DWORD>(s_nFilterIndex);
+    ofn.nFilterIndex = m_bOwnFilters ? 1 : static_cast<DWORD>(s_nFilterIndex);
     ofn.lpstrFile = m_strBuffer.data();
     ofn.nMaxFile = static_cast<DWORD>(m_strBuffer.size());
     ofn.lpstrInitialDir = m_strInitialDir.empty() ? nullptr : m_strInitialDir.c_str();
@@ -55,7 +61,7 @@ INT_PTR CQxFileDialog::DoModal() {
     ofn.lCustData = reinterpret_cast<LPARAM>(this);
     BOOL bOk = m_bOpen ? ::GetOpenFileNameA(&ofn) : ::GetSaveFileNameA(&ofn);
     if (!bOk) return IDCANCEL;
-    s_nFilterIndex = static_cast<int>(ofn.nFilterIndex); // the filter chosen, for the next dialog
+    if (!m_bOwnFilters) s_nFilterIndex = static_cast<int>(ofn.nFilterIndex); // the filter chosen, for the next dialog
     // A multiple selection comes back as several names; a single one, even with blanks, stays whole.
     m_strFileText = (m_dwFlags & OFN_ALLOWMULTISELECT) ? MultiSelectionText(m_strBuffer.c_str()) : m_strBuffer.c_str();
     return IDOK;

@@ -21,6 +21,9 @@ public:
 
     void SetFileFormat(int nFormat) { m_nFileFormat = nFormat; }
     void SetInitialDir(const std::string& strDir) { m_strInitialDir = strDir; }
+    // A filter list of the caller's own ("Name|*.x|...|") in place of the stored one; its first
+    // filter is chosen, and the choice is not remembered for the other dialogs.
+    void SetFilters(const std::string& strBars);
     INT_PTR DoModal();
 
     // After IDOK: the name, or for a multiple selection the directory, a blank and the names
@@ -40,6 +43,7 @@ private:
     void OnFileOK(HWND hDlg);
 
     bool m_bOpen;
+    bool m_bOwnFilters = false;
     DWORD m_dwFlags; // as given, with the program's own bits
     std::string m_strDefExt;
     std::string m_strFilter; // the filter list with zero bytes for its bars

@@ -6,50 +6,8 @@
 #include "resources/resource.h"
 #include "search/filedlg.h"
 #include "search/grep.h"
+#include "search/logoutput.h"
 #include "search/qxlog.h"
-
-namespace {
-
-// Milliseconds between two moves of the collected hits into the log while the search runs.
-constexpr DWORD FLUSH_INTERVAL = 300;
-
-// The log as the search's output: lines collected in batches, the progress box pumped, the file's
-// name on the status bar.
-class CLogOutput : public CGrepOutput {
-public:
-    CLogOutput(CWinHost& host, CQxLog& log, CProgressBox& box)
-        : m_host(host), m_log(log), m_hLog(log.m_hWnd), m_box(box) {}
-
-    bool LogAlive() const { return CWindow::FromHandle(m_hLog) == &m_log; }
-    bool AppendLine(std::string_view line) override {
-        if (!LogAlive()) return false;
-        m_line.assign(line);
-        m_line += "\r\n";
-        return m_log.Append(m_line);
-    }
-    void BeginFile(const std::string& strPath) override {
-        m_host.StatusText(strPath, 0);
-        Pump();
-    }
-    void Pump() override {
-        DWORD dwNow = ::GetTickCount();
-        if (dwNow - m_dwFlushed >= FLUSH_INTERVAL && LogAlive()) {
-            m_log.Flush();
-            m_dwFlushed = dwNow;
-        }
-        m_box.Pump();
-    }
-
-private:
-    CWinHost& m_host;
-    CQxLog& m_log;
-    HWND m_hLog;
-    CProgressBox& m_box;
-    std::string m_line;
-    DWORD m_dwFlushed = ::GetTickCount();
-};
-
-} // namespace
 
 CGrepDialog::CGrepDialog(CWinHost& host) : CDialog(IDD_GREP, host.Frame().m_hWnd), m_host(host) {
     m_strDirectory = host.Files().CurrentDirectory();

@@ -337,7 +337,8 @@ protected:
         if (!CWinTaskSystem::HostShellAvailable()) GTEST_SKIP() << "no host shell: not running under Wine";
         if (RunShell("command -v gcc >/dev/null && command -v make >/dev/null") != 0) GTEST_SKIP() << "gcc or make is not installed";
         m_strDir = m_project.Path("it's a&b");
-        ASSERT_TRUE(::CreateDirectoryA(m_strDir.c_str(), nullptr));
+        // A directory left by an earlier run (of a process with the same id) is used again.
+        ASSERT_TRUE(::CreateDirectoryA(m_strDir.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
         s.m_strProjectDir = TheApp().m_winSystem.LowerCase(m_strDir);
         s.m_nEnvironment = SECTION_HOST_ENVIRONMENT;
     }

@@ -1,0 +1,191 @@
+// Benchmark of File Compare against diff on two 50,000-line files with 1% of the lines changed, and
+// of Extract Strings against strings -a -n 4 on 100 MB of generated binaries, in the same run. Run by
+// hand; see bench/README.md.
+#include "search/compare.h"
+#include "search/strings.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class CFdSource : public CByteSource {
+public:
+    explicit CFdSource(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY)) {
+        if (m_fd < 0) std::exit(2);
+    }
+    ~CFdSource() override { ::close(m_fd); }
+    std::size_t Read(char* p, std::size_t n) override {
+        ssize_t r = ::read(m_fd, p, n);
+        if (r < 0) throw CFileException(CFileException::hardIO);
+        return static_cast<std::size_t>(r);
+    }
+
+private:
+    int m_fd;
+};
+
+// The log as text, as the results window would get it.
+class CTextLog : public CGrepOutput {
+public:
+    std::string m_strText;
+    long m_lLines = 0;
+    bool AppendLine(std::string_view line) override {
+        m_strText.append(line);
+        m_strText += "\r\n";
+        ++m_lLines;
+        return true;
+    }
+};
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+void WriteFile(const std::string& path, const std::string& data) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(data.data(), 1, data.size(), f) != data.size()) std::exit(2);
+    std::fclose(f);
+}
+
+// Best of some runs of a command; its output lines.
+double RunCommand(const std::string& cmd, long& lLines, int nRuns = 3) {
+    double best = 1e9;
+    for (int i = 0; i < nRuns; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) std::exit(2);
+        long n = 0;
+        char buf[1 << 16];
+        for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            n += std::count(buf, buf + got, '\n');
+        ::pclose(p);
+        best = std::min(best, Seconds(std::chrono::steady_clock::now() - t0));
+        lLines = n;
+    }
+    return best;
+}
+
+// Source-like lines of varied length; 1% of them changed, deleted or inserted in the second file.
+void MakePair(const std::string& a, const std::string& b, int nLines) {
+    std::mt19937 rng(42);
+    std::string da, db;
+    const char* words[] = {"int",   "return", "if",    "else",  "for",
+                           "while", "struct", "value", "count", "buffer"};
+    for (int i = 0; i < nLines; ++i) {
+        std::string line(rng() % 8 * 4, ' ');
+        for (int w = 1 + static_cast<int>(rng() % 8); w > 0; --w)
+            line += std::string(words[rng() % 10]) + (w > 1 ? " " : ";");
+        line += " // " + std::to_string(i);
+        da += line + "\n";
+        switch (rng() % 300) {
+        case 0:
+            db += line + " changed\n";
+            break;
+        case 1:
+            break;
+        case 2:
+            db += "inserted " + std::to_string(i) + "\n" + line + "\n";
+            break;
+        default:
+            db += line + "\n";
+        }
+    }
+    WriteFile(a, da);
+    WriteFile(b, db);
+}
+
+// Executable-like bytes: headers and tables of small numbers, zero padding, code-like random bytes,
+// and strings of 2 to 60 characters between them.
+void MakeBinary(const std::string& path, std::size_t nBytes) {
+    std::mt19937 rng(7);
+    std::string data;
+    data.reserve(nBytes + 4096);
+    while (data.size() < nBytes) {
+        switch (rng() % 4) {
+        case 0:
+            data.append(rng() % 512, '\0');
+            break;
+        case 1:
+            for (int n = static_cast<int>(rng() % 2048); n > 0; --n)
+                data += static_cast<char>(rng());
+            break;
+        case 2:
+            for (int n = static_cast<int>(rng() % 256); n > 0; --n)
+                data += static_cast<char>(rng() % 8);
+            break;
+        default:
+            for (int s = static_cast<int>(rng() % 20); s > 0; --s) {
+                for (int n = 2 + static_cast<int>(rng() % 59); n > 0; --n)
+                    data += static_cast<char>(' ' + rng() % 95);
+                data += '\0';
+            }
+        }
+    }
+    WriteFile(path, data);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int nLines = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const std::size_t nMegabytes = argc > 2 ? static_cast<std::size_t>(std::atoi(argv[2])) : 100;
+    const std::string a = "/tmp/orbeld_compare_a.txt", b = "/tmp/orbeld_compare_b.txt";
+    const std::string bin = "/tmp/orbeld_strings.bin";
+    MakePair(a, b, nLines);
+    MakeBinary(bin, nMegabytes << 20);
+
+    // ---- compare: ours and diff in turns, so both meet the same load; the best of ten each
+    double dOurs = 1e9, dDiff = 1e9;
+    CCompareResult r;
+    for (int i = 0; i < 10; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        CFdSource sa(a), sb(b);
+        CTextLog log;
+        r = CFileCompare(log, "\\ No newline at end of file").Compare(a, sa, b, sb);
+        dOurs = std::min(dOurs, Seconds(std::chrono::steady_clock::now() - t0));
+        long lDiffLines = 0;
+        dDiff = std::min(dDiff, RunCommand("LC_ALL=C diff " + a + " " + b, lDiffLines, 1));
+    }
+    long lDiffChanged = 0;
+    FILE* p = ::popen(("LC_ALL=C diff " + a + " " + b + " | grep -c '^[<>]'").c_str(), "r");
+    if (p && std::fscanf(p, "%ld", &lDiffChanged) != 1) lDiffChanged = 0;
+    if (p) ::pclose(p);
+    std::printf("compare, %d lines, 1%% changed\n", nLines);
+    std::printf("  ours  %.4f s  blocks %ld, changed lines %ld\n", dOurs, r.m_lBlocks,
+                r.m_lDeleted + r.m_lInserted);
+    std::printf("  diff  %.4f s  changed lines %ld\n", dDiff, lDiffChanged);
+    std::printf("  ours/diff %.2f, changed lines ours/diff %.3f\n", dOurs / dDiff,
+                static_cast<double>(r.m_lDeleted + r.m_lInserted) / static_cast<double>(lDiffChanged));
+
+    // ---- strings: ours (table scan, then the matcher at every position) and strings in turns
+    const char* modes[] = {"table scan", "matcher at each position"};
+    double dScan[2] = {1e9, 1e9}, dStrings = 1e9;
+    long lLines[2] = {0, 0}, lStrings = 0;
+    for (int i = 0; i < 3; ++i) {
+        for (int m = 0; m < 2; ++m) {
+            PatternBuffer buffer(40);
+            if (CompilePattern(STRINGS_DEFAULT_PATTERN, 21, buffer) != REGEX_OK) return 2;
+            auto t0 = std::chrono::steady_clock::now();
+            CFdSource source(bin);
+            CTextLog log;
+            CStringScanner scanner(buffer, STRINGS_DEFAULT_PATTERN, log, "%s(0x%.4llx): gave up", m == 0);
+            scanner.ScanFile("strings.bin", source);
+            dScan[m] = std::min(dScan[m], Seconds(std::chrono::steady_clock::now() - t0));
+            lLines[m] = log.m_lLines;
+        }
+        dStrings = std::min(dStrings, RunCommand("LC_ALL=C strings -a -n 4 " + bin, lStrings, 1));
+    }
+    std::printf("strings, %zu MB of generated binaries\n", nMegabytes);
+    for (int m = 0; m < 2; ++m)
+        std::printf("  ours (%s)  %.3f s  lines %ld  ours/strings %.2f\n", modes[m], dScan[m], lLines[m],
+                    dScan[m] / dStrings);
+    std::printf("  strings -a -n 4  %.3f s  lines %ld\n", dStrings, lStrings);
+    return 0;
+}

@@ -1,0 +1,139 @@
+// File compare without windows: both files streamed once, side by side, their line differences
+// written as a "normal" difference listing. Portable: two byte sources in, log lines out.
+#pragma once
+
+#include "core/filesystem.h"
+#include "search/grep.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The files are back in step once this many consecutive lines agree.
+inline constexpr int COMPARE_STEP_RUN = 3;
+// Lines of the other file kept as possible partners of a line, oldest first.
+inline constexpr int COMPARE_CANDIDATES = 5;
+// Length classes of the line store: every length from the last one up shares it.
+inline constexpr int COMPARE_LENGTH_CLASSES = 80;
+// Lines of each file a full line store forces out as a changed block at a time.
+inline constexpr int32_t COMPARE_FORCED_LINES = 11;
+// Bytes the held lines may take (texts and records) before the oldest are forced out. A store this
+// big holds changed regions of hundreds of thousands of lines; the listing of one would not fit a
+// log anyway.
+inline constexpr std::size_t COMPARE_STORE_LIMIT = 64u << 20;
+
+// Bytes in memory as a source: the text of an edit window, or a file already read and converted.
+class CMemorySource : public CByteSource {
+public:
+    explicit CMemorySource(std::string data) : m_data(std::move(data)) {}
+    std::size_t Read(char* pBuffer, std::size_t nMax) override;
+
+private:
+    std::string m_data;
+    std::size_t m_nPos = 0;
+};
+
+// Reads a file as text: CR LF ends a line as LF does, the CR is no part of it. A Ctrl+Z is an
+// ordinary character, as in the editor, so line numbers agree with it.
+class CTextLineReader {
+public:
+    explicit CTextLineReader(CByteSource& source);
+    // Appends the next line without its line end to strTexts, and says whether it had one (only
+    // the last line may lack it). False, appending nothing, at the end of the file. Passes on
+    // CFileException.
+    bool Next(std::string& strTexts, bool& bLineEnd);
+
+private:
+    CByteSource& m_source;
+    std::unique_ptr<char[]> m_pBlock;
+    std::size_t m_nPos = 0, m_nEnd = 0;
+    bool m_bEnd = false;
+};
+
+struct CCompareResult {
+    long m_lBlocks = 0;        // difference blocks listed
+    long m_lDeleted = 0;       // lines listed with "<"
+    long m_lInserted = 0;      // lines listed with ">"
+    bool m_bCancelled = false; // the user cancelled: the listing stops at a block's end or inside one
+    bool m_bLogFull = false;   // the log took no more lines
+};
+
+// One comparison. Two lines are equal exactly when their texts and line ends are; the length class,
+// hash and check of a line only choose which held lines are looked at. The listing is a valid
+// difference in the normal format: applied to the first file it gives the second. Line numbers are
+// the editor's.
+class CFileCompare {
+public:
+    // strNoNewline is the line that follows a listed line without a line end ("\ No newline...").
+    CFileCompare(CGrepOutput& out, std::string strNoNewline, std::size_t nStoreLimit = COMPARE_STORE_LIMIT);
+
+    // Lists the differences of the two files. A read error passes on as CFileException with the
+    // failing file's name; a memory failure as std::bad_alloc; what was listed stays.
+    CCompareResult Compare(const std::string& strFirst, CByteSource& first, const std::string& strSecond,
+                           CByteSource& second);
+
+private:
+    struct CLine {
+        uint64_t m_nText;   // where its text starts in the side's stream of texts
+        uint32_t m_nLength; // of the text
+        uint32_t m_nKey;    // length class, hash and check together
+        int32_t m_lNext;    // the next held line in its bucket, 0 at the chain's end
+        bool m_bLineEnd;
+    };
+    struct CChain {
+        int32_t m_lHead = 0; // the oldest held line of the bucket, 0 for none
+        int32_t m_lTail = 0; // and the newest
+    };
+    struct CCandidate {
+        int32_t m_lLine; // in the other file
+        int32_t m_lRun;  // agreeing lines ending here
+    };
+    struct CSide {
+        std::unique_ptr<CTextLineReader> m_pReader;
+        std::string m_strName;
+        std::deque<CLine> m_held; // lines m_lRead - held + 1 .. m_lRead, in reading order
+        // The texts of the held lines one after another (with some already dropped before them):
+        // lines come and go in reading order, so one string serves without an allocation a line.
+        std::string m_texts;
+        uint64_t m_nTextsStart = 0;   // the stream position of m_texts[0]
+        std::vector<CChain> m_chains; // by bucket; a small table while few lines are held
+        int m_nBits = 0;              // log2 of the buckets
+        int32_t m_lRead = 0;
+        std::vector<CCandidate> m_candidates, m_previous;
+        bool m_bAtEnd = false;
+
+        int32_t Held() const { return static_cast<int32_t>(m_held.size()); }
+        int32_t Dropped() const { return m_lRead - Held(); } // lines dealt with before the held ones
+        CLine& At(int32_t lLine) { return m_held[static_cast<std::size_t>(lLine - Dropped() - 1)]; }
+        std::string_view Text(const CLine& line) const {
+            return {m_texts.data() + (line.m_nText - m_nTextsStart), line.m_nLength};
+        }
+        // Forgets the texts of dropped lines once they are most of the string.
+        void Compact();
+        std::size_t Bucket(uint32_t nKey) const { return (nKey * 0x9E3779B1u) >> (32 - m_nBits); }
+        // Links the newest held line into its chain.
+        void Link(int32_t lLine);
+        // A bigger table once the lines held outnumber the buckets, the chains made again.
+        void Grow();
+    };
+
+    void ReadLine(int f);
+    void FindCandidates(CSide& s, CSide& g, const CLine& line);
+    // Lists the held lines before a run of nRun agreeing lines ending at lines L1 and L2 (nRun 0:
+    // every held line up to them), then drops them and the run.
+    void Report(int32_t nRun, int32_t L1, int32_t L2);
+    void ListLines(CSide& s, const char* pszMark, int32_t lFrom, int32_t lTo, int& nWritten);
+    void Drop(CSide& s, int32_t lUpTo);
+    void Log(const std::string& line);
+
+    CGrepOutput& m_out;
+    std::string m_strNoNewline;
+    std::size_t m_nStoreLimit;
+    std::size_t m_nStoreBytes = 0;
+    CSide m_sides[2];
+    CCompareResult m_result;
+    std::string m_line; // the log line being built
+};

@@ -1,0 +1,182 @@
+// The Compare Files dialog and the comparisons it starts.
+#include "search/comparedlg.h"
+#include "dialogs/dlghelp.h"
+#include "edit/textfile.h"
+#include "resources/resource.h"
+#include "search/compare.h"
+#include "search/filedlg.h"
+#include "search/logoutput.h"
+#include "search/qxlog.h"
+
+namespace {
+
+constexpr int NAME_LIMIT = 260;
+
+// Compares two sources into a new log titled strTitle, with the progress box; every failure is
+// reported here.
+void RunCompare(CWinHost& host, const std::string& strTitle, const std::string& strFirst, CByteSource& first,
+                const std::string& strSecond, CByteSource& second) {
+    CMdiFrame& frame = host.Frame();
+    CProgressBox box(frame.m_hWnd, true);
+    if (!box.Open(IDS_COMPARE_PROGRESS)) return;
+    CCompareResult result;
+    CQxLog* pLog = nullptr;
+    HWND hLog = nullptr;
+    try {
+        {
+            CHostWait wait(host, true);
+            pLog = CQxLog::Create(host, strTitle, false);
+        }
+        if (!pLog) throw std::bad_alloc(); // no window could be made: out of resources
+        hLog = pLog->m_hWnd;
+        CHostWait wait(host);
+        CLogOutput out(host, *pLog, box);
+        CFileCompare compare(out, host.ResString(IDS_COMPARE_NO_NEWLINE));
+        result = compare.Compare(strFirst, first, strSecond, second);
+        if (!out.LogAlive()) result.m_bLogFull = false; // the user closed it: nothing to say
+    } catch (const CFileException& e) {
+        box.Close();
+        ::MessageBeep(MB_ICONEXCLAMATION);
+        host.ReportFileError(e.m_strFileName, e.m_cause);
+    } catch (const std::bad_alloc&) {
+        result.m_bLogFull = true;
+    }
+    if (result.m_bCancelled) {
+        ::MessageBeep(MB_ICONHAND);
+        host.StatusMessage(IDS_OP_CANCELLED, 5);
+    } else if (result.m_bLogFull) {
+        host.MemoryAlert();
+    }
+    // The user may have closed the log while the box let messages through.
+    if (pLog && CWindow::FromHandle(hLog) == pLog) pLog->Finish();
+}
+
+// Opens a file for the comparison; null, with the file error report, when it cannot be read.
+std::unique_ptr<CByteSource> OpenSource(CWinHost& host, const std::string& strPath) {
+    try {
+        return host.Files().OpenRead(strPath);
+    } catch (const CFileException& e) {
+        ::MessageBeep(MB_ICONEXCLAMATION);
+        host.ReportFileError(strPath, e.m_cause);
+    } catch (const std::bad_alloc&) {
+        host.MemoryAlert();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CCompareDialog::CCompareDialog(CWinHost& host) : CDialog(IDD_COMPARE, host.Frame().m_hWnd), m_host(host) {}
+
+BOOL CCompareDialog::OnInitDialog() {
+    ::SetDlgItemTextA(m_hWnd, IDC_COMPARE_DIR, m_host.CurrentDirectory().c_str());
+    CenterDialog(m_hWnd, m_host.Frame().m_hWnd);
+    for (int nId : {IDC_COMPARE_FIRST, IDC_COMPARE_SECOND})
+        ::SendMessageA(GetItem(nId), EM_LIMITTEXT, NAME_LIMIT, 0);
+    ::SetDlgItemTextA(m_hWnd, IDC_COMPARE_FIRST, m_strFirst.c_str());
+    ::SetDlgItemTextA(m_hWnd, IDC_COMPARE_SECOND, m_strSecond.c_str());
+    EnableOK();
+    return TRUE;
+}
+
+void CCompareDialog::EnableOK() {
+    ::EnableWindow(GetItem(IDOK),
+                   GetItemTextLength(IDC_COMPARE_FIRST) > 0 && GetItemTextLength(IDC_COMPARE_SECOND) > 0);
+}
+
+int CCompareDialog::Say(UINT nType, const std::string& strText) {
+    return ::MessageBoxA(m_hWnd, strText.c_str(), m_host.ResString(IDS_APP_TITLE).c_str(), nType);
+}
+
+bool CCompareDialog::CheckName(int nId, std::string& strPath) {
+    const std::string name = DialogItemText(m_hWnd, nId);
+    bool bPlain = false;
+    if (name.find_first_of("*?") == std::string::npos && m_host.FullPath(name, strPath) &&
+        m_host.Files().Probe(strPath, &bPlain) == CFileSystem::PathKind::file)
+        return true;
+    Say(MB_OK | MB_ICONEXCLAMATION, m_host.Format(IDS_CANNOT_OPEN, name.c_str()));
+    ::SetFocus(GetItem(nId));
+    return false;
+}
+
+void CCompareDialog::OnOK() {
+    if (GetItemTextLength(IDC_COMPARE_FIRST) == 0 || GetItemTextLength(IDC_COMPARE_SECOND) == 0) return;
+    std::string first, second;
+    if (!CheckName(IDC_COMPARE_FIRST, first)) return;
+    ::SetDlgItemTextA(m_hWnd, IDC_COMPARE_FIRST, first.c_str());
+    if (!CheckName(IDC_COMPARE_SECOND, second)) return;
+    if (second == first) {
+        Say(MB_OK | MB_ICONEXCLAMATION, m_host.ResString(IDS_COMPARE_SELF));
+        ::SetFocus(GetItem(IDC_COMPARE_SECOND));
+        return;
+    }
+    m_strFirst = first;
+    m_strSecond = second;
+    EndDialog(IDOK);
+}
+
+bool CCompareDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
+    switch (nId) {
+    case IDC_COMPARE_FIRST:
+    case IDC_COMPARE_SECOND:
+        if (nCode == EN_SETFOCUS) m_nFocus = static_cast<int>(nId);
+        if (nCode == EN_CHANGE) EnableOK();
+        return true;
+    case IDC_COMPARE_BROWSE:
+        Browse();
+        return true;
+    }
+    return CDialog::OnCommand(nId, nCode, hCtl);
+}
+
+void CCompareDialog::Browse() {
+    CQxFileDialog dlg(m_host, true, "", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, m_hWnd);
+    if (dlg.DoModal() == IDOK) ::SetDlgItemTextA(m_hWnd, m_nFocus, dlg.GetFileText().c_str());
+    ::SetFocus(GetItem(m_nFocus));
+}
+
+void CompareFiles(CWinHost& host) {
+    for (HWND h : host.Frame().DocumentWindows())
+        if (CQxChild* pChild = ChildFromHandle(h);
+            pChild && !pChild->SaveModified(IDS_SAVE_BEFORE_CONTINUING))
+            return;
+    CCompareDialog dlg(host);
+    if (dlg.DoModal() != IDOK) return;
+    std::unique_ptr<CByteSource> first = OpenSource(host, dlg.m_strFirst);
+    if (!first) return;
+    std::unique_ptr<CByteSource> second = OpenSource(host, dlg.m_strSecond);
+    if (!second) return;
+    RunCompare(host, host.Format(IDS_COMPARE_TITLE, dlg.m_strFirst.c_str(), dlg.m_strSecond.c_str()),
+               dlg.m_strFirst, *first, dlg.m_strSecond, *second);
+}
+
+bool CanCompareWithSaved(const CQxChild* pChild) {
+    return dynamic_cast<const CQxFileEdit*>(pChild) && (pChild->m_nFlags & CHILD_FILE_WINDOW) &&
+           !(pChild->m_nFlags & CHILD_UNTITLED);
+}
+
+void CompareWithSaved(CWinHost& host, CQxFileEdit& wnd) {
+    if (!CanCompareWithSaved(&wnd)) return;
+    const std::string path = wnd.GetTitle();
+    std::unique_ptr<CByteSource> saved;
+    try {
+        if (wnd.m_nLineEnds == LINEEND_MAC) {
+            // Lines that end in a CR alone: read as the editor reads them.
+            std::string data;
+            host.Files().ReadFile(path, EDIT_LIMIT, data);
+            saved = std::make_unique<CMemorySource>(ToControlText(data, LINEEND_MAC));
+        } else {
+            saved = host.Files().OpenRead(path);
+        }
+    } catch (const CFileException& e) {
+        ::MessageBeep(MB_ICONEXCLAMATION);
+        host.ReportFileError(path, e.m_cause);
+        return;
+    } catch (const std::bad_alloc&) {
+        host.MemoryAlert();
+        return;
+    }
+    CMemorySource current(wnd.m_edit.GetText());
+    RunCompare(host, host.Format(IDS_COMPARE_SAVED_TITLE, path.c_str()), path, *saved, wnd.GetTitle(),
+               current);
+}

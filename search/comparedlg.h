@@ -1,0 +1,42 @@
+// File compare in the program: the Compare Files dialog, the command that runs it, and Compare with
+// Saved for an edit window; both list the differences in a results log.
+#pragma once
+
+#include "edit/fileedit.h"
+#include "edit/winhost.h"
+#include "framework/dialog.h"
+#include "resources/resource.h"
+
+#include <string>
+
+class CCompareDialog : public CDialog {
+public:
+    explicit CCompareDialog(CWinHost& host);
+
+    // Full paths after OK; what the fields start with before.
+    std::string m_strFirst;
+    std::string m_strSecond;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    bool OnCommand(UINT nId, UINT nCode, HWND hCtl) override;
+
+private:
+    void EnableOK();
+    void Browse();
+    // The full path of an existing plain file named in the field; false, said and focused, if none.
+    bool CheckName(int nId, std::string& strPath);
+    int Say(UINT nType, const std::string& strText);
+
+    CWinHost& m_host;
+    int m_nFocus = IDC_COMPARE_FIRST; // the field Browse fills
+};
+
+// Command "Compare Files": offers the modified windows for saving, asks for two files and lists their
+// differences in a new log.
+void CompareFiles(CWinHost& host);
+// Command "Compare with Saved": the window's file on disk against its text now, nothing saved.
+void CompareWithSaved(CWinHost& host, CQxFileEdit& wnd);
+// Whether a window has a file to compare its text with.
+bool CanCompareWithSaved(const CQxChild* pChild);

@@ -1,0 +1,29 @@
+// A results log as the output of the long-running file tools (Global Search, File Compare, Extract
+// Strings): lines collected in batches, the progress box pumped, a file's name on the status bar.
+#pragma once
+
+#include "dialogs/dlghelp.h"
+#include "edit/winhost.h"
+#include "search/grep.h"
+#include "search/qxlog.h"
+
+#include <string>
+
+class CLogOutput : public CGrepOutput {
+public:
+    CLogOutput(CWinHost& host, CQxLog& log, CProgressBox& box);
+
+    // The log window may be closed while the box is pumped; then it takes no more lines.
+    bool LogAlive() const { return CWindow::FromHandle(m_hLog) == &m_log; }
+    bool AppendLine(std::string_view line) override;
+    void BeginFile(const std::string& strPath) override;
+    void Pump() override;
+
+private:
+    CWinHost& m_host;
+    CQxLog& m_log;
+    HWND m_hLog;
+    CProgressBox& m_box;
+    std::string m_line;
+    DWORD m_dwFlushed;
+};

@@ -1,0 +1,173 @@
+// Extract Strings: the scan buffer and its refill, the anchored match at each position, the lines.
+#include "search/strings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The log took no more lines; ScanFile stops there.
+class CLogFull {};
+
+// The length of the bracket expression at the start of s, by the compiler's own rule (a ']' first in
+// the set is a member; "\t" is a tab; a '-' before the closing ']' is a member); 0 when there is none.
+std::size_t BracketLength(const std::string& s) {
+    if (s.empty() || s[0] != '[') return 0;
+    std::size_t i = 1;
+    if (i < s.size() && s[i] == '^') ++i;
+    auto member = [&]() {
+        const char c = s[i++];
+        if (c == '\\' && i < s.size() && s[i] == 't') ++i;
+        return c;
+    };
+    for (bool bFirst = true;; bFirst = false) {
+        if (i >= s.size()) return 0;
+        const char c = member();
+        if (c == ']' && !bFirst) return i;
+        if (i < s.size() && s[i] == '-' && !(i + 1 < s.size() && s[i + 1] == ']')) {
+            ++i;
+            if (i >= s.size()) return 0;
+            member();
+        }
+    }
+}
+
+} // namespace
+
+bool FindRunPattern(const std::string& strPattern, bool abSet[256], int32_t& nMin) {
+    const std::size_t nSet = BracketLength(strPattern);
+    if (nSet == 0 || strPattern.size() < nSet + 1) return false;
+    const char q = strPattern.back();
+    if (q != '+' && q != '*') return false;
+    const std::size_t nBody = strPattern.size() - 1;
+    if (nBody % nSet != 0) return false;
+    const std::string set = strPattern.substr(0, nSet);
+    for (std::size_t at = nSet; at < nBody; at += nSet)
+        if (strPattern.compare(at, nSet, set) != 0) return false;
+    // The set as the engine sees it: each byte alone either matches one byte or nothing.
+    PatternBuffer one;
+    if (CompilePattern(set.data(), static_cast<int32_t>(set.size()), one) != REGEX_OK) return false;
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        const int32_t m = MatchPattern(one, &ch, 1, 0, 1, nullptr);
+        if (m != 1 && m != REGEX_NO_MATCH) return false;
+        abSet[c] = m == 1;
+    }
+    const auto nSets = static_cast<int32_t>(nBody / nSet);
+    // An empty match is no string, so a pattern that may match nothing lists runs of one or more.
+    nMin = std::max<int32_t>(1, q == '+' ? nSets : nSets - 1);
+    return true;
+}
+
+CStringScanner::CStringScanner(PatternBuffer& buffer, const std::string& strPattern, CGrepOutput& out,
+                               std::string strGaveUp, bool bRunScan)
+    : m_buffer(buffer), m_out(out), m_strGaveUp(std::move(strGaveUp)) {
+    if (!bRunScan || m_buffer.m_bFoldCase || !FindRunPattern(strPattern, m_abRun, m_nRunMin)) m_nRunMin = 0;
+    if (!m_buffer.m_bMapValid) BuildFirstCharMap(m_buffer);
+}
+
+// The match at p over n bytes as MatchPattern answers it; nSkip is how many positions from p on
+// are known to give no string (at least 1 when the answer is not a string).
+int32_t CStringScanner::Match(const char* p, int32_t n, int32_t& nSkip) {
+    nSkip = 1;
+    if (m_nRunMin > 0) {
+        int32_t nRun = 0;
+        const auto* q = reinterpret_cast<const unsigned char*>(p);
+        while (nRun < n && m_abRun[q[nRun]])
+            ++nRun;
+        if (nRun >= m_nRunMin) return nRun;
+        // Every position up to the byte that ended the run starts a shorter run, or none.
+        nSkip = std::min(nRun + 1, n);
+        return REGEX_NO_MATCH;
+    }
+    if (m_buffer.m_bMapValid && m_buffer.m_nCanMatchEmpty != 1 &&
+        !m_buffer.m_abFirstChar[static_cast<unsigned char>(*p)])
+        return REGEX_NO_MATCH; // no match begins with this byte; at most an empty one
+    return MatchPattern(m_buffer, p, n, 0, n, nullptr);
+}
+
+void CStringScanner::LogString(const std::string& strName, uint64_t lOffset, const char* p, std::size_t n) {
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "(0x%.4llx): ", static_cast<unsigned long long>(lOffset));
+    m_line.assign(strName);
+    m_line += hex;
+    const std::size_t nAt = m_line.size();
+    m_line.append(p, n);
+    // A line end or a NUL would break the line; every control byte is shown alike.
+    for (auto it = m_line.begin() + static_cast<std::ptrdiff_t>(nAt); it != m_line.end(); ++it)
+        if (static_cast<unsigned char>(*it) < 0x20) *it = '.';
+    if (!m_out.AppendLine(m_line)) throw CLogFull();
+    ++m_result.m_lLines;
+}
+
+bool CStringScanner::ScanFile(const std::string& strName, CByteSource& source) {
+    if (m_result.m_bLogFull) return false;
+    if (!m_pBlock) m_pBlock = std::make_unique<char[]>(STRINGS_BLOCK);
+    try {
+        char* const pBlock = m_pBlock.get();
+        auto fill = [&](char* pAt, std::size_t nWant) {
+            std::size_t nGot = 0;
+            while (nGot < nWant) {
+                std::size_t n = source.Read(pAt + nGot, nWant - nGot);
+                if (n == 0) break;
+                nGot += n;
+            }
+            return nGot;
+        };
+        m_out.Pump();
+        std::size_t nRead = fill(pBlock, STRINGS_BLOCK);
+        bool bAtEnd = nRead < STRINGS_BLOCK;
+        auto n = static_cast<int32_t>(nRead);
+        const char* p = pBlock;
+        uint64_t lOffset = 0;
+        bool bGaveUp = false; // the last position gave up too: one report for a stretch
+        while (n > 0) {
+            int32_t nSkip = 1;
+            const int32_t m = Match(p, n, nSkip);
+            if (m > 0) {
+                bGaveUp = false;
+                m_out.Pump();
+                for (int32_t nLeft = m; nLeft > 0;) {
+                    const int32_t nPiece = std::min<int32_t>(nLeft, static_cast<int32_t>(STRINGS_PIECE));
+                    LogString(strName, lOffset, p, static_cast<std::size_t>(nPiece));
+                    p += nPiece;
+                    lOffset += static_cast<uint64_t>(nPiece);
+                    n -= nPiece;
+                    nLeft -= nPiece;
+                }
+            } else {
+                if (m == REGEX_GAVE_UP) {
+                    if (!bGaveUp) {
+                        ++m_result.m_lGaveUp;
+                        if (!m_out.AppendLine(FormatText(m_strGaveUp, strName.c_str(),
+                                                         static_cast<unsigned long long>(lOffset))))
+                            throw CLogFull();
+                    }
+                    bGaveUp = true;
+                } else {
+                    bGaveUp = false;
+                }
+                p += nSkip;
+                lOffset += static_cast<uint64_t>(nSkip);
+                n -= nSkip;
+            }
+            if (!bAtEnd && n <= static_cast<int32_t>(STRINGS_KEEP)) {
+                m_out.Pump();
+                const std::size_t nMove = STRINGS_BLOCK - STRINGS_KEEP;
+                std::memcpy(pBlock, pBlock + nMove, STRINGS_KEEP);
+                p -= nMove;
+                nRead = fill(pBlock + STRINGS_KEEP, nMove);
+                bAtEnd = nRead < nMove;
+                n += static_cast<int32_t>(nRead);
+            }
+        }
+    } catch (CFileException& e) {
+        e.m_strFileName = strName;
+        throw;
+    } catch (const CLogFull&) {
+        m_result.m_bLogFull = true;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,63 @@
+// Extract Strings without windows: the runs of a file's bytes that a pattern matches, listed with
+// their offsets as lines a log can lead back from. Portable: a byte source in, log lines out.
+#pragma once
+
+#include "core/filesystem.h"
+#include "search/grep.h"
+#include "search/regex.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Four or more printable ASCII characters.
+inline constexpr char STRINGS_DEFAULT_PATTERN[] = "[ -~][ -~][ -~][ -~]+";
+// The scan buffer, and what stays of it when it is refilled: a match never reaches past the bytes in
+// the buffer, so a run longer than what is left there is listed as two strings.
+inline constexpr std::size_t STRINGS_BLOCK = 0x8400;
+inline constexpr std::size_t STRINGS_KEEP = 0x400;
+// The longest text of one log line; a longer string goes on in the next line, at its own offset.
+inline constexpr std::size_t STRINGS_PIECE = 128;
+
+struct CStringsResult {
+    long m_lLines = 0;       // string lines written
+    long m_lGaveUp = 0;      // places where the pattern was too complex to decide, each logged
+    bool m_bLogFull = false; // the log took no more lines: the scan stopped there
+};
+
+class CStringScanner {
+public:
+    // The pattern must be compiled from strPattern (case-sensitive). strGaveUp is the printf format
+    // of the line that reports a place where the match gave up: name, then offset (unsigned long
+    // long). Without bRunScan every position goes to the matcher, as tests compare.
+    CStringScanner(PatternBuffer& buffer, const std::string& strPattern, CGrepOutput& out,
+                   std::string strGaveUp, bool bRunScan = true);
+
+    // Lists the strings of one file as "name(0x01f4): text", the text at most STRINGS_PIECE bytes,
+    // bytes below 0x20 shown as '.' so each stays one line. False once the log is full. A read error
+    // passes on as CFileException, cancel as CYieldException.
+    bool ScanFile(const std::string& strName, CByteSource& source);
+
+    const CStringsResult& Result() const { return m_result; }
+    // Whether the pattern was recognised as a run of one byte set, scanned by a table.
+    bool UsesRunScan() const { return m_nRunMin > 0; }
+
+private:
+    int32_t Match(const char* p, int32_t n, int32_t& nSkip);
+    void LogString(const std::string& strName, uint64_t lOffset, const char* p, std::size_t n);
+
+    PatternBuffer& m_buffer;
+    CGrepOutput& m_out;
+    std::string m_strGaveUp;
+    CStringsResult m_result;
+    std::unique_ptr<char[]> m_pBlock;
+    // A pattern that is one bracket set repeated (the default is) matches the longest run of its
+    // bytes of at least m_nRunMin: scanned through this table instead of the matcher. 0: not such.
+    int32_t m_nRunMin = 0;
+    bool m_abRun[256] = {};
+    std::string m_line;
+};
+
+// For a pattern written as one bracket set n times, the last one with + or * (n > 0), the set and the
+// least run it matches; false for any other pattern. The set is taken from the engine itself.
+bool FindRunPattern(const std::string& strPattern, bool abSet[256], int32_t& nMin);

@@ -1,0 +1,348 @@
+// File compare without windows: the listing of small pairs line by line, lines equal only when their
+// texts are, the editor's line numbers, read errors naming their file, cancel; and on generated pairs
+// that the listing applied by patch to the first file gives the second, with about as many changed
+// lines as diff lists.
+#include "search/compare.h"
+#include "tests/unit/byte_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+#include <vector>
+
+namespace {
+
+const char NO_NEWLINE[] = "\\ No newline at end of file";
+
+class CListing : public CGrepOutput {
+public:
+    std::string m_strText;
+    int m_nPumps = 0;
+    int m_nCancelAt = -1; // the pump that cancels
+    bool AppendLine(std::string_view line) override {
+        m_strText.append(line);
+        m_strText += '\n';
+        return true;
+    }
+    void Pump() override {
+        if (++m_nPumps == m_nCancelAt) throw CYieldException();
+    }
+};
+
+CCompareResult Compare(const std::string& a, const std::string& b, CListing& out,
+                       std::size_t nLimit = COMPARE_STORE_LIMIT, std::size_t nChunk = 0) {
+    CStringSource first(a, nChunk), second(b, nChunk);
+    CFileCompare compare(out, NO_NEWLINE, nLimit);
+    return compare.Compare("a", first, "b", second);
+}
+
+std::string Listing(const std::string& a, const std::string& b) {
+    CListing out;
+    Compare(a, b, out, COMPARE_STORE_LIMIT, 5); // reads of five bytes: lines arrive in pieces
+    return out.m_strText;
+}
+
+std::string Lines(int from, int to, const std::string& prefix = "line") {
+    std::string s;
+    for (int i = from; i <= to; ++i)
+        s += prefix + std::to_string(i) + "\n";
+    return s;
+}
+
+TEST(Compare, SmallPairsAreListedInTheNormalFormat) {
+    // Same length class, hash and check: characters 16 apart weigh the same in the rolling hash.
+    const std::string x = "a" + std::string(15, 'x') + "b", y = "b" + std::string(15, 'x') + "a";
+    const std::string longLine(200, 'L');
+    struct {
+        const char* name;
+        std::string a, b, listing;
+    } cases[] = {
+        {"identical", Lines(1, 9), Lines(1, 9), ""},
+        {"both empty", "", "", ""},
+        // Step is regained only after three agreeing lines, so the two before the insertion go too.
+        {"insertion after two lines", "1\n2\n3\n4\n5\n", "1\n2\nX\n3\n4\n5\n",
+         "1,2c1,3\n< 1\n< 2\n---\n> 1\n> 2\n> X\n"},
+        {"extra lines at the end", Lines(1, 5), Lines(1, 7), "5a6,7\n> line6\n> line7\n"},
+        {"lines missing at the end", Lines(1, 7), Lines(1, 5), "6,7d5\n< line6\n< line7\n"},
+        {"a changed line", Lines(1, 9), Lines(1, 4) + "new\n" + Lines(6, 9), "5c5\n< line5\n---\n> new\n"},
+        {"an inserted line", Lines(1, 9), Lines(1, 4) + "new\n" + Lines(5, 9), "4a5\n> new\n"},
+        {"a deleted line", Lines(1, 9), Lines(1, 4) + Lines(6, 9), "5d4\n< line5\n"},
+        {"all different", "a\nb\n", "c\n", "1,2c1\n< a\n< b\n---\n> c\n"},
+        {"first empty", "", "a\n", "0a1\n> a\n"},
+        {"second empty", "a\n", "", "1d0\n< a\n"},
+        {"CR LF is LF", "a\r\nb\r\nc\r\n", "a\nb\nc\n", ""},
+        {"a last line without its line end differs", Lines(1, 4) + "end", Lines(1, 4) + "end\n",
+         "5c5\n< end\n" + std::string(NO_NEWLINE) + "\n---\n> end\n"},
+        {"equal hash and check, different text", x + "\n" + Lines(1, 4), y + "\n" + Lines(1, 4),
+         "1c1\n< " + x + "\n---\n> " + y + "\n"},
+        // A 200-character line is one line, as in the editor.
+        {"a long line keeps one number", longLine + "\n" + Lines(1, 6),
+         longLine + "\n" + Lines(1, 2) + "X\n" + Lines(4, 6), "4c4\n< line3\n---\n> X\n"},
+        {"a NUL is shown as a blank", std::string("a\0b\n", 4) + Lines(1, 4), "ab\n" + Lines(1, 4),
+         "1c1\n< a b\n---\n> ab\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Listing(c.a, c.b), c.listing) << c.name;
+}
+
+TEST(Compare, LineNumbersGoPast16Bits) {
+    std::string a = Lines(1, 70000), b = Lines(1, 68999) + "changed\n" + Lines(69001, 70000);
+    EXPECT_EQ(Listing(a, b), "69000c69000\n< line69000\n---\n> changed\n");
+}
+
+TEST(Compare, ALongChangedRegionIsListedAsOneBlockWhileTheStoreHoldsIt) {
+    // 30,000 changed lines take about 2 MB of store: far past one 64 KB segment.
+    std::string a = Lines(1, 30000, "old") + Lines(1, 10), b = Lines(1, 30000, "new") + Lines(1, 10);
+    CListing out;
+    CCompareResult r = Compare(a, b, out);
+    EXPECT_EQ(r.m_lBlocks, 1);
+    EXPECT_EQ(r.m_lDeleted, 30000);
+    EXPECT_EQ(r.m_lInserted, 30000);
+    EXPECT_EQ(out.m_strText.substr(0, out.m_strText.find('\n')), "1,30000c1,30000");
+
+    // A small store forces the oldest lines out in blocks of eleven from each file.
+    CListing small;
+    r = Compare(a, b, small, 4096);
+    EXPECT_GT(r.m_lBlocks, 1000);
+    EXPECT_EQ(small.m_strText.substr(0, small.m_strText.find('\n')), "1,11c1,11");
+    EXPECT_EQ(r.m_lDeleted, 30000);
+}
+
+TEST(Compare, AReadErrorNamesTheFileThatFailed) {
+    CListing out;
+    CStringSource first(Lines(1, 100)), second(Lines(1, 100));
+    second.m_nFailAt = 300;
+    CFileCompare compare(out, NO_NEWLINE);
+    try {
+        compare.Compare("c:\\one.txt", first, "c:\\two.txt", second);
+        ADD_FAILURE() << "no error";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_strFileName, "c:\\two.txt");
+        EXPECT_EQ(e.m_cause, CFileException::hardIO);
+    }
+}
+
+TEST(Compare, CancelKeepsWhatWasListed) {
+    std::string a, b;
+    for (int i = 0; i < 200; ++i) {
+        a += Lines(i * 10, i * 10 + 9);
+        b += Lines(i * 10, i * 10 + 4) + "x" + std::to_string(i) + "\n" + Lines(i * 10 + 6, i * 10 + 9);
+    }
+    CListing whole, part;
+    Compare(a, b, whole);
+    part.m_nCancelAt = 20;
+    CCompareResult r = Compare(a, b, part);
+    EXPECT_TRUE(r.m_bCancelled);
+    EXPECT_FALSE(part.m_strText.empty());
+    EXPECT_LT(part.m_strText.size(), whole.m_strText.size());
+    EXPECT_EQ(whole.m_strText.compare(0, part.m_strText.size(), part.m_strText), 0);
+}
+
+// ---- against the reference tools ----
+
+// A directory of its own for the files handed to the reference tools, removed afterwards.
+class CScratch {
+public:
+    CScratch() {
+        std::random_device rd;
+        m_dir =
+            (std::filesystem::temp_directory_path() / ("orbeld_compare_" + std::to_string(rd()))).string();
+        std::filesystem::create_directories(m_dir);
+    }
+    ~CScratch() { std::filesystem::remove_all(m_dir); }
+    CScratch(const CScratch&) = delete;
+    CScratch& operator=(const CScratch&) = delete;
+    std::string Write(const std::string& name, const std::string& data) {
+        std::string path = m_dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << data;
+        return path;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::string m_dir;
+};
+
+// The reference tools are the build machine's; the Windows build of these tests goes without.
+bool HaveTools() {
+#ifdef _WIN32
+    return false;
+#else
+    return ::access("/usr/bin/patch", X_OK) == 0 && ::access("/usr/bin/diff", X_OK) == 0;
+#endif
+}
+
+// A command's exit code and what it printed.
+int RunCommand(const std::string& cmd, std::string& output) {
+#ifdef _WIN32
+    (void)cmd;
+    output.clear();
+    return -1;
+#else
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+        output.append(buf, n);
+    return ::pclose(p);
+#endif
+}
+
+// Lines changed, inserted and deleted, moved, repeated and blank, by a seed.
+std::pair<std::string, std::string> GeneratedPair(unsigned nSeed, int nLines) {
+    std::mt19937 rng(nSeed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    std::vector<std::string> a;
+    for (int i = 0; i < nLines; ++i) {
+        switch (pick(10)) {
+        case 0:
+            a.push_back("");
+            break; // blank lines, some in runs
+        case 1:
+            a.push_back("}");
+            break; // a line repeated everywhere
+        case 2:
+            a.push_back("common " + std::to_string(pick(5)));
+            break; // repeated among a few
+        default:
+            a.push_back("line " + std::to_string(i) + " " + std::to_string(pick(1000)));
+        }
+        if (pick(20) == 0)
+            for (int k = pick(6); k > 0; --k)
+                a.push_back("");
+    }
+    std::vector<std::string> b = a;
+    for (int edit = 0, n = nLines / 15 + 1; edit < n && !b.empty(); ++edit) {
+        std::size_t at = static_cast<std::size_t>(pick(static_cast<int>(b.size())));
+        int len = 1 + pick(5);
+        switch (pick(5)) {
+        case 0: // insertion
+            for (int k = 0; k < len; ++k)
+                b.insert(b.begin() + static_cast<std::ptrdiff_t>(at),
+                         "inserted " + std::to_string(pick(100)));
+            break;
+        case 1: // deletion
+            b.erase(b.begin() + static_cast<std::ptrdiff_t>(at),
+                    b.begin() + static_cast<std::ptrdiff_t>(std::min(b.size(), at + len)));
+            break;
+        case 2: // change
+            for (std::size_t k = at; k < std::min(b.size(), at + len); ++k)
+                b[k] = "changed " + std::to_string(pick(100));
+            break;
+        case 3: { // a block moved elsewhere
+            std::size_t end = std::min(b.size(), at + len + 3);
+            std::vector<std::string> moved(b.begin() + static_cast<std::ptrdiff_t>(at),
+                                           b.begin() + static_cast<std::ptrdiff_t>(end));
+            b.erase(b.begin() + static_cast<std::ptrdiff_t>(at),
+                    b.begin() + static_cast<std::ptrdiff_t>(end));
+            std::size_t to = b.empty() ? 0 : static_cast<std::size_t>(pick(static_cast<int>(b.size())));
+            b.insert(b.begin() + static_cast<std::ptrdiff_t>(to), moved.begin(), moved.end());
+            break;
+        }
+        default: // a line repeated
+            b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), len, b[at]);
+        }
+    }
+    auto join = [](const std::vector<std::string>& v) {
+        std::string s;
+        for (const std::string& l : v)
+            s += l + "\n";
+        return s;
+    };
+    return {join(a), join(b)};
+}
+
+// Applies the listing to the first file with patch; the result.
+std::string Patched(CScratch& dir, const std::string& a, const std::string& listing) {
+    std::string fa = dir.Write("a.txt", a), fd = dir.Write("listing.diff", listing);
+    std::string out = dir.m_dir + "/out.txt";
+    std::filesystem::remove(out);
+    std::string said;
+    EXPECT_EQ(RunCommand("/usr/bin/patch --normal -s -o " + out + " " + fa + " " + fd + " 2>&1", said), 0)
+        << said;
+    return CScratch::Read(out);
+}
+
+TEST(Compare, TheListingAppliedByPatchGivesTheSecondFile) {
+    if (!HaveTools()) GTEST_SKIP() << "/usr/bin/patch or /usr/bin/diff is missing";
+    CScratch dir;
+    struct CPair {
+        std::string name;
+        std::string a, b;
+        std::size_t nLimit;
+    };
+    std::vector<CPair> all = {
+        {"last lines without line ends", "1\n2\n3\n4\nold", "1\n2\n3\n4\nnew", COMPARE_STORE_LIMIT},
+        {"a line end added at the end", "1\n2\n3\n4\n5", "1\n2\n3\n4\n5\n", COMPARE_STORE_LIMIT},
+        {"blank-line runs", "a\n\n\n\nb\n\n\nc\n\n\n\n\n", "a\n\n\nb\n\n\n\n\nc\n\n", COMPARE_STORE_LIMIT},
+    };
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        auto [a, b] = GeneratedPair(seed, 50 + static_cast<int>(seed) * 20);
+        // Every fourth pair with a store so small that it is flushed again and again.
+        all.push_back(
+            {"seed " + std::to_string(seed), a, b, seed % 4 == 0 ? std::size_t{2048} : COMPARE_STORE_LIMIT});
+    }
+    for (const auto& c : all) {
+        CListing out;
+        CCompareResult r = Compare(c.a, c.b, out, c.nLimit);
+        EXPECT_EQ(Patched(dir, c.a, out.m_strText), c.b) << c.name << "\n" << out.m_strText;
+        EXPECT_FALSE(r.m_bCancelled || r.m_bLogFull);
+    }
+}
+
+// Lines diff marks with < or >.
+long DiffChangedLines(CScratch& dir, const std::string& a, const std::string& b) {
+    std::string listing;
+    RunCommand("/usr/bin/diff " + dir.Write("a.txt", a) + " " + dir.Write("b.txt", b), listing);
+    std::istringstream in(listing);
+    long n = 0;
+    for (std::string line; std::getline(in, line);)
+        n += !line.empty() && (line[0] == '<' || line[0] == '>');
+    return n;
+}
+
+TEST(Compare, ChangedLinesStayCloseToDiffsOnAOnePercentChange) {
+    if (!HaveTools()) GTEST_SKIP() << "/usr/bin/diff is missing";
+    CScratch dir;
+    std::mt19937 rng(7);
+    std::string a, b;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line = "line " + std::to_string(i) + " value " + std::to_string(rng() % 100000);
+        a += line + "\n";
+        switch (rng() % 300) { // 1% of the lines: changed, deleted or inserted in even parts
+        case 0:
+            b += "changed " + line + "\n";
+            break;
+        case 1:
+            break;
+        case 2:
+            b += "inserted\n" + line + "\n";
+            break;
+        default:
+            b += line + "\n";
+        }
+    }
+    CListing out;
+    CCompareResult r = Compare(a, b, out);
+    long lOurs = r.m_lDeleted + r.m_lInserted, lDiff = DiffChangedLines(dir, a, b);
+    ASSERT_GT(lDiff, 0);
+    double dRatio = static_cast<double>(lOurs) / static_cast<double>(lDiff);
+    std::printf("changed lines: ours %ld, diff %ld, ratio %.3f\n", lOurs, lDiff, dRatio);
+    // Changes less than three lines apart are listed as one block, with the lines between.
+    EXPECT_GE(dRatio, 1.0);
+    EXPECT_LT(dRatio, 1.3);
+    EXPECT_EQ(Patched(dir, a, out.m_strText), b);
+}
+
+} // namespace

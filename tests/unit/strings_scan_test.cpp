@@ -1,0 +1,175 @@
+// Extract Strings without windows: which runs are listed and where, pieces of 128, the refill of the
+// scan buffer, control bytes kept inside one line, a match that gave up reported, the table scan of
+// set-run patterns answering as the matcher does, and read errors naming their file.
+#include "search/strings.h"
+#include "tests/unit/byte_source.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+const char GAVE_UP[] = "%s(0x%.4llx): gave up";
+
+class CLines : public CGrepOutput {
+public:
+    std::string m_strText;
+    bool AppendLine(std::string_view line) override {
+        m_strText.append(line);
+        m_strText += '\n';
+        return true;
+    }
+};
+
+std::string Scan(const std::string& data, const std::string& pattern = STRINGS_DEFAULT_PATTERN,
+                 bool bRunScan = true, std::size_t nChunk = 0) {
+    PatternBuffer buffer(40);
+    EXPECT_EQ(CompilePattern(pattern.data(), static_cast<int32_t>(pattern.size()), buffer), REGEX_OK)
+        << pattern;
+    CLines out;
+    CStringScanner scanner(buffer, pattern, out, GAVE_UP, bRunScan);
+    CStringSource source(data, nChunk);
+    EXPECT_TRUE(scanner.ScanFile("f.exe", source));
+    return out.m_strText;
+}
+
+TEST(ExtractStrings, RunsAreListedWithTheirOffsetsInPiecesOf128) {
+    const std::string a128(128, 'a'), b129(129, 'b');
+    struct {
+        const char* name;
+        std::string data, pattern, listing;
+    } cases[] = {
+        {"four or more printable",
+         std::string("\x01"
+                     "abc"
+                     "\x02"
+                     "abcd"
+                     "\x7f"
+                     "hello world\0",
+                     23),
+         STRINGS_DEFAULT_PATTERN, "f.exe(0x0005): abcd\nf.exe(0x000a): hello world\n"},
+        {"exactly three is no string",
+         "\x01"
+         "xyz"
+         "\x02",
+         STRINGS_DEFAULT_PATTERN, ""},
+        {"128 characters, one line", "\x01" + a128 + "\x01", STRINGS_DEFAULT_PATTERN,
+         "f.exe(0x0001): " + a128 + "\n"},
+        {"129 characters, two lines", b129, STRINGS_DEFAULT_PATTERN,
+         "f.exe(0x0000): " + std::string(128, 'b') + "\nf.exe(0x0080): b\n"},
+        {"an empty-matching pattern lists only its runs", "axxbx", "x*",
+         "f.exe(0x0001): xx\nf.exe(0x0004): x\n"},
+        {"control bytes inside a string are dots", std::string("ab\tc\r\nd\0e|", 10), "[^|][^|][^|][^|]+",
+         "f.exe(0x0000): ab.c..d.e\n"},
+        {"offsets past 16 bits", std::string(0x12345, '\x01') + "text", STRINGS_DEFAULT_PATTERN,
+         "f.exe(0x12345): text\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Scan(c.data, c.pattern), c.listing) << c.name;
+        EXPECT_EQ(Scan(c.data, c.pattern, false, 7), c.listing) << c.name << " (matcher, small reads)";
+    }
+}
+
+TEST(ExtractStrings, TheRefillDecidesWhereLongRunsAreSplit) {
+    // A run across the first refill (at 0x8000 from the start, when 1 KB is left) is whole.
+    std::string data(0x8400 - 600, '\x01');
+    data += std::string(900, 'r') + std::string(0x10000, '\x01');
+    std::string expected;
+    for (std::size_t at = 0; at < 900; at += 128)
+        expected += "f.exe(0x" +
+                    [](std::size_t n) {
+                        char b[16];
+                        std::snprintf(b, sizeof b, "%.4zx", n);
+                        return std::string(b);
+                    }(0x8400 - 600 + at) +
+                    "): " + std::string(std::min<std::size_t>(128, 900 - at), 'r') + "\n";
+    EXPECT_EQ(Scan(data), expected);
+    EXPECT_EQ(Scan(data, STRINGS_DEFAULT_PATTERN, false), expected);
+
+    // A run longer than what the buffer holds ends at the buffer's end and goes on as a new string.
+    std::string listing = Scan(std::string(0x8400 - 2000, '\x01') + std::string(3000, 'q'));
+    EXPECT_NE(
+        listing.find("f.exe(0x83b0): " + std::string(80, 'q') + "\nf.exe(0x8400): " + std::string(128, 'q')),
+        std::string::npos)
+        << listing;
+}
+
+TEST(ExtractStrings, TheTableScanAnswersAsTheMatcher) {
+    std::mt19937 rng(11);
+    for (int kind = 0; kind < 3; ++kind) {
+        std::string data(200000, '\0');
+        for (char& c : data) {
+            unsigned r = rng();
+            // Random bytes; text with zeros between; long printable stretches with a few breaks.
+            c = kind == 0   ? static_cast<char>(r)
+                : kind == 1 ? (r % 3 ? static_cast<char>('a' + r % 26) : '\0')
+                            : (r % 500 ? static_cast<char>(' ' + r % 95) : '\n');
+        }
+        for (const char* pattern : {STRINGS_DEFAULT_PATTERN, "[a-z][a-z]+", "[]a-]*", "[^\t]+"}) {
+            PatternBuffer probe;
+            CLines sink;
+            ASSERT_EQ(CompilePattern(pattern, static_cast<int32_t>(std::strlen(pattern)), probe), REGEX_OK);
+            EXPECT_TRUE(CStringScanner(probe, pattern, sink, GAVE_UP).UsesRunScan()) << pattern;
+            EXPECT_EQ(Scan(data, pattern, true), Scan(data, pattern, false, 4093))
+                << pattern << " kind " << kind;
+        }
+    }
+}
+
+TEST(ExtractStrings, OnlySetRunsAreTakenForTheTableScan) {
+    struct {
+        const char* pattern;
+        bool bRun;
+        int32_t nMin;
+    } cases[] = {
+        {STRINGS_DEFAULT_PATTERN, true, 4},
+        {"[a-z]+", true, 1},
+        {"[a-z][a-z]*", true, 1},
+        {"[]x]+", true, 1},
+        {"[ -~][ -~]", false, 0},
+        {"[a][b]+", false, 0},
+        {"ab+", false, 0},
+        {"[a]\\|[b]+", false, 0},
+        {"[ab]+x", false, 0},
+    };
+    for (const auto& c : cases) {
+        bool set[256] = {};
+        int32_t nMin = 0;
+        EXPECT_EQ(FindRunPattern(c.pattern, set, nMin), c.bRun) << c.pattern;
+        if (c.bRun) {
+            EXPECT_EQ(nMin, c.nMin) << c.pattern;
+        }
+    }
+    bool set[256] = {};
+    int32_t nMin = 0;
+    ASSERT_TRUE(FindRunPattern("[]x-]+", set, nMin));
+    EXPECT_TRUE(set[']'] && set['x'] && set['-'] && !set['y']);
+}
+
+TEST(ExtractStrings, AMatchThatGaveUpIsReported) {
+    // A back-reference keeps the plain backtracker, whose a* runs out of failure points here.
+    std::string data = std::string(5000, 'a') + "\x01";
+    std::string listing = Scan(data, "\\(z\\)*a*\\1");
+    EXPECT_EQ(listing.rfind("f.exe(0x0000): gave up\n", 0), 0u) << listing.substr(0, 200);
+}
+
+TEST(ExtractStrings, AReadErrorNamesTheFile) {
+    PatternBuffer buffer;
+    ASSERT_EQ(CompilePattern(STRINGS_DEFAULT_PATTERN, 21, buffer), REGEX_OK);
+    CLines out;
+    CStringScanner scanner(buffer, STRINGS_DEFAULT_PATTERN, out, GAVE_UP);
+    CStringSource source(std::string(100000, 'x'));
+    source.m_nFailAt = 50000;
+    try {
+        scanner.ScanFile("c:\\bin\\prog.exe", source);
+        ADD_FAILURE() << "no error";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_strFileName, "c:\\bin\\prog.exe");
+        EXPECT_EQ(e.m_cause, CFileException::hardIO);
+    }
+    EXPECT_FALSE(out.m_strText.empty()); // what came before the fault was listed
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+// File compare and Extract Strings in the program's own windows, from the Tools commands through
+// their dialogs: the refusals of the Compare Files dialog, the save question first, the listing in
+// its log, Compare with Saved greyed for untitled windows and saving nothing, Cancel keeping the
+// partial listing, and string lines that name their file and offset.
+#include "core/fileref.h"
+#include "search/compare.h"
+#include "search/qxlog.h"
+#include "search/strings.h"
+#include "tests/win32/app_fixture.h"
+#include "tests/win32/dialog_answerer.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool IsMessageBox(HWND h) {
+    return ::GetDlgItem(h, 0xFFFF) != nullptr;
+}
+bool IsProgressBox(HWND h) {
+    return ::GetDlgItem(h, IDC_PROGRESS_TEXT) && ::GetDlgItem(h, IDCANCEL) && !::GetDlgItem(h, 0xFFFF) &&
+           !::GetDlgItem(h, IDC_COMPARE_FIRST);
+}
+bool HasTitle(HWND h, const char* pszTitle) {
+    char buf[64] = {};
+    ::GetWindowTextA(h, buf, sizeof buf);
+    return lstrcmpA(buf, pszTitle) == 0;
+}
+
+// Fills a dialog of the program, found by its caption, with each set of texts in turn and presses
+// OK; after a refusal (a message box over it) the next set follows. From a thread of its own, since
+// the dialog is modal.
+class CDialogFiller {
+public:
+    using Texts = std::map<int, std::string>;
+    CDialogFiller(const char* pszCaption, std::vector<Texts> steps)
+        : m_strCaption(pszCaption), m_steps(std::move(steps)), m_thread([this] { Run(); }) {}
+    ~CDialogFiller() {
+        m_bStop = true;
+        m_thread.join();
+    }
+    CDialogFiller(const CDialogFiller&) = delete;
+    CDialogFiller& operator=(const CDialogFiller&) = delete;
+    std::size_t StepsDone() const { return m_nDone; }
+
+private:
+    void Run() {
+        for (const Texts& texts : m_steps) {
+            HWND hDlg = nullptr;
+            auto ready = [&] {
+                hDlg = FindOwnDialogBox([&](HWND h) { return HasTitle(h, m_strCaption.c_str()); });
+                return m_bStop || (hDlg && ::IsWindowEnabled(hDlg));
+            };
+            if (!WaitFor(ready, 20000) || m_bStop) return;
+            for (const auto& [nId, text] : texts)
+                ::SetDlgItemTextA(hDlg, nId, text.c_str());
+            ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+            ++m_nDone;
+            // Gone, or a message box disabled it.
+            WaitFor([&] { return m_bStop || !::IsWindow(hDlg) || !::IsWindowEnabled(hDlg); }, 20000);
+        }
+    }
+
+    std::string m_strCaption;
+    std::vector<Texts> m_steps;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<std::size_t> m_nDone{0};
+    std::thread m_thread;
+};
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Files removed at the end of a test, however it ends.
+struct CRemoveFiles {
+    std::vector<std::string> m_paths;
+    ~CRemoveFiles() {
+        for (const std::string& path : m_paths)
+            ::DeleteFileA(path.c_str());
+    }
+};
+
+class CompareWindowTest : public AppTest {
+protected:
+    CQxLog* ActiveLog() { return dynamic_cast<CQxLog*>(ChildFromHandle(Frame().GetActiveChildHandle())); }
+    bool Enabled(UINT nId) {
+        CCmdUI ui;
+        ui.m_nID = nId;
+        return Frame().RouteCommandUI(&ui) && ui.m_bEnable;
+    }
+};
+
+TEST_F(CompareWindowTest, CompareFilesAsksRefusesAndListsTheDifferences) {
+    std::string a = MakeFile("cmp_a.txt", "1\n2\n3\n4\n5\n"),
+                b = MakeFile("cmp_b.txt", "1\r\n2\r\nX\r\n3\r\n4\r\n5\r\n");
+    // A modified window is offered for saving first.
+    std::string edited = MakeFile("cmp_edited.c", "old\r\n");
+    auto* pEdited = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), edited, false, false));
+    ASSERT_NE(pEdited, nullptr);
+    ::SetWindowTextA(pEdited->m_edit.m_hWnd, "new\r\n");
+    pEdited->SetModified(true);
+
+    CDialogAnswerer boxes(IDNO, IsMessageBox);
+    CDialogFiller filler("Compare Files",
+                         {{{IDC_COMPARE_FIRST, s_pDir->Path("cmp_nosuch.txt")}, {IDC_COMPARE_SECOND, b}},
+                          {{IDC_COMPARE_FIRST, a}, {IDC_COMPARE_SECOND, s_pDir->Path("CMP_A.TXT")}},
+                          {{IDC_COMPARE_FIRST, a}, {IDC_COMPARE_SECOND, b}}});
+    Frame().RouteCommand(ID_TOOLS_COMPARE); // the comparison runs before this returns
+    EXPECT_EQ(filler.StepsDone(), 3u);
+    EXPECT_EQ(boxes.Texts(),
+              (std::vector<std::string>{"Save changes to '" + edited + "'\nbefore continuing?",
+                                        "Cannot open\n'" + s_pDir->Path("cmp_nosuch.txt") + "'",
+                                        "It's pointless to compare a file with itself"}));
+    CQxLog* pLog = ActiveLog();
+    ASSERT_NE(pLog, nullptr);
+    EXPECT_EQ(pLog->GetTitle(), "COMPARE " + a + " " + b);
+    EXPECT_FALSE(pLog->m_bNavigable);
+    EXPECT_EQ(pLog->m_edit.GetText(), "1,2c1,3\r\n< 1\r\n< 2\r\n---\r\n> 1\r\n> 2\r\n> X\r\n");
+    EXPECT_FALSE(pLog->m_nFlags & CHILD_MODIFIED);
+    EXPECT_TRUE(::IsWindowEnabled(Frame().m_hWnd));
+    EXPECT_EQ(ReadFileText(edited), "old\r\n"); // answered No: nothing saved
+}
+
+TEST_F(CompareWindowTest, CompareWithSavedListsTheUnsavedChangesAndSavesNothing) {
+    std::string path =
+        MakeFile("cmp_saved.c", "one\ntwo\nthree\nfour\nfive\nsix\nseven\n"); // Unix line ends on disk
+    CQxChild* pUntitled = NewUntitledWindow(Frame());
+    ASSERT_NE(pUntitled, nullptr);
+    Pump();
+    EXPECT_FALSE(Enabled(ID_TOOLS_COMPARE_SAVED)); // an untitled window has no file
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), path, false, false));
+    ASSERT_NE(pWnd, nullptr);
+    Pump();
+    EXPECT_TRUE(Enabled(ID_TOOLS_COMPARE_SAVED));
+    ::SetWindowTextA(pWnd->m_edit.m_hWnd, "one\r\ntwo\r\nthree\r\nFOUR\r\nfive\r\nsix\r\nseven\r\neight\r\n");
+    pWnd->SetModified(true);
+
+    Frame().RouteCommand(ID_TOOLS_COMPARE_SAVED);
+    CQxLog* pLog = ActiveLog();
+    ASSERT_NE(pLog, nullptr);
+    EXPECT_EQ(pLog->GetTitle(), "COMPARE SAVED " + path);
+    EXPECT_EQ(pLog->m_edit.GetText(), "4c4\r\n< four\r\n---\r\n> FOUR\r\n7a8\r\n> eight\r\n");
+    EXPECT_EQ(ReadFileText(path), "one\ntwo\nthree\nfour\nfive\nsix\nseven\n");
+    EXPECT_TRUE(pWnd->IsModified());
+    pLog->MDIActivate();
+    Pump();
+    EXPECT_FALSE(Enabled(ID_TOOLS_COMPARE_SAVED)); // a log has no file either
+}
+
+TEST_F(CompareWindowTest, CancelKeepsThePartialListing) {
+    // Long enough that the listing reaches the log (it is moved there a few times a second) well
+    // before the comparison ends.
+    std::string first, second;
+    for (int i = 0; i < 1500000; ++i) {
+        std::string line = "line " + std::to_string(i) + "\n";
+        first += line;
+        second += i % 50 == 25 ? "changed " + line : line;
+    }
+    std::string a = MakeFile("cmp_big1.txt", first), b = MakeFile("cmp_big2.txt", second);
+    CRemoveFiles remove{{a, b}};
+    HWND hClient = Frame().m_hWndMDIClient;
+    const std::string title = "COMPARE " + a + " " + b;
+    {
+        CDialogFiller filler("Compare Files", {{{IDC_COMPARE_FIRST, a}, {IDC_COMPARE_SECOND, b}}});
+        CDialogAnswerer cancel(IDCANCEL, [hClient, title](HWND h) {
+            HWND hLog = ::FindWindowExA(hClient, nullptr, nullptr, title.c_str());
+            return IsProgressBox(h) && hLog &&
+                   ::GetWindowTextLengthA(::GetDlgItem(hLog, IDC_EDIT_CONTROL)) > 0;
+        });
+        Frame().RouteCommand(ID_TOOLS_COMPARE);
+        EXPECT_EQ(cancel.Texts().size(), 1u);
+    }
+    CQxLog* pLog = ActiveLog();
+    ASSERT_NE(pLog, nullptr);
+    std::string partial = pLog->m_edit.GetText();
+    // The whole listing, as the portable comparison makes it.
+    class CText : public CGrepOutput {
+    public:
+        std::string m_strText;
+        bool AppendLine(std::string_view line) override {
+            m_strText.append(line);
+            m_strText += "\r\n";
+            return true;
+        }
+    } whole;
+    CMemorySource s1(first), s2(second);
+    CFileCompare(whole, "").Compare(a, s1, b, s2);
+    EXPECT_FALSE(partial.empty());
+    EXPECT_LT(partial.size(), whole.m_strText.size());
+    EXPECT_EQ(whole.m_strText.compare(0, partial.size(), partial), 0);
+    EXPECT_TRUE(::IsWindowEnabled(Frame().m_hWnd));
+}
+
+TEST_F(CompareWindowTest, ExtractStringsListsLinesThatNameFileAndOffset) {
+    std::string data("\x01\x02"
+                     "Hello"
+                     "\0\0"
+                     "tiny"
+                     "\x01"
+                     "abc"
+                     "\xff",
+                     18);
+    data += std::string(300, 'z') + "\x02";
+    std::string bin = MakeFile("cmp_prog.bin", data);
+    ::SetCurrentDirectoryA(s_pDir->Path("").c_str()); // the log names files relative to it
+    CDialogAnswerer boxes(IDOK, IsMessageBox);
+    // A pattern in error brings the dialog back with the texts entered.
+    CDialogFiller filler("Extract Strings",
+                         {{{IDC_EXTRACT_FILES, "cmp_prog.bin cmp_nosuch.bin"}, {IDC_EXTRACT_PATTERN, "\\("}},
+                          {{IDC_EXTRACT_PATTERN, STRINGS_DEFAULT_PATTERN}}});
+    Frame().RouteCommand(ID_TOOLS_EXTRACT);
+    EXPECT_EQ(filler.StepsDone(), 2u);
+    // A file that cannot be opened is reported with the real reason, and the others are scanned.
+    std::string nosuch = TheApp().m_winSystem.LowerCase(s_pDir->Path("cmp_nosuch.bin"));
+    EXPECT_EQ(boxes.Texts(),
+              (std::vector<std::string>{"Unmatched '\\('",
+                                        "Error accessing '" + nosuch + "'\nThe file could not be located"}));
+
+    CQxLog* pLog = ActiveLog();
+    ASSERT_NE(pLog, nullptr);
+    EXPECT_EQ(pLog->GetTitle(), "Extract Strings: [ -~][ -~][ -~][ -~]+");
+    EXPECT_TRUE(pLog->m_bNavigable);
+    const std::string z128(128, 'z');
+    EXPECT_EQ(pLog->m_edit.GetText(), "cmp_prog.bin(0x0002): Hello\r\ncmp_prog.bin(0x0009): tiny\r\n"
+                                      "cmp_prog.bin(0x0012): " +
+                                          z128 + "\r\ncmp_prog.bin(0x0092): " + z128 +
+                                          "\r\ncmp_prog.bin(0x0112): " + std::string(44, 'z') + "\r\n");
+    // Each line names the file and a byte address, which opens a hex view there.
+    const long offsets[] = {0x2, 0x9, 0x12, 0x92, 0x112};
+    for (long i = 0; i < 5; ++i) {
+        COpenRequest req;
+        ASSERT_GT(ParseLogReference(pLog->m_edit.GetLine(i), req), 0u) << i;
+        EXPECT_TRUE(req.m_bAddress);
+        EXPECT_EQ(req.m_lLine, offsets[i]);
+        EXPECT_EQ(req.m_strFile, "cmp_prog.bin");
+    }
+}
+
+// Run by hand under Xvfb for a picture of both logs: once they are shown it writes the file named by
+// ORBELD_SHOT_READY and waits until the file named by ORBELD_SHOT_DONE exists (the screenshot is taken
+// meanwhile).
+TEST_F(CompareWindowTest, DISABLED_BothLogsForAScreenshot) {
+    const char* pszDone = std::getenv("ORBELD_SHOT_DONE");
+    if (!pszDone) GTEST_SKIP() << "ORBELD_SHOT_DONE is not set";
+    std::string a = MakeFile(
+        "cmp_old.c", "int main()\n{\n    int x = 1;\n    return x;\n}\n/* end */\n/* of */\n/* file */\n");
+    std::string b = MakeFile(
+        "cmp_new.c",
+        "int main()\n{\n    int x = 2;\n    int y = x;\n    return y;\n}\n/* end */\n/* of */\n/* file */\n");
+    const std::string nul(1, '\0');
+    MakeFile("cmp_prog.exe", "MZ" + std::string(30, '\0') + "This program cannot be run in DOS mode.\r\n$" +
+                                 std::string(40, '\0') + "KERNEL32.dll" + nul + "GetProcAddress" + nul +
+                                 "\x01\x02" + std::string(10, '\xff') + "Orbeld strings demo" + nul +
+                                 "\t\tTabbed\ttext" + nul);
+    ::SetCurrentDirectoryA(s_pDir->Path("").c_str());
+    {
+        CDialogFiller filler("Compare Files", {{{IDC_COMPARE_FIRST, a}, {IDC_COMPARE_SECOND, b}}});
+        Frame().RouteCommand(ID_TOOLS_COMPARE);
+    }
+    {
+        CDialogFiller filler("Extract Strings", {{{IDC_EXTRACT_FILES, "cmp_prog.exe"}}});
+        Frame().RouteCommand(ID_TOOLS_EXTRACT);
+    }
+    Frame().RouteCommand(ID_WINDOW_TILE_DOWN);
+    ::ShowWindow(Frame().m_hWnd, SW_MAXIMIZE);
+    Pump();
+    if (const char* pszReady = std::getenv("ORBELD_SHOT_READY")) std::ofstream(pszReady) << "ready\n";
+    WaitFor([&] { return ::GetFileAttributesA(pszDone) != INVALID_FILE_ATTRIBUTES; }, 120000);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "search/strings.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
+#include "view/hexview.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -244,6 +245,15 @@ TEST_F(CompareWindowTest, ExtractStringsListsLinesThatNameFileAndOffset) {
         EXPECT_EQ(req.m_lLine, offsets[i]);
         EXPECT_EQ(req.m_strFile, "cmp_prog.bin");
     }
+    // Going to the second line's source opens the binary in a hex view with the byte at 0x9 selected.
+    pLog->m_edit.GotoLineCol(1, 0);
+    ASSERT_TRUE(pLog->GotoSource());
+    Pump();
+    auto* pHex = dynamic_cast<CHexFileView*>(ChildFromHandle(Frame().GetActiveChildHandle()));
+    ASSERT_NE(pHex, nullptr);
+    EXPECT_EQ(pHex->GetTitle(), TheApp().m_winSystem.LowerCase(bin));
+    EXPECT_EQ(pHex->View().m_anchor.m_nLine, 0);
+    EXPECT_EQ(pHex->View().m_anchor.m_nChar, 9);
 }
 
 // Run by hand under Xvfb for a picture of both logs: once they are shown it writes the file named by

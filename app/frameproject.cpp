@@ -183,17 +183,17 @@ void CQxFrame::OnViewResults(UINT) {
 }
 
 void CQxFrame::OnProjectRun(UINT nID) {
-    CToolSpec spec;
+    CToolSpec tool;
     std::string target = m_settings.GetProjectKey(IDS_KEY_TARGET);
     if (nID == ID_PROJECT_DEBUG) {
-        spec.m_strCommand = m_settings.GetEnvSetting(IDS_ENV_DEBUGGER);
-        spec.m_strArguments = target;
+        tool.m_strCommand = m_settings.GetEnvSetting(IDS_ENV_DEBUGGER);
+        tool.m_strArguments = target;
     } else {
-        spec.m_strCommand = target;
-        spec.m_strArguments = m_settings.GetProjectKey(IDS_KEY_TEST_ARGS);
+        tool.m_strCommand = target;
+        tool.m_strArguments = m_settings.GetProjectKey(IDS_KEY_TEST_ARGS);
     }
-    spec.m_strInitDir = m_settings.m_strProjectDir;
-    RunTool(*this, spec, MacroValues());
+    tool.m_strInitDir = m_settings.m_strProjectDir;
+    RunTool(*this, tool, MacroValues());
 }
 
 // ---- Run and the user tools ----

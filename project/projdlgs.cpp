@@ -43,23 +43,23 @@ std::string BrowseProgram(CWinHost& host, HWND hOwner) {
 
 } // namespace
 
-bool RunTool(CWinHost& host, const CToolSpec& spec, const CMacroValues& values) {
+bool RunTool(CWinHost& host, const CToolSpec& tool, const CMacroValues& values) {
     std::string args, bad;
-    if (!ExpandArguments(spec.m_strArguments, values, args, bad)) {
+    if (!ExpandArguments(tool.m_strArguments, values, args, bad)) {
         host.Ask(MB_OK | MB_ICONEXCLAMATION, IDS_QUOTE_IN_NAME, bad.c_str());
         return false;
     }
-    std::string dir = ExpandMacros(spec.m_strInitDir, values);
+    std::string dir = ExpandMacros(tool.m_strInitDir, values);
     auto nResult = reinterpret_cast<INT_PTR>(
-        ::ShellExecuteA(host.Frame().m_hWnd, nullptr, spec.m_strCommand.c_str(),
+        ::ShellExecuteA(host.Frame().m_hWnd, nullptr, tool.m_strCommand.c_str(),
                         args.empty() ? nullptr : args.c_str(), dir.empty() ? nullptr : dir.c_str(),
-                        (spec.m_nFlags & CToolSpec::TOOL_MINIMIZED) ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL));
+                        (tool.m_nFlags & CToolSpec::TOOL_MINIMIZED) ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL));
     if (nResult >= 32) return true;
     unsigned nId = StartErrorId(static_cast<unsigned long>(nResult));
     if (nId == IDS_LOADMODULE_FAILURE)
-        host.Ask(MB_OK | MB_ICONEXCLAMATION, nId, static_cast<int>(nResult), spec.m_strCommand.c_str());
+        host.Ask(MB_OK | MB_ICONEXCLAMATION, nId, static_cast<int>(nResult), tool.m_strCommand.c_str());
     else
-        host.Ask(MB_OK | MB_ICONEXCLAMATION, nId, spec.m_strCommand.c_str());
+        host.Ask(MB_OK | MB_ICONEXCLAMATION, nId, tool.m_strCommand.c_str());
     return false;
 }
 

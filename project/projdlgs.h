@@ -12,7 +12,7 @@
 
 // Starts a tool: its arguments and directory expanded, its program started as the system would open
 // it; the failure said naming the program. True on success.
-bool RunTool(CWinHost& host, const CToolSpec& spec, const CMacroValues& values);
+bool RunTool(CWinHost& host, const CToolSpec& tool, const CMacroValues& values);
 
 // Shows a project command's output in a read-only window titled "Project Command Error Log".
 void OpenErrorLog(CWinHost& host, const std::string& strPath);

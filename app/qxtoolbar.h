@@ -68,6 +68,7 @@ public:
     CToolItem* Find(UINT nId) const;
     const std::vector<std::unique_ptr<CToolItem>>& Items() const { return m_items; }
     int Height() const { return m_nBarHeight; }
+    HWND Tips() const { return m_hTips; }
 
     Callback m_callback;
 

@@ -5,6 +5,7 @@
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
 
+#include <commctrl.h>
 #include <iterator>
 
 namespace {
@@ -121,6 +122,23 @@ TEST_F(ToolBarTest, ProjectButtonsLeaveAndReturnBeforeHelpKeepingTheOthersInPlac
 
     Frame().ShowProjectButtons(true);
     EXPECT_EQ(snapshot(), before);
+
+    // Every button has a hover tip with its status-bar help, over its new place.
+    std::size_t nButtons = 0;
+    for (const auto& item : Bar().Items()) nButtons += item->IsButton() ? 1 : 0;
+    EXPECT_EQ(static_cast<std::size_t>(::SendMessageA(Bar().Tips(), TTM_GETTOOLCOUNT, 0, 0)), nButtons);
+    for (UINT nId : {ID_FILE_NEW, ID_PROJECT_DEBUG, ID_HELP_CONTEXT}) {
+        char text[256] = {};
+        TTTOOLINFOA ti{};
+        ti.cbSize = sizeof ti;
+        ti.hwnd = Bar().m_hWnd;
+        ti.uId = nId;
+        ti.lpszText = text;
+        ::SendMessageA(Bar().Tips(), TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&ti));
+        EXPECT_EQ(std::string(text), LoadResString(nId)) << nId;
+        ASSERT_TRUE(::SendMessageA(Bar().Tips(), TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&ti)));
+        EXPECT_TRUE(::EqualRect(&ti.rect, &Item(nId).m_rc)) << nId;
+    }
 
     // A 33rd item is refused and not taken.
     std::size_t n = Bar().Items().size();

@@ -128,8 +128,6 @@ void CQxFrame::HideClient(bool bHide) {
 // ---- menus ----
 
 void CQxFrame::SetMenuBar(int nMenu) {
-    BOOL bMax = FALSE;
-    GetActiveChildHandle(&bMax);
     if (nMenu != m_nCurrentMenu) {
         if (nMenu == MENU_CHILD && !m_hMenuChild)
             m_hMenuChild = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_CHILD));
@@ -140,12 +138,18 @@ void CQxFrame::SetMenuBar(int nMenu) {
         m_nCurrentMenu = nMenu;
         m_settings.m_bToolsChanged = true;
     }
+    SetProjectPopupState();
+    if (m_nCurrentMenu == MENU_NOCHILD && !m_settings.m_strProjectDir.empty())
+        m_files.ChangeDirectory(m_settings.m_strProjectDir);
+}
+
+void CQxFrame::SetProjectPopupState() {
+    BOOL bMax = FALSE;
+    GetActiveChildHandle(&bMax);
     int nProject = (m_nCurrentMenu == MENU_CHILD ? PROJECT_POPUP_CHILD : PROJECT_POPUP_NOCHILD) + (bMax ? 1 : 0);
     ::EnableMenuItem(::GetMenu(m_hWnd), static_cast<UINT>(nProject),
                      MF_BYPOSITION | ((m_settings.m_lFlags & FLAG_NO_PROJECT) ? MF_GRAYED : MF_ENABLED));
     ::DrawMenuBar(m_hWnd);
-    if (m_nCurrentMenu == MENU_NOCHILD && !m_settings.m_strProjectDir.empty())
-        m_files.ChangeDirectory(m_settings.m_strProjectDir);
 }
 
 void CQxFrame::RebuildRecentFiles(HMENU hPopup) {
@@ -267,6 +271,7 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_PROJECT_VIEW_RESULTS, ID_PROJECT_VIEW_RESULTS, &CQxFrame::OnViewResults, &CQxFrame::OnUpdateViewResults},
         {ID_TOOLS_RUN, ID_TOOLS_RUN, &CQxFrame::OnToolsRun, nullptr},
         {ID_TOOLS_USER_FIRST, ID_TOOLS_USER_LAST, &CQxFrame::OnUserTool, nullptr},
+        {ID_OPT_GLOBAL_SETTINGS, ID_OPT_GLOBAL_SETTINGS, &CQxFrame::OnGlobalSettings, nullptr},
     };
     return DispatchCommand(this, commands, nID, pUI);
 }

@@ -331,3 +331,19 @@
 #define IDC_RUN_BROWSE 251
 #define IDC_TARGET_DIR 221          // Build Target
 #define IDC_TARGET_TEXT 201
+
+// Window System Metrics and About; the metric descriptions are strings 0-23 and 28-42, each
+// numbered by its GetSystemMetrics index.
+#define IDS_SYSMETRIC_FIRST 0
+#define IDS_APP_RELEASE 102         // the About box's release line
+#define IDS_ABOUT_RESOURCES 980     // the About box's memory figures
+#define IDS_ABOUT_BUILD 981         // the release line with the build's date and compiler
+#define IDD_SYSMETRICS 340
+#define IDC_SM_DESCRIPTION 221
+#define IDC_SM_VALUE 222
+#define IDC_SM_LIST 231
+#define IDD_ABOUT 300
+#define IDC_ABOUT_TITLE 221
+#define IDC_ABOUT_VERSION 222
+#define IDC_ABOUT_RESOURCES 227
+#define IDC_ABOUT_GROUP 213

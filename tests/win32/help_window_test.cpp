@@ -1,4 +1,5 @@
-// Help at the caret in real windows: include lines and the help programs the profile names.
+// Help at the caret in real windows (include lines, help programs named by the profile) and the
+// System Metrics and About dialogs opened from the frame.
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
 #include "view/textview.h"
@@ -18,6 +19,18 @@ std::string ProgramDir() {
 std::string ReadFileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string ItemText(HWND hDlg, int nId) {
+    char text[1024] = {};
+    ::GetDlgItemTextA(hDlg, nId, text, sizeof text);
+    return text;
+}
+
+std::string WindowTitle(HWND h) {
+    char text[256] = {};
+    ::GetWindowTextA(h, text, sizeof text);
+    return text;
 }
 
 // The "Other" environment, whose help values and include path a test sets; the section and the
@@ -119,6 +132,49 @@ TEST_F(HelpTest, AHelpProgramThatCannotStartIsNamed) {
     Frame().RouteCommand(ID_HELP_AT_CARET);
     ASSERT_TRUE(WaitFor([&] { return !answer.Texts().empty(); }));
     EXPECT_NE(answer.Texts()[0].find(missing), std::string::npos) << answer.Texts()[0];
+}
+
+TEST_F(AppTest, SystemMetricsShowsTheValueOfTheChosenMetric) {
+    std::string first, screenName, screenValue;
+    CDialogAnswerer answer(IDCANCEL, [&](HWND h) {
+        if (WindowTitle(h) != "Window System Metrics") return false;
+        first = ItemText(h, IDC_SM_DESCRIPTION) + "|" + ItemText(h, IDC_SM_VALUE);
+        // SM_CXSCREEN is the 27th name.
+        HWND hList = ::GetDlgItem(h, IDC_SM_LIST);
+        ::SendMessageA(hList, LB_SETCURSEL, 26, 0);
+        ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_SM_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+        char name[64] = {};
+        ::SendMessageA(hList, LB_GETTEXT, 26, reinterpret_cast<LPARAM>(name));
+        screenName = name;
+        screenValue = ItemText(h, IDC_SM_VALUE);
+        return true;
+    });
+    Frame().RouteCommand(ID_TOOLS_SYSMETRICS);
+    EXPECT_EQ(first, "Width of a window frame that cannot be sized.|" + std::to_string(::GetSystemMetrics(SM_CXBORDER)));
+    EXPECT_EQ(screenName, "SM_CXSCREEN");
+    EXPECT_EQ(screenValue, std::to_string(::GetSystemMetrics(SM_CXSCREEN)));
+}
+
+TEST_F(AppTest, AboutShowsTitleReleaseBuildAndMemory) {
+    std::string title, version, resources;
+    RECT rcBox{}, rcFrame{};
+    CDialogAnswerer answer(IDOK, [&](HWND h) {
+        if (WindowTitle(h) != "About") return false;
+        title = ItemText(h, IDC_ABOUT_TITLE);
+        version = ItemText(h, IDC_ABOUT_VERSION);
+        resources = ItemText(h, IDC_ABOUT_RESOURCES);
+        ::GetWindowRect(h, &rcBox);
+        return true;
+    });
+    ::GetWindowRect(Frame().m_hWnd, &rcFrame);
+    Frame().RouteCommand(ID_APP_ABOUT);
+    EXPECT_EQ(title, "Orbeld");
+    EXPECT_EQ(version.rfind("Release 1.0, built " __DATE__ " with GCC ", 0), 0u) << version;
+    EXPECT_NE(resources.find("Global Memory:"), std::string::npos) << resources;
+    unsigned long nKb = std::strtoul(resources.c_str() + resources.find(":\t\t") + 3, nullptr, 10);
+    EXPECT_GT(nKb, 0ul) << resources;
+    EXPECT_NE(resources.find("GDI resources:"), std::string::npos) << resources;
+    EXPECT_LE(std::abs((rcBox.left + rcBox.right) - (rcFrame.left + rcFrame.right)) / 2, 16) << "centred over the frame";
 }
 
 } // namespace

@@ -59,12 +59,14 @@ int main(int argc, char** argv) {
     std::vector<std::string> path = IncludeSearchPath({list});
     auto start = std::chrono::steady_clock::now();
     std::size_t nFound = 0;
-    for (int r = 0; r < nRounds; ++r) nFound += !FindIncludedFile(fs, "", "probe.h", false, path).empty();
+    for (int r = 0; r < nRounds; ++r)
+        nFound += !FindIncludedFile(fs, "", "probe.h", false, path).empty();
     double ours = Seconds(start);
 
     double empty = ShellSeconds("true");
     double shell = ShellSeconds("for r in $(seq " + std::to_string(nRounds) + "); do for d in" + dirs +
-                                "; do test -f \"$d/probe.h\" && break; done; done") - empty;
+                                "; do test -f \"$d/probe.h\" && break; done; done") -
+                   empty;
     std::printf("%d lookups over %d directories (found %zu)\n", nRounds, nDirs, nFound);
     std::printf("ours  %.4f s (%.1f us a lookup)\n", ours, ours * 1e6 / nRounds);
     std::printf("shell %.4f s (%.1f us a lookup, bash start-up of %.4f s taken off)\n", shell,

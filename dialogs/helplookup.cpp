@@ -8,6 +8,7 @@
 
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, 107> ENVIRONMENT_KEYWORDS{
     "#define", "#elif", "#else", "#endif", "#if", "#ifdef", "#ifndef", "#include", "#pragma", "#undef",
     "MSDOS", "M_I286", "M_I386", "M_I8086", "M_I86", "M_I86mM", "_CHAR_UNSIGNED", "_DLL", "_FAST",
@@ -22,13 +23,17 @@ constexpr std::array<std::string_view, 107> ENVIRONMENT_KEYWORDS{
     "register", "return", "short", "signed", "sizeof", "static", "struct", "switch", "this", "typedef",
     "union", "unsigned", "virtual", "void", "volatile", "while",
 };
+// clang-format on
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+bool IsBlankOrTab(char c) {
+    return c == ' ' || c == '\t';
+}
 
 } // namespace
 
 bool IsEnvironmentKeyword(std::string_view word) {
-    return std::find(ENVIRONMENT_KEYWORDS.begin(), ENVIRONMENT_KEYWORDS.end(), word) != ENVIRONMENT_KEYWORDS.end();
+    return std::find(ENVIRONMENT_KEYWORDS.begin(), ENVIRONMENT_KEYWORDS.end(), word) !=
+           ENVIRONMENT_KEYWORDS.end();
 }
 
 int ChooseHelpSource(int nSource, std::string_view word) {
@@ -39,7 +44,7 @@ int ChooseHelpSource(int nSource, std::string_view word) {
 std::string HelpWordAt(std::string_view line, std::int32_t nChar) {
     CByteSpan span = HelpWord(line, nChar);
     std::size_t nLength = std::min<std::size_t>(static_cast<std::size_t>(span.nEnd - span.nStart),
-                                                   static_cast<std::size_t>(HELP_WORD_LIMIT));
+                                                static_cast<std::size_t>(HELP_WORD_LIMIT));
     return std::string(line.substr(static_cast<std::size_t>(span.nStart), nLength));
 }
 
@@ -75,19 +80,24 @@ CHelpRequest HelpRequestFor(std::string_view value, std::string_view word) {
 
 unsigned HelpStartErrorId(long nResult) {
     switch (nResult) {
-    case 2: return IDS_CANNOT_OPEN;
-    case 11: return IDS_INVALID_EXE;
-    default: return IDS_LOADMODULE_FAILURE;
+    case 2:
+        return IDS_CANNOT_OPEN;
+    case 11:
+        return IDS_INVALID_EXE;
+    default:
+        return IDS_LOADMODULE_FAILURE;
     }
 }
 
 IncludeLine IncludedFileName(std::string_view line, std::string& strName, bool* pbQuoted) {
     std::size_t p = 0;
-    while (p < line.size() && IsBlankOrTab(line[p])) ++p;
+    while (p < line.size() && IsBlankOrTab(line[p]))
+        ++p;
     if (p >= line.size() || (line[p] != '#' && line[p] != '!')) return IncludeLine::none;
     if (line.substr(p + 1, 7) != "include") return IncludeLine::none;
     p += 8;
-    while (p < line.size() && IsBlankOrTab(line[p])) ++p;
+    while (p < line.size() && IsBlankOrTab(line[p]))
+        ++p;
     if (p >= line.size() || (line[p] != '"' && line[p] != '<')) return IncludeLine::malformed;
     const char cClose = line[p] == '"' ? '"' : '>';
     std::string name;
@@ -119,8 +129,8 @@ std::vector<std::string> IncludeSearchPath(const std::vector<std::string_view>& 
     return dirs;
 }
 
-std::string FindIncludedFile(CFileSystem& fs, const std::string& strDir, const std::string& strName, bool bQuoted,
-                             const std::vector<std::string>& dirs) {
+std::string FindIncludedFile(CFileSystem& fs, const std::string& strDir, const std::string& strName,
+                             bool bQuoted, const std::vector<std::string>& dirs) {
     auto existing = [&fs](const std::string& path) {
         std::string full = fs.FullPath(path);
         return !full.empty() && fs.Probe(full) == CFileSystem::PathKind::file ? full : std::string();

@@ -46,5 +46,5 @@ std::vector<std::string> IncludeSearchPath(const std::vector<std::string_view>& 
 // The full path of an included file: a quoted or absolute name in strDir (the including window's
 // directory; the current one when empty) first, then (unless absolute) each directory of the
 // path. Empty when none exists.
-std::string FindIncludedFile(CFileSystem& fs, const std::string& strDir, const std::string& strName, bool bQuoted,
-                             const std::vector<std::string>& dirs);
+std::string FindIncludedFile(CFileSystem& fs, const std::string& strDir, const std::string& strName,
+                             bool bQuoted, const std::vector<std::string>& dirs);

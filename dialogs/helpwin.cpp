@@ -6,7 +6,8 @@
 
 #include <shellapi.h>
 
-void ContextHelpOnLine(CWinHost& host, const std::string& strDir, std::string_view line, std::int32_t nCaret) {
+void ContextHelpOnLine(CWinHost& host, const std::string& strDir, std::string_view line,
+                       std::int32_t nCaret) {
     if (host.Settings().m_lFlags & FLAG_NO_PROJECT) {
         host.ShowHelp(6);
         return;
@@ -14,9 +15,15 @@ void ContextHelpOnLine(CWinHost& host, const std::string& strDir, std::string_vi
     std::string name;
     bool bQuoted = false;
     switch (IncludedFileName(line, name, &bQuoted)) {
-    case IncludeLine::none: HelpOnCaretWord(host, HELP_SOURCE_CHOOSE, line, nCaret); return;
-    case IncludeLine::malformed: host.Alert(MB_ICONEXCLAMATION); return;
-    case IncludeLine::named: OpenIncludedFile(host, strDir, name, bQuoted); return;
+    case IncludeLine::none:
+        HelpOnCaretWord(host, HELP_SOURCE_CHOOSE, line, nCaret);
+        return;
+    case IncludeLine::malformed:
+        host.Alert(MB_ICONEXCLAMATION);
+        return;
+    case IncludeLine::named:
+        OpenIncludedFile(host, strDir, name, bQuoted);
+        return;
     }
 }
 
@@ -30,11 +37,13 @@ void HelpOnCaretWord(CWinHost& host, int nSource, std::string_view line, std::in
 
 void HelpOnWord(CWinHost& host, int nSource, const std::string& strWord) {
     nSource = ChooseHelpSource(nSource, strWord);
-    std::string value = host.Settings().GetEnvSetting(nSource == HELP_SOURCE_ENV ? IDS_ENV_HELP_ENV : IDS_ENV_HELP_SDK);
+    std::string value =
+        host.Settings().GetEnvSetting(nSource == HELP_SOURCE_ENV ? IDS_ENV_HELP_ENV : IDS_ENV_HELP_SDK);
     CHelpRequest req = HelpRequestFor(value, strWord);
     HWND hFrame = host.Frame().m_hWnd;
     if (req.bHelpFile) {
-        ::WinHelpA(hFrame, req.strTarget.c_str(), HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>(strWord.c_str()));
+        ::WinHelpA(hFrame, req.strTarget.c_str(), HELP_PARTIALKEY,
+                   reinterpret_cast<ULONG_PTR>(strWord.c_str()));
         return;
     }
     auto nResult = reinterpret_cast<INT_PTR>(
@@ -57,8 +66,8 @@ void OpenIncludedFile(CWinHost& host, const std::string& strDir, const std::stri
         std::string profile = host.Settings().GetEnvSetting(IDS_ENV_INCLUDE);
         std::string system(::GetEnvironmentVariableA("INCLUDE", nullptr, 0), '\0');
         system.resize(::GetEnvironmentVariableA("INCLUDE", system.data(), static_cast<DWORD>(system.size())));
-        std::string found =
-            FindIncludedFile(host.Files(), strDir, strName, bQuoted, IncludeSearchPath({project, profile, system}));
+        std::string found = FindIncludedFile(host.Files(), strDir, strName, bQuoted,
+                                             IncludeSearchPath({project, profile, system}));
         if (found.empty()) {
             host.ReportFileError(strName, CFileException::fileNotFound);
             return;

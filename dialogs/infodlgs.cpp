@@ -18,16 +18,16 @@ struct CMetric {
 };
 // In the list's order.
 constexpr CMetric METRICS[] = {
-    {"SM_CXBORDER", 5},       {"SM_CYBORDER", 6},        {"SM_CYCAPTION", 4},        {"SM_CXCURSOR", 13},
-    {"SM_CYCURSOR", 14},      {"SM_CXDLGFRAME", 7},      {"SM_CYDLGFRAME", 8},       {"SM_CXDOUBLECLK", 36},
-    {"SM_CYDOUBLECLK", 37},   {"SM_CXFRAME", 32},        {"SM_CYFRAME", 33},         {"SM_CXFULLSCREEN", 16},
-    {"SM_CYFULLSCREEN", 17},  {"SM_CXHSCROLL", 21},      {"SM_CYHSCROLL", 3},        {"SM_CXHTHUMB", 10},
-    {"SM_CXICON", 11},        {"SM_CYICON", 12},         {"SM_CXICONSPACING", 38},   {"SM_CYICONSPACING", 39},
-    {"SM_CYKANJIWINDOW", 18}, {"SM_CYMENU", 15},         {"SM_CXMIN", 28},           {"SM_CYMIN", 29},
-    {"SM_CXMINTRACK", 34},    {"SM_CYMINTRACK", 35},     {"SM_CXSCREEN", 0},         {"SM_CYSCREEN", 1},
-    {"SM_CXSIZE", 30},        {"SM_CYSIZE", 31},         {"SM_CXVSCROLL", 2},        {"SM_CYVSCROLL", 20},
-    {"SM_CYVTHUMB", 9},       {"SM_DBCSENABLED", 42},    {"SM_DEBUG", 22},           {"SM_MENUDROPALIGNMENT", 40},
-    {"SM_MOUSEPRESENT", 19},  {"SM_PENWINDOWS", 41},     {"SM_SWAPBUTTON", 23},
+    {"SM_CXBORDER", 5},       {"SM_CYBORDER", 6},     {"SM_CYCAPTION", 4},      {"SM_CXCURSOR", 13},
+    {"SM_CYCURSOR", 14},      {"SM_CXDLGFRAME", 7},   {"SM_CYDLGFRAME", 8},     {"SM_CXDOUBLECLK", 36},
+    {"SM_CYDOUBLECLK", 37},   {"SM_CXFRAME", 32},     {"SM_CYFRAME", 33},       {"SM_CXFULLSCREEN", 16},
+    {"SM_CYFULLSCREEN", 17},  {"SM_CXHSCROLL", 21},   {"SM_CYHSCROLL", 3},      {"SM_CXHTHUMB", 10},
+    {"SM_CXICON", 11},        {"SM_CYICON", 12},      {"SM_CXICONSPACING", 38}, {"SM_CYICONSPACING", 39},
+    {"SM_CYKANJIWINDOW", 18}, {"SM_CYMENU", 15},      {"SM_CXMIN", 28},         {"SM_CYMIN", 29},
+    {"SM_CXMINTRACK", 34},    {"SM_CYMINTRACK", 35},  {"SM_CXSCREEN", 0},       {"SM_CYSCREEN", 1},
+    {"SM_CXSIZE", 30},        {"SM_CYSIZE", 31},      {"SM_CXVSCROLL", 2},      {"SM_CYVSCROLL", 20},
+    {"SM_CYVTHUMB", 9},       {"SM_DBCSENABLED", 42}, {"SM_DEBUG", 22},         {"SM_MENUDROPALIGNMENT", 40},
+    {"SM_MOUSEPRESENT", 19},  {"SM_PENWINDOWS", 41},  {"SM_SWAPBUTTON", 23},
 };
 static_assert(std::size(METRICS) == CSysMetricsDialog::METRIC_COUNT);
 
@@ -46,7 +46,8 @@ std::uint64_t FreeHeapBytes() {
     if (!::HeapLock(hHeap)) return 0;
     PROCESS_HEAP_ENTRY entry{};
     while (::HeapWalk(hHeap, &entry))
-        if ((entry.wFlags & (PROCESS_HEAP_ENTRY_BUSY | PROCESS_HEAP_REGION | PROCESS_HEAP_UNCOMMITTED_RANGE)) == 0)
+        if ((entry.wFlags &
+             (PROCESS_HEAP_ENTRY_BUSY | PROCESS_HEAP_REGION | PROCESS_HEAP_UNCOMMITTED_RANGE)) == 0)
             nFree += entry.cbData;
     ::HeapUnlock(hHeap);
     return nFree;
@@ -106,7 +107,8 @@ std::string CAboutDialog::ResourcesText() {
     MEMORYSTATUSEX memory{};
     memory.dwLength = sizeof memory;
     ::GlobalMemoryStatusEx(&memory);
-    unsigned long nGlobalKb = static_cast<unsigned long>(std::min<DWORDLONG>(memory.ullAvailPhys / 1024, ULONG_MAX));
+    unsigned long nGlobalKb =
+        static_cast<unsigned long>(std::min<DWORDLONG>(memory.ullAvailPhys / 1024, ULONG_MAX));
     unsigned nLocal = static_cast<unsigned>(std::min<std::uint64_t>(FreeHeapBytes(), UINT_MAX));
     HANDLE hProcess = ::GetCurrentProcess();
     return FormatText(LoadResString(IDS_ABOUT_RESOURCES), nGlobalKb, nLocal,
@@ -117,8 +119,8 @@ std::string CAboutDialog::ResourcesText() {
 BOOL CAboutDialog::OnInitDialog() {
     ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_TITLE, LoadResString(m_nTitleId).c_str());
     // The release line also says which build this is.
-    std::string version =
-        FormatText(LoadResString(IDS_ABOUT_BUILD), LoadResString(m_nVersionId).c_str(), __DATE__, __VERSION__);
+    std::string version = FormatText(LoadResString(IDS_ABOUT_BUILD), LoadResString(m_nVersionId).c_str(),
+                                     __DATE__, __VERSION__);
     ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_VERSION, version.c_str());
     ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_RESOURCES, ResourcesText().c_str());
     CenterDialog(m_hWnd, m_hParent);

@@ -33,8 +33,10 @@ TEST(HelpContext, EveryNumberTheSourcesUseHasAPageThatExists) {
                     used.insert(std::stoi((*n)[0]));
             }
         }
-    for (int nRequired : {1, 2, 3, 4, 5, 6, 39, 40, 61, 62}) EXPECT_TRUE(used.count(nRequired)) << "scan missed " << nRequired;
-    for (int n : used) EXPECT_TRUE(HasHelpPage(n)) << "context " << n << " has no page";
+    for (int nRequired : {1, 2, 3, 4, 5, 6, 39, 40, 61, 62})
+        EXPECT_TRUE(used.count(nRequired)) << "scan missed " << nRequired;
+    for (int n : used)
+        EXPECT_TRUE(HasHelpPage(n)) << "context " << n << " has no page";
     for (const CHelpPage& page : HelpPages())
         EXPECT_TRUE(std::filesystem::is_regular_file(SOURCE_DIR / "help" / page.pszPage))
             << page.nContext << ": " << page.pszPage;

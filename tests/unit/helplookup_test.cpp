@@ -27,7 +27,8 @@ TEST(HelpLookup, KeywordsChooseTheEnvironmentAndAnythingElseTheSdk) {
         {HELP_SOURCE_SDK, "sizeof", HELP_SOURCE_SDK}, // Shift+F1 forces its source
         {HELP_SOURCE_ENV, "CreateWindow", HELP_SOURCE_ENV},
     };
-    for (const Row& r : rows) EXPECT_EQ(ChooseHelpSource(r.nSource, r.pszWord), r.nExpected) << r.pszWord;
+    for (const Row& r : rows)
+        EXPECT_EQ(ChooseHelpSource(r.nSource, r.pszWord), r.nExpected) << r.pszWord;
 }
 
 TEST(HelpLookup, WordAtTheCaret) {
@@ -38,18 +39,19 @@ TEST(HelpLookup, WordAtTheCaret) {
         std::string expected;
     } rows[] = {
         {"x = sizeof(int);", 6, "sizeof"},
-        {"x = sizeof(int);", 4, "sizeof"},          // on its first letter
-        {"x = sizeof(int);", 10, "("},              // off a word: that one character
+        {"x = sizeof(int);", 4, "sizeof"}, // on its first letter
+        {"x = sizeof(int);", 10, "("},     // off a word: that one character
         {"x = sizeof(int);", 3, " "},
-        {"#define X 1", 3, "#define"},              // a "#" right before the word joins it
-        {"  # define", 4, "define"},                // not when a blank is between
+        {"#define X 1", 3, "#define"}, // a "#" right before the word joins it
+        {"  # define", 4, "define"},   // not when a blank is between
         {"a##b_c9", 5, "#b_c9"},
-        {"f(x)", 4, ""},                            // the line's end
-        {"ab\r\n", 2, ""},                          // a line end gives nothing
+        {"f(x)", 4, ""},                             // the line's end
+        {"ab\r\n", 2, ""},                           // a line end gives nothing
         {longWord + " x", 69, std::string(63, 'w')}, // cut to 63 characters
         {"#" + longWord, 2, "#" + std::string(62, 'w')},
     };
-    for (const Row& r : rows) EXPECT_EQ(HelpWordAt(r.line, r.nCaret), r.expected) << r.line << " @" << r.nCaret;
+    for (const Row& r : rows)
+        EXPECT_EQ(HelpWordAt(r.line, r.nCaret), r.expected) << r.line << " @" << r.nCaret;
 }
 
 TEST(HelpLookup, HelpValueToFileOrProgram) {
@@ -65,7 +67,7 @@ TEST(HelpLookup, HelpValueToFileOrProgram) {
         {"qh.exe -x %s -y", "int", false, "qh.exe", "-x int -y"},
         {"qh.exe", "int", false, "qh.exe", ""},
         {"qh.exe %s", word48, false, "qh.exe", word48},
-        {"qh.exe %s", word49, false, "qh.exe", ""}, // too long for the parameters
+        {"qh.exe %s", word49, false, "qh.exe", ""},  // too long for the parameters
         {"qh.exe -k", "int", false, "qh.exe", "-k"}, // no "%s": the text as it stands
         // The profile's text is never a format: only the first "%s" takes the word.
         {"h.exe %s %s", "int", false, "h.exe", "int %s"},
@@ -119,8 +121,10 @@ TEST(HelpLookup, IncludeLines) {
         EXPECT_EQ(name, r.pszName) << r.pszLine;
         EXPECT_EQ(bQuoted, r.bQuoted) << r.pszLine;
     }
-    for (const char* name : {"\\inc\\a.h", "c:\\a.h", "c:\\x\\a.h"}) EXPECT_TRUE(IsAbsoluteIncludeName(name)) << name;
-    for (const char* name : {"a.h", "sys\\a.h", "c:a.h", "c:x\\a.h"}) EXPECT_FALSE(IsAbsoluteIncludeName(name)) << name;
+    for (const char* name : {"\\inc\\a.h", "c:\\a.h", "c:\\x\\a.h"})
+        EXPECT_TRUE(IsAbsoluteIncludeName(name)) << name;
+    for (const char* name : {"a.h", "sys\\a.h", "c:a.h", "c:x\\a.h"})
+        EXPECT_FALSE(IsAbsoluteIncludeName(name)) << name;
 }
 
 TEST(HelpLookup, IncludeSearchPathAndWhereTheFileIsFound) {
@@ -130,8 +134,8 @@ TEST(HelpLookup, IncludeSearchPathAndWhereTheFileIsFound) {
 
     CFakeSettingsSystem fs;
     fs.m_cwd = "c:\\other"; // the including window's directory counts, not this
-    fs.m_files = {"c:\\other\\cwd.h", "c:\\src\\local.h", "c:\\src\\both.h", "d:\\inc\\both.h", "d:\\inc\\sys\\stat.h",
-                  "e:\\x\\only.h", "c:\\abs\\a.h"};
+    fs.m_files = {"c:\\other\\cwd.h",     "c:\\src\\local.h", "c:\\src\\both.h", "d:\\inc\\both.h",
+                  "d:\\inc\\sys\\stat.h", "e:\\x\\only.h",    "c:\\abs\\a.h"};
     const std::vector<std::string> dirs{"d:\\inc", "e:\\x\\"};
     struct Row {
         const char* pszName;
@@ -142,7 +146,7 @@ TEST(HelpLookup, IncludeSearchPathAndWhereTheFileIsFound) {
         {"both.h", false, "d:\\inc\\both.h"}, // in angle brackets: only the path
         {"local.h", false, ""},
         {"local.h", true, "c:\\src\\local.h"},
-        {"only.h", false, "e:\\x\\only.h"},   // a directory ending in a backslash takes none more
+        {"only.h", false, "e:\\x\\only.h"}, // a directory ending in a backslash takes none more
         {"sys\\stat.h", false, "d:\\inc\\sys\\stat.h"},
         {"c:\\abs\\a.h", false, "c:\\abs\\a.h"},
         {"\\abs\\a.h", false, "c:\\abs\\a.h"}, // the root of the current drive
@@ -152,7 +156,8 @@ TEST(HelpLookup, IncludeSearchPathAndWhereTheFileIsFound) {
     for (const Row& r : rows)
         EXPECT_EQ(FindIncludedFile(fs, "c:\\src", r.pszName, r.bQuoted, dirs), r.pszFound) << r.pszName;
     EXPECT_EQ(FindIncludedFile(fs, "c:\\src", "cwd.h", true, dirs), "");
-    EXPECT_EQ(FindIncludedFile(fs, "", "cwd.h", true, dirs), "c:\\other\\cwd.h") << "an untitled window: the current one";
+    EXPECT_EQ(FindIncludedFile(fs, "", "cwd.h", true, dirs), "c:\\other\\cwd.h")
+        << "an untitled window: the current one";
 }
 
 } // namespace

@@ -111,7 +111,8 @@ TEST_F(HelpTest, HelpProgramsGetTheWordAtTheCaret) {
         const std::string& out = r.bSdk ? sdkOut : envOut;
         EXPECT_TRUE(WaitFor([&] { return ReadFileText(out) == r.pszRecorded; }, 15000))
             << r.pszText << ": got '" << ReadFileText(out) << "'";
-        EXPECT_EQ(::GetFileAttributesA((r.bSdk ? envOut : sdkOut).c_str()), INVALID_FILE_ATTRIBUTES) << r.pszText;
+        EXPECT_EQ(::GetFileAttributesA((r.bSdk ? envOut : sdkOut).c_str()), INVALID_FILE_ATTRIBUTES)
+            << r.pszText;
     }
 }
 
@@ -142,7 +143,8 @@ TEST_F(AppTest, SystemMetricsShowsTheValueOfTheChosenMetric) {
         // SM_CXSCREEN is the 27th name.
         HWND hList = ::GetDlgItem(h, IDC_SM_LIST);
         ::SendMessageA(hList, LB_SETCURSEL, 26, 0);
-        ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_SM_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+        ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_SM_LIST, LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(hList));
         char name[64] = {};
         ::SendMessageA(hList, LB_GETTEXT, 26, reinterpret_cast<LPARAM>(name));
         screenName = name;
@@ -150,7 +152,8 @@ TEST_F(AppTest, SystemMetricsShowsTheValueOfTheChosenMetric) {
         return true;
     });
     Frame().RouteCommand(ID_TOOLS_SYSMETRICS);
-    EXPECT_EQ(first, "Width of a window frame that cannot be sized.|" + std::to_string(::GetSystemMetrics(SM_CXBORDER)));
+    EXPECT_EQ(first, "Width of a window frame that cannot be sized.|" +
+                         std::to_string(::GetSystemMetrics(SM_CXBORDER)));
     EXPECT_EQ(screenName, "SM_CXSCREEN");
     EXPECT_EQ(screenValue, std::to_string(::GetSystemMetrics(SM_CXSCREEN)));
 }
@@ -174,7 +177,8 @@ TEST_F(AppTest, AboutShowsTitleReleaseBuildAndMemory) {
     unsigned long nKb = std::strtoul(resources.c_str() + resources.find(":\t\t") + 3, nullptr, 10);
     EXPECT_GT(nKb, 0ul) << resources;
     EXPECT_NE(resources.find("GDI resources:"), std::string::npos) << resources;
-    EXPECT_LE(std::abs((rcBox.left + rcBox.right) - (rcFrame.left + rcFrame.right)) / 2, 16) << "centred over the frame";
+    EXPECT_LE(std::abs((rcBox.left + rcBox.right) - (rcFrame.left + rcFrame.right)) / 2, 16)
+        << "centred over the frame";
 }
 
 } // namespace

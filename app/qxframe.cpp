@@ -3,6 +3,7 @@
 #include "app/menutext.h"
 #include "app/qxapp.h"
 #include "core/messages.h"
+#include "dialogs/infodlgs.h"
 #include "edit/fileio.h"
 #include "edit/qxchild.h"
 #include "resources/resource.h"
@@ -262,6 +263,8 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_SEARCH_REPLACE, ID_SEARCH_REPLACE, &CQxFrame::OnFindDialogCommand, nullptr},
         {ID_SEARCH_REPLACE_NEXT, ID_SEARCH_REPLACE_NEXT, &CQxFrame::OnReplaceNext, &CQxFrame::OnUpdateReplaceNext},
         {ID_HELP_CONTENTS, ID_HELP_CONTEXT, &CQxFrame::OnHelp, nullptr},
+        {ID_TOOLS_SYSMETRICS, ID_TOOLS_SYSMETRICS, &CQxFrame::OnInfoDialog, nullptr},
+        {ID_APP_ABOUT, ID_APP_ABOUT, &CQxFrame::OnInfoDialog, nullptr},
         // Projects and tools
         {ID_PROJECT_SELECT, ID_PROJECT_SELECT, &CQxFrame::OnProjectSelect, &CQxFrame::OnUpdateProjectSelect},
         {ID_PROJECT_CONFIGURE, ID_PROJECT_CONFIGURE, &CQxFrame::OnProjectConfigure, &CQxFrame::OnUpdateProjectCommand},
@@ -354,6 +357,16 @@ void CQxFrame::OnHelp(UINT nID) {
         else
             ShowHelp(0);
         break;
+    }
+}
+
+void CQxFrame::OnInfoDialog(UINT nID) {
+    if (nID == ID_APP_ABOUT) {
+        CAboutDialog dlg(m_hWnd, IDS_APP_TITLE, IDS_APP_RELEASE);
+        dlg.DoModal();
+    } else {
+        CSysMetricsDialog dlg(m_hWnd);
+        dlg.DoModal();
     }
 }
 

@@ -120,6 +120,7 @@ private:
     void OnWindowArrange(UINT nID);
     void OnWindowCloseAll(UINT);
     void OnHelp(UINT nID);
+    void OnInfoDialog(UINT nID); // System Metrics and About
     void OnMail(UINT);
     void OnUpdateMail(CCmdUI* pUI);
     void OnGlobalSearch(UINT);

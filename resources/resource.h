@@ -390,3 +390,19 @@
 #define IDC_FF_DELETE 252
 #define IDC_FF_UP 253
 #define IDC_FF_DOWN 254
+
+// Window System Metrics and About; the metric descriptions are strings 0-23 and 28-42, each
+// numbered by its GetSystemMetrics index.
+#define IDS_SYSMETRIC_FIRST 0
+#define IDS_APP_RELEASE 102         // the About box's release line
+#define IDS_ABOUT_RESOURCES 980     // the About box's memory figures
+#define IDS_ABOUT_BUILD 981         // the release line with the build's date and compiler
+#define IDD_SYSMETRICS 340
+#define IDC_SM_DESCRIPTION 221
+#define IDC_SM_VALUE 222
+#define IDC_SM_LIST 231
+#define IDD_ABOUT 300
+#define IDC_ABOUT_TITLE 221
+#define IDC_ABOUT_VERSION 222
+#define IDC_ABOUT_RESOURCES 227
+#define IDC_ABOUT_GROUP 213

@@ -78,13 +78,13 @@ void CQxFrame::CreateToolBar() {
 }
 
 void CQxFrame::ShowToolBar(bool bShow) {
-    if (bShow == ToolBarShown()) return;
-    if (bShow) {
+    // The flag may already tell the new choice (Global Settings sets it first): the bar itself decides.
+    if (!bShow) m_settings.m_lFlags |= FLAG_HIDE_TOOL_BAR;
+    if (bShow == m_toolBar.Exists()) return;
+    if (bShow)
         CreateToolBar();
-    } else {
-        m_settings.m_lFlags |= FLAG_HIDE_TOOL_BAR;
+    else
         m_toolBar.Destroy();
-    }
     LayoutClient();
 }
 

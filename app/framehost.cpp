@@ -1,6 +1,7 @@
 // The frame as the host of the document windows: message boxes, alerts, the wait cursor, the
 // status bar, the recent files and help.
 #include "app/qxframe.h"
+#include "dialogs/helpcontext.h"
 #include "framework/winapp.h"
 #include "resources/resource.h"
 
@@ -58,11 +59,7 @@ void CQxFrame::EndWait() {
 
 void CQxFrame::ShowHelp(int nContext) {
     // The help is a set of pages beside the program, shown in the user's browser.
-    std::string path = m_settings.m_strProgramDir + "help\\" + (nContext == -1 ? "index.html" : "contents.html");
-    char topic[32];
-    std::snprintf(topic, sizeof topic, "topic%d.html", nContext);
-    std::string topicPath = m_settings.m_strProgramDir + "help\\" + topic;
-    if (nContext > 0 && ::GetFileAttributesA(topicPath.c_str()) != INVALID_FILE_ATTRIBUTES) path = topicPath;
+    std::string path = m_settings.m_strProgramDir + "help\\" + HelpPageFor(nContext);
     // A page that is missing, or no program to show it, is said rather than passed over.
     bool bShown = ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
                   reinterpret_cast<INT_PTR>(::ShellExecuteA(m_hWnd, "open", path.c_str(), nullptr, nullptr,

@@ -86,7 +86,7 @@ void CQxFrame::OnProjectChanged() {
         if (DirectoryOf(m_settings.m_strIniPath, dir)) m_files.ChangeDirectory(dir);
     }
     m_settings.LoadSettings(bProject);
-    m_settings.m_pIniFile->RemoveSection(SECTION_KEY_BINDINGS); // as at start-up
+    ApplyKeyBindings(true); // the new settings may bind other keys; menus start from their own texts
     if (!m_settings.m_strProjectDir.empty()) m_settings.m_lFlags &= ~FLAG_NO_PROJECT;
     const unsigned long lNowHidden = m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR;
     if ((lHidden & FLAG_HIDE_STATUS_BAR) != lNowHidden) {

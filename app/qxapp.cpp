@@ -106,7 +106,7 @@ bool CQxApp::InitInstance() {
     ::ShowWindow(m_pFrame->m_hWnd, nShow);
     ::UpdateWindow(m_pFrame->m_hWnd);
 
-    s.m_pIniFile->RemoveSection(SECTION_KEY_BINDINGS); // bindings are applied once the key binding editor exists
+    m_pFrame->ApplyKeyBindings(false);
     OpenCommandLineFiles();
     if (m_cmdLine.m_bPrint) return false; // printing ends the program once the files went out
 

@@ -4,6 +4,7 @@
 #include "app/qxapp.h"
 #include "app/winselector.h"
 #include "core/messages.h"
+#include "dialogs/infodlgs.h"
 #include "edit/fileio.h"
 #include "edit/qxchild.h"
 #include "resources/resource.h"
@@ -132,8 +133,6 @@ void CQxFrame::HideClient(bool bHide) {
 // ---- menus ----
 
 void CQxFrame::SetMenuBar(int nMenu) {
-    BOOL bMax = FALSE;
-    GetActiveChildHandle(&bMax);
     if (nMenu != m_nCurrentMenu) {
         if (nMenu == MENU_CHILD && !m_hMenuChild)
             m_hMenuChild = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_CHILD));
@@ -144,13 +143,19 @@ void CQxFrame::SetMenuBar(int nMenu) {
         m_nCurrentMenu = nMenu;
         m_settings.m_bToolsChanged = true;
     }
+    SetProjectPopupState();
+    if (m_nCurrentMenu == MENU_NOCHILD && !m_settings.m_strProjectDir.empty())
+        m_files.ChangeDirectory(m_settings.m_strProjectDir);
+    UpdateToolBar();
+}
+
+void CQxFrame::SetProjectPopupState() {
+    BOOL bMax = FALSE;
+    GetActiveChildHandle(&bMax);
     int nProject = (m_nCurrentMenu == MENU_CHILD ? PROJECT_POPUP_CHILD : PROJECT_POPUP_NOCHILD) + (bMax ? 1 : 0);
     ::EnableMenuItem(::GetMenu(m_hWnd), static_cast<UINT>(nProject),
                      MF_BYPOSITION | ((m_settings.m_lFlags & FLAG_NO_PROJECT) ? MF_GRAYED : MF_ENABLED));
     ::DrawMenuBar(m_hWnd);
-    if (m_nCurrentMenu == MENU_NOCHILD && !m_settings.m_strProjectDir.empty())
-        m_files.ChangeDirectory(m_settings.m_strProjectDir);
-    UpdateToolBar();
 }
 
 void CQxFrame::RebuildRecentFiles(HMENU hPopup) {
@@ -259,6 +264,8 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_SEARCH_REPLACE, ID_SEARCH_REPLACE, &CQxFrame::OnFindDialogCommand, nullptr},
         {ID_SEARCH_REPLACE_NEXT, ID_SEARCH_REPLACE_NEXT, &CQxFrame::OnReplaceNext, &CQxFrame::OnUpdateReplaceNext},
         {ID_HELP_CONTENTS, ID_HELP_CONTEXT, &CQxFrame::OnHelp, nullptr},
+        {ID_TOOLS_SYSMETRICS, ID_TOOLS_SYSMETRICS, &CQxFrame::OnInfoDialog, nullptr},
+        {ID_APP_ABOUT, ID_APP_ABOUT, &CQxFrame::OnInfoDialog, nullptr},
         {ID_WINDOW_SELECTOR, ID_WINDOW_SELECTOR, &CQxFrame::OnWindowSelector, nullptr},
         {ID_FILE_MANAGE, ID_FILE_MANAGE, &CQxFrame::OnManageFiles, nullptr},
         // Projects and tools
@@ -270,6 +277,7 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_PROJECT_VIEW_RESULTS, ID_PROJECT_VIEW_RESULTS, &CQxFrame::OnViewResults, &CQxFrame::OnUpdateViewResults},
         {ID_TOOLS_RUN, ID_TOOLS_RUN, &CQxFrame::OnToolsRun, nullptr},
         {ID_TOOLS_USER_FIRST, ID_TOOLS_USER_LAST, &CQxFrame::OnUserTool, nullptr},
+        {ID_OPT_GLOBAL_SETTINGS, ID_OPT_GLOBAL_SETTINGS, &CQxFrame::OnGlobalSettings, nullptr},
     };
     return DispatchCommand(this, commands, nID, pUI);
 }
@@ -354,6 +362,16 @@ void CQxFrame::OnHelp(UINT nID) {
         else
             ShowHelp(0);
         break;
+    }
+}
+
+void CQxFrame::OnInfoDialog(UINT nID) {
+    if (nID == ID_APP_ABOUT) {
+        CAboutDialog dlg(m_hWnd, IDS_APP_TITLE, IDS_APP_RELEASE);
+        dlg.DoModal();
+    } else {
+        CSysMetricsDialog dlg(m_hWnd);
+        dlg.DoModal();
     }
 }
 

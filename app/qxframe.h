@@ -15,6 +15,7 @@
 #include "print/printer.h"
 #include "project/projcmds.h"
 #include "project/taskwin.h"
+#include "project/keybind.h"
 #include "project/macros.h"
 #include "search/findtext.h"
 #include "statusbar/qxstatus.h"
@@ -28,6 +29,7 @@
 class CQxChild;
 class CMapiLibrary;
 class CGrepDialog;
+class CGlobalSettingsDialog;
 class CWinSelector;
 class CManageFilesDialog;
 
@@ -137,6 +139,7 @@ private:
     void OnWindowArrange(UINT nID);
     void OnWindowCloseAll(UINT);
     void OnHelp(UINT nID);
+    void OnInfoDialog(UINT nID); // System Metrics and About
     void OnMail(UINT);
     void OnUpdateMail(CCmdUI* pUI);
     void OnGlobalSearch(UINT);
@@ -207,6 +210,22 @@ private:
     std::unique_ptr<CProjectTask> m_pTask;
     std::string m_strLastTarget; // last text of the Build Target dialog, for this run
     CToolSpec m_runTool;         // the Run dialog's program, for this run
+
+    // ---- key bindings and Global Settings (framekeys.cpp)
+public:
+    // The frame's table from the built-in one and section "Key Bindings", which is emptied;
+    // bReloadMenus first puts the built-in menus back, as after a change of project.
+    void ApplyKeyBindings(bool bReloadMenus);
+    // Installs the editor's table and records its changes in the menus and the settings store.
+    void CommitKeyBindings(CAccelEditor& editor);
+    HACCEL AccelTable() const { return m_accel.Get(); }
+
+private:
+    bool InstallAccelTable(const CAccelEditor& editor);
+    void SetCommandKeyText(unsigned nCmd, const std::string& strKeyText);
+    void OnGlobalSettings(UINT);
+    void ApplyGlobalSettings(CGlobalSettingsDialog& dlg, unsigned long lOldFlags, int nOldTabSize);
+    void SetProjectPopupState();
 };
 
 // Records the file windows in section "Session", from the topmost down, with the entries that could

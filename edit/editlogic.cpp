@@ -93,32 +93,3 @@ CShiftResult ShiftLines(std::string_view block, int nColumns, int nTabSize) {
     }
     return r;
 }
-
-IncludeLine IncludedFileName(std::string_view line, std::string& strName) {
-    std::size_t p = 0;
-    while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
-    if (p >= line.size() || (line[p] != '#' && line[p] != '!')) return IncludeLine::none;
-    if (line.substr(p + 1, 7) != "include") return IncludeLine::none;
-    p += 8;
-    while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
-    if (p >= line.size() || (line[p] != '"' && line[p] != '<')) return IncludeLine::malformed;
-    char close = line[p] == '"' ? '"' : '>';
-    std::size_t end = line.find(close, p + 1);
-    if (end == std::string_view::npos || end == p + 1) return IncludeLine::malformed;
-    strName = std::string(line.substr(p + 1, end - p - 1));
-    return IncludeLine::named;
-}
-
-std::vector<std::string> IncludeCandidates(const std::string& strDir, std::string_view includeList,
-                                           const std::string& strName) {
-    std::vector<std::string> dirs{strDir};
-    for (std::size_t i = 0; i <= includeList.size();) {
-        std::size_t end = std::min(includeList.find(';', i), includeList.size());
-        if (end > i) dirs.emplace_back(includeList.substr(i, end - i));
-        i = end + 1;
-    }
-    std::vector<std::string> paths;
-    for (const std::string& dir : dirs)
-        paths.push_back(dir + (dir.empty() || dir.back() == '\\' ? "" : "\\") + strName);
-    return paths;
-}

@@ -25,15 +25,6 @@ std::size_t HomeTarget(std::string_view line, std::size_t nCaret);
 std::size_t WordStart(std::string_view text, std::size_t p);
 std::size_t WordEnd(std::string_view text, std::size_t p);
 
-// What a line says about an included file: none for a line that is no "#include" (or
-// "!include") line, named with the file's name in quotes or angle brackets, malformed otherwise.
-enum class IncludeLine { none, named, malformed };
-IncludeLine IncludedFileName(std::string_view line, std::string& strName);
-// Where an included file is looked for, in order: beside the including file (strDir), then along
-// the directories of the INCLUDE list (separated by ";").
-std::vector<std::string> IncludeCandidates(const std::string& strDir, std::string_view includeList,
-                                           const std::string& strName);
-
 // The lines of a block (CR LF between them) shifted by nColumns; lines that change get their
 // leading blanks rewritten. nFirstDelta is the first line's change in length, nTotalDelta all.
 struct CShiftResult {

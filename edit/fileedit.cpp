@@ -1,6 +1,8 @@
 // The file edit window.
 #include "edit/fileedit.h"
 #include "core/messages.h"
+#include "dialogs/helplookup.h"
+#include "dialogs/helpwin.h"
 #include "edit/editlogic.h"
 #include "edit/fileio.h"
 #include "edit/framedocs.h"
@@ -178,10 +180,14 @@ void CQxFileEdit::CheckFile() {
     ShowFileStatistics();
 }
 
-void CQxFileEdit::ContextHelp() {
+void CQxFileEdit::ContextHelp(UINT nID) {
     long lLine, nCol;
     m_edit.GetCaretLineCol(lLine, nCol);
-    ContextHelpOnLine(m_host, m_strDirectory, m_edit.GetLine(lLine));
+    std::string line = m_edit.GetLine(lLine);
+    if (nID == ID_HELP_AT_CARET)
+        ContextHelpOnLine(m_host, m_strDirectory, line, nCol);
+    else
+        HelpOnCaretWord(m_host, nID == ID_HELP_SDK ? HELP_SOURCE_SDK : HELP_SOURCE_ENV, line, nCol);
 }
 
 bool CQxFileEdit::OnCmdMsg(UINT nID, CCmdUI* pUI) {
@@ -193,6 +199,7 @@ bool CQxFileEdit::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_FILE_PRINT, ID_FILE_PRINT, &CQxFileEdit::OnPrint, nullptr},
         {ID_HELP_FILE_STATS, ID_HELP_FILE_STATS, &CQxFileEdit::OnFileStats, nullptr},
         {ID_HELP_AT_CARET, ID_HELP_AT_CARET, &CQxFileEdit::OnHelpAtCaret, nullptr},
+        {ID_HELP_SDK, ID_HELP_ENVIRONMENT, &CQxFileEdit::OnHelpAtCaret, nullptr},
         {ID_OPT_OVERTYPE, ID_OPT_OVERTYPE, &CQxFileEdit::OnOvertype, &CQxFileEdit::OnUpdateOvertype},
         {ID_OPT_MAINTAIN_INDENT, ID_OPT_MAINTAIN_INDENT, &CQxFileEdit::OnIndentMode, &CQxFileEdit::OnUpdateIndentMode},
         {ID_OPT_BLOCK_INDENT, ID_OPT_BLOCK_INDENT, &CQxFileEdit::OnIndentMode, &CQxFileEdit::OnUpdateIndentMode},
@@ -238,7 +245,7 @@ void CQxFileEdit::OnSave(UINT) {
 void CQxFileEdit::OnSaveAs(UINT) { Save(true); }
 void CQxFileEdit::OnPrint(UINT) { m_host.PrintSetup().PrintEditText(m_edit.m_hWnd, GetTitle(), true); }
 void CQxFileEdit::OnFileStats(UINT) { ShowFileStatistics(); }
-void CQxFileEdit::OnHelpAtCaret(UINT) { ContextHelp(); }
+void CQxFileEdit::OnHelpAtCaret(UINT nID) { ContextHelp(nID); }
 
 void CQxFileEdit::OnUpdateOvertype(CCmdUI* pUI) { pUI->SetCheck(!(m_nFlags & CHILD_OVERTYPE)); }
 

@@ -85,7 +85,7 @@ private:
     void PasteFile();
     void GotoLine();
     void MatchBrace(bool bSelectTo);
-    void ContextHelp();
+    void ContextHelp(UINT nID); // F1, Shift+F1 or Ctrl+F1
 
     std::string m_strPath; // full lower-case path; the title shows it, it is never read back from the title
 };

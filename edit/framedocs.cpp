@@ -62,27 +62,3 @@ void OpenReference(CWinHost& host, const std::string& strDir, COpenRequest req) 
         host.MemoryAlert();
     }
 }
-
-void ContextHelpOnLine(CWinHost& host, const std::string& strDir, std::string_view line) {
-    if (host.Settings().m_lFlags & FLAG_NO_PROJECT) {
-        host.ShowHelp(6);
-        return;
-    }
-    std::string name;
-    switch (IncludedFileName(line, name)) {
-    case IncludeLine::none: host.ShowHelp(0); return; // help on the word at the caret comes with the help lookup
-    case IncludeLine::malformed: host.Alert(MB_ICONEXCLAMATION); return;
-    case IncludeLine::named: break;
-    }
-    // The named file beside this one, else along the INCLUDE path.
-    std::string include(32767, '\0');
-    include.resize(::GetEnvironmentVariableA("INCLUDE", include.data(), static_cast<DWORD>(include.size())));
-    if (include.size() >= 32767) include.clear();
-    for (const std::string& path : IncludeCandidates(strDir, include, name)) {
-        if (host.Files().Probe(path) != CFileSystem::PathKind::file) continue;
-        std::string full;
-        host.FullPath(path, full);
-        if (OpenDocument(host, full, false, false)) return;
-    }
-    host.Alert(MB_ICONEXCLAMATION);
-}

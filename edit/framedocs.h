@@ -33,6 +33,3 @@ CQxChild* OpenFileWindow(CWinHost& host, const std::string& strName, unsigned nO
 CQxChild* NewUntitledWindow(CWinHost& host);
 // Opens the file and place a line of a results window in strDir names, under the wait cursor.
 void OpenReference(CWinHost& host, const std::string& strDir, COpenRequest req);
-// Help on the line at the caret of a text window in strDir: an #include line opens the file it
-// names, any other line asks the help for the word at the caret.
-void ContextHelpOnLine(CWinHost& host, const std::string& strDir, std::string_view line);

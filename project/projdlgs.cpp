@@ -338,8 +338,8 @@ bool CConfigureProjectDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
 
 // ---- Tools ----
 
-CToolsDialog::CToolsDialog(CWinHost& host, const CToolList& tools)
-    : CDialog(IDD_TOOLS, host.Frame().m_hWnd), m_host(host) {
+CToolsDialog::CToolsDialog(CWinHost& host, const CToolList& tools, HWND hParent)
+    : CDialog(IDD_TOOLS, hParent ? hParent : host.Frame().m_hWnd), m_host(host) {
     m_tools.CopyFrom(tools);
 }
 

@@ -102,7 +102,7 @@ private:
 // Tools (490): edits a working copy of the tool list; the caller copies it back after IDOK.
 class CToolsDialog : public CDialog {
 public:
-    CToolsDialog(CWinHost& host, const CToolList& tools);
+    CToolsDialog(CWinHost& host, const CToolList& tools, HWND hParent = nullptr);
     CToolList m_tools;
 
 protected:

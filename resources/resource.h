@@ -331,6 +331,81 @@
 #define IDC_RUN_BROWSE 251
 #define IDC_TARGET_DIR 221          // Build Target
 #define IDC_TARGET_TEXT 201
+// Key bindings, Global Settings, Page Setup and File Open Filters
+#define IDS_TAB_SIZE_RANGE 104
+#define IDS_INDENT_SIZE_RANGE 105
+#define IDS_MARGINS_INCHES 198
+#define IDS_MARGINS_CM 199
+#define IDS_INVALID_MARGIN 205
+#define IDS_KEY_CLASH 970           // the key chosen in Key Bindings already serves a named command
+#define IDS_KEY_CLASH_ID 971        // ... or one that cannot be rebound, by its number
+#define IDD_GLOBAL_SETTINGS 430
+#define IDD_PAGE_SETUP 470
+#define IDD_KEY_BINDINGS 480
+#define IDD_FILE_FILTERS 494
+#define IDC_GS_SAVE_SETTINGS 261    // Global Settings: check boxes 261 to 276 in table order
+#define IDC_GS_REMEMBER_EDITS 262
+#define IDC_GS_STATUS_BAR 263
+#define IDC_GS_TOOL_BAR 264
+#define IDC_GS_CLOCK 265
+#define IDC_GS_HSCROLL 266
+#define IDC_GS_VSCROLL 267
+#define IDC_GS_VISIBLE_ALERTS 268
+#define IDC_GS_PROJECT 269
+#define IDC_GS_MAKE_BAK 270
+#define IDC_GS_CONFIRM_UPDATING 271
+#define IDC_GS_SPACE_DELIMITS 272
+#define IDC_GS_MAINTAIN_INDENT 273
+#define IDC_GS_BLOCK_INDENT 274
+#define IDC_GS_REPORT_MODIFIED 275
+#define IDC_GS_COUNT_COLUMNS 276
+#define IDC_GS_TAB 201              // the numeric fields, made over the placeholders
+#define IDC_GS_INDENT 202
+#define IDC_GS_TAB_PLACE 221
+#define IDC_GS_INDENT_PLACE 222
+#define IDC_GS_SCREEN_FONT 251
+#define IDC_GS_PRINTER_FONT 252
+#define IDC_GS_PAGE_SETUP 253
+#define IDC_GS_KEY_BINDINGS 254
+#define IDC_GS_TOOLS 255
+#define IDC_GS_FILE_FILTERS 256
+#define IDC_PS_HEADER 201           // Page Setup
+#define IDC_PS_FOOTER 202
+#define IDC_PS_LEFT 203
+#define IDC_PS_RIGHT 204
+#define IDC_PS_TOP 205
+#define IDC_PS_BOTTOM 206
+#define IDC_PS_MARGINS 221
+#define IDC_KEY_COMMANDS 231        // Key Bindings
+#define IDC_KEY_KEY 241
+#define IDC_KEY_CONTROL 261
+#define IDC_KEY_SHIFT 262
+#define IDC_KEY_ALT 263
+#define IDC_KEY_SET 251
+#define IDC_KEY_CLASH 221
+#define IDC_FF_LIST 231             // File Open Filters
+#define IDC_FF_DESCRIPTION 201
+#define IDC_FF_WILDCARDS 202
+#define IDC_FF_NEW 251
+#define IDC_FF_DELETE 252
+#define IDC_FF_UP 253
+#define IDC_FF_DOWN 254
+
+// Window System Metrics and About; the metric descriptions are strings 0-23 and 28-42, each
+// numbered by its GetSystemMetrics index.
+#define IDS_SYSMETRIC_FIRST 0
+#define IDS_APP_RELEASE 102         // the About box's release line
+#define IDS_ABOUT_RESOURCES 980     // the About box's memory figures
+#define IDS_ABOUT_BUILD 981         // the release line with the build's date and compiler
+#define IDD_SYSMETRICS 340
+#define IDC_SM_DESCRIPTION 221
+#define IDC_SM_VALUE 222
+#define IDC_SM_LIST 231
+#define IDD_ABOUT 300
+#define IDC_ABOUT_TITLE 221
+#define IDC_ABOUT_VERSION 222
+#define IDC_ABOUT_RESOURCES 227
+#define IDC_ABOUT_GROUP 213
 
 // ---- tool bar, window selector, Manage Files
 #define IDB_TOOLBAR_MONO 50         // tool bar images: monochrome (also the source of disabled ones)

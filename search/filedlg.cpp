@@ -1,5 +1,6 @@
 // The program's file dialog.
 #include "search/filedlg.h"
+#include "dialogs/settingstext.h"
 #include "framework/winapp.h"
 #include "resources/resource.h"
 
@@ -18,11 +19,11 @@ CQxFileDialog::CQxFileDialog(CWinHost& host, bool bOpen, const char* pszDefExt, 
       m_hOwner(hOwner ? hOwner : host.Frame().m_hWnd) {
     if (bOpen || (dwFlags & OFN_EX_VIEWHEX)) m_dwFlags |= OFN_EX_NOFORMAT;
     try {
-        const CQxSettings& settings = host.Settings();
-        std::string filters;
-        if (settings.m_strProjectDir.empty() && settings.m_pIniFile)
-            settings.m_pIniFile->GetString(SECTION_SETTINGS, "FileFilter", filters);
-        if (filters.empty()) filters = host.ResString(IDS_FILE_FILTERS);
+        // The list as stored, read back through its parser so it holds what the filters dialog shows;
+        // one with no whole pair gives way to the built-in list.
+        const std::string builtIn = host.ResString(IDS_FILE_FILTERS);
+        std::string filters = CFilterList::Parse(ReadFilterList(host.Settings(), builtIn)).Join();
+        if (filters.empty()) filters = builtIn;
         int nFilters = 0;
         m_strFilter = FilterList(filters, nFilters);
         if (s_nFilterIndex > nFilters || s_nFilterIndex < 1) s_nFilterIndex = 1;

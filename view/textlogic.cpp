@@ -53,8 +53,12 @@ CByteSpan WordSelection(std::string_view line, std::int32_t nChar) {
 }
 
 CByteSpan HelpWord(std::string_view line, std::int32_t nChar) {
-    if (nChar < 0 || nChar >= Length(line) || !IsWordChar(line[static_cast<std::size_t>(nChar)])) return {nChar, nChar};
     CByteSpan span = WordSelection(line, nChar);
+    // Off a word the one character is looked up; a line end gives nothing.
+    if (span.nStart == span.nEnd) return span;
+    char c = line[static_cast<std::size_t>(nChar)];
+    if (c == '\r' || c == '\n') return {nChar, nChar};
+    if (!IsWordChar(c)) return span;
     if (span.nStart > 0 && line[static_cast<std::size_t>(span.nStart - 1)] == '#') --span.nStart;
     return span;
 }

@@ -28,10 +28,9 @@ struct CByteSpan {
 // A double-click: the word around the byte at nChar, or that one byte when it is no word character,
 // nothing at the line's end.
 CByteSpan WordSelection(std::string_view line, std::int32_t nChar);
-// The word looked up in help: as a double-click, but a "#" right before it belongs to it, and
-// nothing when the caret is on no word character.
+// The word looked up in help: as a double-click, but a "#" right before it belongs to it.
 CByteSpan HelpWord(std::string_view line, std::int32_t nChar);
-inline constexpr std::int32_t HELP_WORD_LIMIT = 63; // longer words are not looked up
+inline constexpr std::int32_t HELP_WORD_LIMIT = 63; // a longer word is looked up by its start
 
 // The selection from start to end (in order) as clipboard text: raw bytes, lines joined with CR LF
 // whatever the file's terminators. False, with nothing built, when it would pass nLimit bytes

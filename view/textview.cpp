@@ -4,6 +4,8 @@
 #include "core/filesystem.h"
 #include "core/messages.h"
 #include "dialogs/dlghelp.h"
+#include "dialogs/helplookup.h"
+#include "dialogs/helpwin.h"
 #include "edit/fileio.h"
 #include "edit/framedocs.h"
 #include "framework/clipboard.h"
@@ -227,6 +229,7 @@ bool CTextFileView::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_EDIT_COPY_APPEND, ID_EDIT_COPY_APPEND, &CTextFileView::OnCopy, &CTextFileView::OnUpdateCopy},
         {ID_SEARCH_GOTO_LINE, ID_SEARCH_GOTO_LINE, &CTextFileView::OnGotoLine, nullptr},
         {ID_HELP_AT_CARET, ID_HELP_AT_CARET, &CTextFileView::OnHelpAtCaret, nullptr},
+        {ID_HELP_SDK, ID_HELP_ENVIRONMENT, &CTextFileView::OnHelpAtCaret, nullptr},
         {ID_OPT_FOLLOW, ID_OPT_FOLLOW, &CTextFileView::OnFollow, &CTextFileView::OnUpdateFollow},
     };
     return DispatchCommand(this, commands, nID, pUI) || CFileView::OnCmdMsg(nID, pUI);
@@ -262,8 +265,13 @@ void CTextFileView::OnGotoLine(UINT) {
     if (dlg.DoModal() == IDOK) GotoPosition(static_cast<std::int64_t>(dlg.m_lLine) - 1, 0);
 }
 
-void CTextFileView::OnHelpAtCaret(UINT) {
-    ContextHelpOnLine(m_host, m_strDirectory, LoadLine(m_view.m_caret.m_nLine));
+void CTextFileView::OnHelpAtCaret(UINT nID) {
+    std::string_view line = LoadLine(m_view.m_caret.m_nLine);
+    std::int32_t nChar = m_view.m_caret.m_nChar;
+    if (nID == ID_HELP_AT_CARET)
+        ContextHelpOnLine(m_host, m_strDirectory, line, nChar);
+    else
+        HelpOnCaretWord(m_host, nID == ID_HELP_SDK ? HELP_SOURCE_SDK : HELP_SOURCE_ENV, line, nChar);
 }
 
 void CTextFileView::OnUpdateFollow(CCmdUI* pUI) { pUI->SetCheck(m_bFollow); }

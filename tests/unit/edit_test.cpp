@@ -43,25 +43,6 @@ TEST(EditRules, HomeAndWords) {
     EXPECT_FALSE(IsWordChar('\xD7'));
 }
 
-TEST(EditRules, IncludedFileNames) {
-    std::string name;
-    EXPECT_EQ(IncludedFileName("  #include \"my file.h\" // x", name), IncludeLine::named);
-    EXPECT_EQ(name, "my file.h");
-    EXPECT_EQ(IncludedFileName("!include <win.mak>", name), IncludeLine::named);
-    EXPECT_EQ(name, "win.mak");
-    // An include line without a usable name is an error of its own, not a request for other help.
-    for (const char* line : {"#include a.h", "#include FOO", "#include <a.h", "#include \"\""})
-        EXPECT_EQ(IncludedFileName(line, name), IncludeLine::malformed) << line;
-    for (const char* line : {"#Include <a.h>", "#define x", "x #include <a.h>"})
-        EXPECT_EQ(IncludedFileName(line, name), IncludeLine::none) << line;
-}
-
-TEST(EditRules, IncludeSearchGoesBesideTheFileThenAlongInclude) {
-    EXPECT_EQ(IncludeCandidates("c:\\src", "d:\\inc;;e:\\x\\", "a.h"),
-              (std::vector<std::string>{"c:\\src\\a.h", "d:\\inc\\a.h", "e:\\x\\a.h"}));
-    EXPECT_EQ(IncludeCandidates("c:\\", "", "sys\\b.h"), (std::vector<std::string>{"c:\\sys\\b.h"}));
-}
-
 TEST(EditRules, LineShift) {
     CShiftResult r = ShiftLines("      x", 4, 8); // 6 spaces + 4 = 10 columns
     EXPECT_EQ(r.strText, "\t  x");

@@ -1,6 +1,7 @@
 // Environment profiles with the shipped defaults, the recent projects, the Select Project and
 // Configure decisions, and where the tools are saved.
 #include "core/settings.h"
+#include "dialogs/settingstext.h"
 #include "fake_settings_system.h"
 #include "project/profile.h"
 #include "string_table.h"
@@ -203,6 +204,34 @@ TEST_F(ProfileTest, ToolsAreSavedWhereTheyWereRead) {
     EXPECT_EQ(profile.Get(projIni, "Tools", "ToolCount"), "3");
     EXPECT_EQ(profile.Get(projIni, "Tools", "ToolCommand2"), "c:\\my tools\\lint.exe");
     EXPECT_EQ(profile.Get(global, "Tools", "ToolCount"), "4");
+}
+
+TEST_F(ProfileTest, FilterListLivesWithTheProjectOrGlobally) {
+    const std::string builtIn = Strings()(IDS_FILE_FILTERS);
+    const std::string cFilter =
+        "Source (*.c,*.h)|*.c;*.h|Resources (*.def,*.dlg,*.rc)|*.def;*.dlg;*.rc|All Files (*.*)|*.*|";
+    // Without a project: the global entry, the built-in list while it is absent or empty.
+    s.LoadSettings(false);
+    EXPECT_EQ(ReadFilterList(s, builtIn), builtIn);
+    s.m_pIniFile->SetString(SECTION_SETTINGS, "FileFilter", "");
+    EXPECT_EQ(ReadFilterList(s, builtIn), builtIn);
+    WriteFilterList(s, "Mine|*.m|");
+    EXPECT_EQ(ReadFilterList(s, builtIn), "Mine|*.m|");
+    s.SaveSettings({});
+    EXPECT_EQ(profile.Get(global, "Settings", "FileFilter"), "Mine|*.m|");
+
+    // With a project: the environment's entry with its default; the global one is not consulted.
+    s.m_strProjectDir = "c:\\proj";
+    s.LoadSettings(true);
+    ASSERT_EQ(s.m_nEnvironment, SECTION_FIRST_ENVIRONMENT);
+    EXPECT_EQ(ReadFilterList(s, builtIn), cFilter);
+    s.SetEnvSetting(IDS_ENV_FILE_FILTER, "");
+    EXPECT_EQ(ReadFilterList(s, builtIn), builtIn);
+    WriteFilterList(s, "Proj|*.p|");
+    EXPECT_EQ(ReadFilterList(s, builtIn), "Proj|*.p|");
+    std::string global;
+    s.m_pIniFile->GetString(SECTION_SETTINGS, "FileFilter", global);
+    EXPECT_NE(global, "Proj|*.p|");
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST(TextViewColumns, SmartHomeAndWords) {
     EXPECT_EQ(help.nStart, 0);
     EXPECT_EQ(help.nEnd, 7) << "the # belongs to the word looked up";
     help = HelpWord("a + b", 2);
-    EXPECT_EQ(help.nStart, help.nEnd) << "no word on an operator";
+    EXPECT_EQ(help.nEnd - help.nStart, 1) << "an operator is looked up by itself";
 }
 
 TEST(TextViewCopy, JoinsWithCrLfAndRefusesTooLarge) {

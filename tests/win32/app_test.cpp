@@ -118,7 +118,7 @@ TEST_F(AppTest, CommandsReachTheActiveDocumentFirst) {
     Frame().SendMessage(WM_COMMAND, ID_OPT_HSCROLL, 0); // as the menu sends it
     EXPECT_NE((pChild->m_nFlags & CHILD_HSCROLL) != 0, bHadScroll);
     CCmdUI ui;
-    ui.m_nID = ID_HELP_SDK; // not built yet: greyed, never a silent no-op
+    ui.m_nID = 0xEFFF; // no command of ours: nothing claims it, so a menu would grey it
     EXPECT_FALSE(Frame().RouteCommandUI(&ui));
 }
 

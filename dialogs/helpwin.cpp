@@ -1,0 +1,82 @@
+// Help at a text window's caret, started through the system.
+#include "dialogs/helpwin.h"
+#include "dialogs/helplookup.h"
+#include "edit/framedocs.h"
+#include "resources/resource.h"
+
+#include <shellapi.h>
+
+void ContextHelpOnLine(CWinHost& host, const std::string& strDir, std::string_view line,
+                       std::int32_t nCaret) {
+    if (host.Settings().m_lFlags & FLAG_NO_PROJECT) {
+        host.ShowHelp(6);
+        return;
+    }
+    std::string name;
+    bool bQuoted = false;
+    switch (IncludedFileName(line, name, &bQuoted)) {
+    case IncludeLine::none:
+        HelpOnCaretWord(host, HELP_SOURCE_CHOOSE, line, nCaret);
+        return;
+    case IncludeLine::malformed:
+        host.Alert(MB_ICONEXCLAMATION);
+        return;
+    case IncludeLine::named:
+        OpenIncludedFile(host, strDir, name, bQuoted);
+        return;
+    }
+}
+
+void HelpOnCaretWord(CWinHost& host, int nSource, std::string_view line, std::int32_t nCaret) {
+    try {
+        HelpOnWord(host, nSource, HelpWordAt(line, nCaret));
+    } catch (const std::bad_alloc&) {
+        host.MemoryAlert();
+    }
+}
+
+void HelpOnWord(CWinHost& host, int nSource, const std::string& strWord) {
+    nSource = ChooseHelpSource(nSource, strWord);
+    std::string value =
+        host.Settings().GetEnvSetting(nSource == HELP_SOURCE_ENV ? IDS_ENV_HELP_ENV : IDS_ENV_HELP_SDK);
+    CHelpRequest req = HelpRequestFor(value, strWord);
+    HWND hFrame = host.Frame().m_hWnd;
+    if (req.bHelpFile) {
+        ::WinHelpA(hFrame, req.strTarget.c_str(), HELP_PARTIALKEY,
+                   reinterpret_cast<ULONG_PTR>(strWord.c_str()));
+        return;
+    }
+    auto nResult = reinterpret_cast<INT_PTR>(
+        ::ShellExecuteA(hFrame, "open", req.strTarget.c_str(),
+                        req.strParameters.empty() ? nullptr : req.strParameters.c_str(), nullptr, SW_SHOW));
+    if (nResult >= 32) return;
+    unsigned nId = HelpStartErrorId(static_cast<long>(nResult));
+    if (nId == IDS_LOADMODULE_FAILURE)
+        host.Ask(MB_OK | MB_ICONEXCLAMATION, nId, static_cast<int>(nResult), req.strTarget.c_str());
+    else
+        host.Ask(MB_OK | MB_ICONEXCLAMATION, nId, req.strTarget.c_str());
+}
+
+void OpenIncludedFile(CWinHost& host, const std::string& strDir, const std::string& strName, bool bQuoted) {
+    try {
+        // The project's "Include", the profile's, then the system's INCLUDE.
+        std::string project;
+        if (host.Settings().m_pIniFile)
+            host.Settings().m_pIniFile->GetString(SECTION_PROJECT, host.ResString(IDS_ENV_INCLUDE), project);
+        std::string profile = host.Settings().GetEnvSetting(IDS_ENV_INCLUDE);
+        std::string system(::GetEnvironmentVariableA("INCLUDE", nullptr, 0), '\0');
+        system.resize(::GetEnvironmentVariableA("INCLUDE", system.data(), static_cast<DWORD>(system.size())));
+        std::string found = FindIncludedFile(host.Files(), strDir, strName, bQuoted,
+                                             IncludeSearchPath({project, profile, system}));
+        if (found.empty()) {
+            host.ReportFileError(strName, CFileException::fileNotFound);
+            return;
+        }
+        std::string full;
+        host.FullPath(found, full);
+        CHostWait wait(host);
+        OpenDocument(host, full, true, false);
+    } catch (const std::bad_alloc&) {
+        host.MemoryAlert();
+    }
+}

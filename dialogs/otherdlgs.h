@@ -1,0 +1,51 @@
+// Page Setup and File Open Filters: the page layout and the file-dialog filters, edited for
+// Global Settings, which stores them when it is applied.
+#pragma once
+
+#include "dialogs/settingstext.h"
+#include "edit/winhost.h"
+#include "framework/dialog.h"
+#include "print/pagelayout.h"
+
+#include <string>
+
+// Page Setup (470): header, footer and margins in the unit the system's settings choose.
+class CPageSetupDialog : public CDialog {
+public:
+    CPageSetupDialog(CWinHost& host, HWND hParent);
+    // In: what to show; out after IDOK: what was entered (margins in hundredths of a centimetre).
+    std::string m_strHeader, m_strFooter;
+    CPageMargins m_margins;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    bool OnCommand(UINT nId, UINT nCode, HWND hCtl) override;
+
+private:
+    CWinHost& m_host;
+    bool m_bInches;
+    char m_chSeparator;
+};
+
+// File Open Filters (494): up to ten descriptions with their wild cards.
+class CFileFiltersDialog : public CDialog {
+public:
+    CFileFiltersDialog(CWinHost& host, HWND hParent, const std::string& strList);
+    std::string m_strList; // the edited list in its stored form, after IDOK
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    bool OnCommand(UINT nId, UINT nCode, HWND hCtl) override;
+
+private:
+    bool StoreCurrent(); // reads and validates the shown filter; false, with a beep, when it is not valid
+    void ShowFilter(int i);
+    void SetLine(int i);
+    void EnableControls();
+    void OnNew();
+    CWinHost& m_host;
+    CFilterList m_list;
+    int m_nCurrent = -1;
+};

@@ -19,7 +19,6 @@ std::string FontEntry(const LOGFONTA& lf, int nHeight) {
 }
 } // namespace
 
-void CQxFrame::ShowToolBar(bool) {} // the tool bar is built elsewhere; this is where it will be shown or hidden
 
 bool CQxFrame::InstallAccelTable(const CAccelEditor& editor) {
     HACCEL hTable = CreateAccelTable(editor.Commit());
@@ -144,7 +143,10 @@ void CQxFrame::ApplyGlobalSettings(CGlobalSettingsDialog& dlg, unsigned long lOl
         else
             m_statusBar.CreateClock();
     }
-    if (lChanged & FLAG_NO_PROJECT) SetProjectPopupState(); // the tool bar's project buttons go with ShowToolBar
+    if (lChanged & FLAG_NO_PROJECT) {
+        SetProjectPopupState();
+        ShowProjectButtons(!(lNew & FLAG_NO_PROJECT));
+    }
     SetStatusSwitch(SWITCH_AUTO_SAVE, (m_settings.m_lFlags & FLAG_AUTO_SAVE) != 0);
 
     if (dlg.m_bPageChanged && pIni) {

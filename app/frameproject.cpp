@@ -96,6 +96,12 @@ void CQxFrame::OnProjectChanged() {
             CreateStatusBar();
         LayoutClient();
     }
+    if (!(m_settings.m_lFlags & FLAG_HIDE_TOOL_BAR) != m_toolBar.Exists()) {
+        if (m_toolBar.Exists()) m_toolBar.Destroy();
+        else CreateToolBar();
+        LayoutClient();
+    }
+    ShowProjectButtons(!(m_settings.m_lFlags & FLAG_NO_PROJECT));
     m_nCurrentMenu = -1; // the menus are set again: the Project popup follows the new flags
     SetMenuBar(MENU_NOCHILD);
     App().CreateScreenFont();

@@ -116,6 +116,9 @@ bool CQxApp::InitInstance() {
         else
             m_pFrame->ArrangeWindows(s.m_nArrange);
     }
+    std::string strSelector;
+    if (s.m_pIniFile->GetString(SECTION_SETTINGS, "Selector", strSelector) && !strSelector.empty())
+        ::SendMessageA(m_pFrame->m_hWnd, WM_COMMAND, ID_WINDOW_SELECTOR, 0);
     ::DragAcceptFiles(m_pFrame->m_hWnd, TRUE);
     if (m_bNetwork) m_mapi.Load();
     RegisterLauncherCommand();
@@ -159,12 +162,13 @@ void CQxApp::CreateScreenFont() {
 bool CQxApp::Shutdown() {
     if (!m_pFrame || !m_pFrame->QueryCloseChildren()) return false;
     CQxSettings& s = m_settings;
-    if (s.m_pIniFile) s.m_pIniFile->SetString(SECTION_SETTINGS, "Selector", "");
+    m_pFrame->CloseSelector();
     if (!s.m_bNoSession) {
         if (s.m_bSaveWindows) RecordSession(*m_pFrame);
         s.SaveSettings(m_pFrame->Placement());
     }
     m_pFrame->DestroyStatusBar(); // the flags were saved already
+    m_pFrame->ToolBar().Destroy();
     m_pFrame->DestroyWindow(); // the frame deletes itself and ends the message loop
     m_pFrame = nullptr;
     m_pMainWnd = nullptr;

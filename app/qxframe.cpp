@@ -2,6 +2,7 @@
 #include "app/qxframe.h"
 #include "app/menutext.h"
 #include "app/qxapp.h"
+#include "app/winselector.h"
 #include "core/messages.h"
 #include "dialogs/infodlgs.h"
 #include "edit/fileio.h"
@@ -25,6 +26,7 @@ const int WINDOW_POPUP_CHILD = 6;   // "&Window" of menu 4
 const int PROJECT_POPUP_NOCHILD = 2;
 const int PROJECT_POPUP_CHILD = 4;
 const int NOCHILD_TO_CHILD_POPUP[] = {0, 2, 4, 5, 7}; // popup positions of menu 3 in menu 4 terms
+const int HELP_CONTEXT_SELECTOR = 60;
 } // namespace
 
 bool CQxFrame::Create(const std::string& strTitle, DWORD dwStyle, const CWindowPlacement* pPlace) {
@@ -81,7 +83,9 @@ void CQxFrame::LayoutClient() {
     RECT rc;
     ::GetClientRect(m_hWnd, &rc);
     int nStatus = StatusBarShown() ? m_statusBar.Size(rc.right, rc.bottom) : 0;
-    ::MoveWindow(m_hWndMDIClient, 0, 0, rc.right, std::max(0, static_cast<int>(rc.bottom) - nStatus), TRUE);
+    int nTools = ToolBarShown() ? m_toolBar.Layout(rc.right, rc.bottom) : 0;
+    ::MoveWindow(m_hWndMDIClient, 0, nTools, rc.right, std::max(0, static_cast<int>(rc.bottom) - nStatus - nTools),
+                 TRUE);
 }
 
 bool CQxFrame::StatusBarShown() const { return !(m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR); }
@@ -142,6 +146,7 @@ void CQxFrame::SetMenuBar(int nMenu) {
     SetProjectPopupState();
     if (m_nCurrentMenu == MENU_NOCHILD && !m_settings.m_strProjectDir.empty())
         m_files.ChangeDirectory(m_settings.m_strProjectDir);
+    UpdateToolBar();
 }
 
 void CQxFrame::SetProjectPopupState() {
@@ -223,10 +228,6 @@ void CQxFrame::CheckModifiedFiles() {
     for (HWND h : DocumentWindows()) ::PostMessageA(h, UM_CHECKFILE, 0, 0);
 }
 
-void CQxFrame::OnWindowList(UINT nCode, HWND) {
-    if (nCode == WL_ACTIVATED || nCode == WL_TITLE_CHANGED || nCode == WL_DESTROYED) UpdateCaption();
-}
-
 void CQxFrame::UpdateCaption() {
     // A maximised document window shares the frame's caption; the system does not always
     // refresh it when a new window opens maximised.
@@ -265,6 +266,8 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_HELP_CONTENTS, ID_HELP_CONTEXT, &CQxFrame::OnHelp, nullptr},
         {ID_TOOLS_SYSMETRICS, ID_TOOLS_SYSMETRICS, &CQxFrame::OnInfoDialog, nullptr},
         {ID_APP_ABOUT, ID_APP_ABOUT, &CQxFrame::OnInfoDialog, nullptr},
+        {ID_WINDOW_SELECTOR, ID_WINDOW_SELECTOR, &CQxFrame::OnWindowSelector, nullptr},
+        {ID_FILE_MANAGE, ID_FILE_MANAGE, &CQxFrame::OnManageFiles, nullptr},
         // Projects and tools
         {ID_PROJECT_SELECT, ID_PROJECT_SELECT, &CQxFrame::OnProjectSelect, &CQxFrame::OnUpdateProjectSelect},
         {ID_PROJECT_CONFIGURE, ID_PROJECT_CONFIGURE, &CQxFrame::OnProjectConfigure, &CQxFrame::OnUpdateProjectCommand},
@@ -352,7 +355,9 @@ void CQxFrame::OnHelp(UINT nID) {
     case ID_HELP_CONTENTS: ShowHelp(0); break;
     case ID_HELP_SEARCH: ShowHelp(-1); break;
     default:
-        if (HWND hChild = GetActiveChildHandle())
+        if (m_pSelector && ::IsChild(m_pSelector->m_hWnd, ::GetFocus()))
+            ShowHelp(HELP_CONTEXT_SELECTOR);
+        else if (HWND hChild = GetActiveChildHandle())
             ::PostMessageA(hChild, WM_COMMAND, ID_HELP_AT_CARET, 0);
         else
             ShowHelp(0);
@@ -389,6 +394,7 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         m_pTaskSystem = std::make_unique<CWinTaskSystem>(m_hWnd);
         m_pTask = std::make_unique<CProjectTask>(*this, *m_pTaskSystem);
         if (!(m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR)) CreateStatusBar();
+        if (!(m_settings.m_lFlags & FLAG_HIDE_TOOL_BAR)) CreateToolBar();
         SetMenuBar(MENU_NOCHILD);
         return 0;
     }
@@ -406,6 +412,7 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SYSCOLORCHANGE:
         if (StatusBarShown()) m_statusBar.UpdateColours();
+        if (ToolBarShown()) m_toolBar.SysColorChange();
         break;
     case WM_TIMECHANGE:
         if (StatusBarShown() && !(m_settings.m_lFlags & FLAG_HIDE_CLOCK)) {
@@ -458,7 +465,17 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case UM_TASKDONE:
         OnTaskDone(wParam, lParam);
+        UpdateToolBar();
         return 0;
+    case UM_FILEMGRCLOSED:
+        m_pManageFiles = nullptr;
+        return 0;
+    case WM_COMMAND: {
+        // A command may start or end what the buttons depend on (a project task, a window).
+        LRESULT r = CMdiFrame::WindowProc(nMsg, wParam, lParam);
+        UpdateToolBar();
+        return r;
+    }
     case UM_PROJECTCHANGED:
         OnProjectChanged();
         return 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/profile_win.h"
+#include "app/qxtoolbar.h"
 #include "core/cmdline.h"
 #include "core/fileref.h"
 #include "core/messages.h"
@@ -29,6 +30,8 @@ class CQxChild;
 class CMapiLibrary;
 class CGrepDialog;
 class CGlobalSettingsDialog;
+class CWinSelector;
+class CManageFilesDialog;
 
 class CQxFrame : public CMdiFrame, public CWinHost {
 public:
@@ -47,6 +50,18 @@ public:
     // The status bar; its window exists only while the bar is shown.
     CQxStatusBar& StatusBar() { return m_statusBar; }
     void DestroyStatusBar();
+    // ---- tool bar, window selector, Manage Files (framebars.cpp)
+    // Creates or destroys the tool bar and lays the frame out again.
+    void ShowToolBar(bool bShow);
+    // Puts the project buttons on the tool bar or takes them off, as project features come and go.
+    void ShowProjectButtons(bool bShow);
+    // Enables the tool bar's buttons as their commands are enabled now.
+    void UpdateToolBar();
+    // At program end: closes the selector, which records its place, or records that it was closed.
+    void CloseSelector();
+    CQxToolBar& ToolBar() { return m_toolBar; }
+    CWinSelector* Selector() const { return m_pSelector; }
+    CManageFilesDialog* ManageFiles() const { return m_pManageFiles; }
 
     // Session entries that could not be reopened at start-up; they are kept for the next one.
     std::vector<std::string> m_unrestoredSession;
@@ -109,6 +124,10 @@ private:
     void LayoutClient();
     void CreateStatusBar();
     bool StatusBarShown() const;
+    void CreateToolBar();
+    bool ToolBarShown() const;
+    void OnWindowSelector(UINT);
+    void OnManageFiles(UINT);
     // Commands
     void OnAppExit(UINT);
     void OnFileNew(UINT);
@@ -184,6 +203,9 @@ private:
     ATOM m_atomApp = 0;             // "Orbeld" and "System" for DDE initiates
     ATOM m_atomTopic = 0;
     CGrepDialog* m_pGrepDialog = nullptr; // the Global Search dialog while it is open
+    CQxToolBar m_toolBar;
+    CWinSelector* m_pSelector = nullptr;            // the window selector while it is open
+    CManageFilesDialog* m_pManageFiles = nullptr;   // the Manage Files dialog while it is open
     std::unique_ptr<CWinTaskSystem> m_pTaskSystem; // made with the window, which it notifies
     std::unique_ptr<CProjectTask> m_pTask;
     std::string m_strLastTarget; // last text of the Build Target dialog, for this run
@@ -197,7 +219,6 @@ public:
     // Installs the editor's table and records its changes in the menus and the settings store.
     void CommitKeyBindings(CAccelEditor& editor);
     HACCEL AccelTable() const { return m_accel.Get(); }
-    void ShowToolBar(bool bShow);
 
 private:
     bool InstallAccelTable(const CAccelEditor& editor);

@@ -406,3 +406,31 @@
 #define IDC_ABOUT_VERSION 222
 #define IDC_ABOUT_RESOURCES 227
 #define IDC_ABOUT_GROUP 213
+
+// ---- tool bar, window selector, Manage Files
+#define IDB_TOOLBAR_MONO 50         // tool bar images: monochrome (also the source of disabled ones)
+#define IDB_TOOLBAR_COLOUR 51       // and colour, pure blue transparent
+#define ID_TOOLBAR_PROJECT_GAP 1    // the gap after the project buttons, removed by this id
+#define IDS_MANAGE_DELETE 150
+#define IDS_MANAGE_TOUCH 151
+#define IDS_MANAGE_COPY 152
+#define IDS_MANAGE_RENAME 153
+#define IDS_MANAGE_REPLACE 180
+#define IDS_MANAGE_INVALID_PATH 183
+#define IDS_MANAGE_MULTIPLE 184
+#define IDS_MANAGE_TO_ITSELF 185
+#define IDS_SELECTOR_TITLE 189
+#define IDD_MANAGE_FILES 400
+#define IDD_DELETE_TOUCH 410
+#define IDD_COPY_RENAME 420
+#define IDC_MANAGE_DIR 221          // Manage Files and its confirmations: the working directory
+#define IDC_MANAGE_FILES 201        // the file list
+#define IDC_MANAGE_TO 202           // Copy/Rename: the destination
+#define IDC_MANAGE_LABEL 222        // Delete/Touch: the caption as label
+#define IDC_MANAGE_COPY 251
+#define IDC_MANAGE_DELETE 252
+#define IDC_MANAGE_RENAME 253
+#define IDC_MANAGE_TOUCH 254
+#define IDC_MANAGE_BROWSE 255
+#define IDC_COPYRENAME_BROWSE 251
+#define IDC_SELECTOR_LIST 1

@@ -57,7 +57,7 @@ TEST_F(AppTest, FilePopupGreysWhatIsNotThereAndListsRecentFiles) {
     EXPECT_FALSE(::GetMenuState(hFile, ID_FILE_NEW, MF_BYCOMMAND) & MF_GRAYED);
     // Mail only with the mail library (Wine ships one).
     EXPECT_EQ((::GetMenuState(hFile, ID_FILE_MAIL, MF_BYCOMMAND) & MF_GRAYED) != 0, !app.m_mapi.Loaded());
-    EXPECT_TRUE(::GetMenuState(hFile, ID_FILE_MANAGE, MF_BYCOMMAND) & MF_GRAYED); // not built yet
+    EXPECT_FALSE(::GetMenuState(hFile, ID_FILE_MANAGE, MF_BYCOMMAND) & MF_GRAYED); // the frame runs it
     // The recent files sit just before "E&xit", closed by their own separator.
     int nItems = ::GetMenuItemCount(hFile);
     EXPECT_EQ(::GetMenuItemID(hFile, nItems - 1), static_cast<UINT>(ID_APP_EXIT));
@@ -118,7 +118,7 @@ TEST_F(AppTest, CommandsReachTheActiveDocumentFirst) {
     Frame().SendMessage(WM_COMMAND, ID_OPT_HSCROLL, 0); // as the menu sends it
     EXPECT_NE((pChild->m_nFlags & CHILD_HSCROLL) != 0, bHadScroll);
     CCmdUI ui;
-    ui.m_nID = ID_FILE_MANAGE; // not built yet: greyed, never a silent no-op
+    ui.m_nID = 0xEFFF; // no command of ours: nothing claims it, so a menu would grey it
     EXPECT_FALSE(Frame().RouteCommandUI(&ui));
 }
 

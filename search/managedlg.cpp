@@ -1,0 +1,332 @@
+// Manage Files: the dialogs, and copying, renaming, deleting and touching on the real file system.
+#include "search/managedlg.h"
+#include "core/messages.h"
+#include "framework/handles.h"
+#include "resources/resource.h"
+#include "search/fileset.h"
+#include "search/filedlg.h"
+
+#include <algorithm>
+
+namespace {
+
+[[noreturn]] void ThrowLastError(const std::string& strPath) {
+    DWORD err = ::GetLastError();
+    throw CFileException(CFileException::OsErrorToCause(static_cast<long>(err)), static_cast<long>(err), strPath);
+}
+
+std::uint64_t Ticks(const FILETIME& ft) { return (std::uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime; }
+FILETIME FileTime(std::uint64_t n) { return {static_cast<DWORD>(n), static_cast<DWORD>(n >> 32)}; }
+
+class CWinByteSource : public CByteSource {
+public:
+    explicit CWinByteSource(CFileHandle h, std::string strPath) : m_h(std::move(h)), m_strPath(std::move(strPath)) {}
+    std::size_t Read(char* p, std::size_t nMax) override {
+        DWORD n = 0;
+        if (!::ReadFile(m_h, p, static_cast<DWORD>(std::min<std::size_t>(nMax, 1u << 30)), &n, nullptr))
+            ThrowLastError(m_strPath);
+        return n;
+    }
+
+private:
+    CFileHandle m_h;
+    std::string m_strPath;
+};
+
+class CWinByteSink : public CByteSink {
+public:
+    CWinByteSink(CFileHandle h, std::string strPath) : m_h(std::move(h)), m_strPath(std::move(strPath)) {}
+    void Write(const char* p, std::size_t n) override {
+        DWORD nDone = 0;
+        if (!::WriteFile(m_h, p, static_cast<DWORD>(n), &nDone, nullptr)) ThrowLastError(m_strPath);
+        if (nDone != n) throw CFileException(CFileException::diskFull, ERROR_DISK_FULL, m_strPath);
+    }
+    void Close() override {
+        if (!::FlushFileBuffers(m_h)) ThrowLastError(m_strPath);
+        m_h.Reset();
+    }
+
+private:
+    CFileHandle m_h;
+    std::string m_strPath;
+};
+
+// The confirmation of Delete and Touch: the list, editable.
+class CDeleteTouchDialog : public CDialog {
+public:
+    CDeleteTouchDialog(HWND hParent, CWinHost& host, std::string strCaption, std::string strList)
+        : CDialog(IDD_DELETE_TOUCH, hParent), m_strList(std::move(strList)), m_host(host),
+          m_strCaption(std::move(strCaption)) {}
+    std::string m_strList;
+
+protected:
+    BOOL OnInitDialog() override {
+        ::SetDlgItemTextA(m_hWnd, IDC_MANAGE_DIR, m_host.CurrentDirectory().c_str());
+        ::SetWindowTextA(m_hWnd, m_strCaption.c_str());
+        ::SetDlgItemTextA(m_hWnd, IDC_MANAGE_LABEL, m_strCaption.c_str());
+        ::SetDlgItemTextA(m_hWnd, IDC_MANAGE_FILES, m_strList.c_str());
+        return TRUE;
+    }
+    bool OnCommand(UINT nId, UINT nCode, HWND hCtl) override {
+        if (nId == IDC_MANAGE_FILES && nCode == EN_CHANGE) {
+            ::EnableWindow(GetItem(IDOK), GetItemTextLength(IDC_MANAGE_FILES) != 0);
+            return true;
+        }
+        return CDialog::OnCommand(nId, nCode, hCtl);
+    }
+    void OnOK() override {
+        std::string text = DialogItemText(m_hWnd, IDC_MANAGE_FILES);
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (text.empty()) {
+            ::SetDlgItemTextA(m_hWnd, IDC_MANAGE_FILES, "");
+            ::MessageBeep(MB_ICONHAND);
+            ::SetFocus(GetItem(IDC_MANAGE_FILES));
+            return;
+        }
+        m_strList = text;
+        EndDialog(IDOK);
+    }
+
+private:
+    CWinHost& m_host;
+    std::string m_strCaption;
+};
+
+// The confirmation of Copy and Rename: the list and where it goes.
+class CCopyRenameDialog : public CDialog {
+public:
+    CCopyRenameDialog(HWND hParent, CWinHost& host, std::string strCaption, std::string strList)
+        : CDialog(IDD_COPY_RENAME, hParent), m_strList(std::move(strList)), m_host(host),
+          m_strCaption(std::move(strCaption)), m_strDir(host.CurrentDirectory()) {}
+    std::string m_strList, m_strTo;
+
+protected:
+    BOOL OnInitDialog() override {
+        ::SetWindowTextA(m_hWnd, m_strCaption.c_str());
+        ::SetDlgItemTextA(m_hWnd, IDC_MANAGE_DIR, m_strDir.c_str());
+        ::SetDlgItemTextA(m_hWnd, IDC_MANAGE_FILES, m_strList.c_str());
+        ::SendMessageA(GetItem(IDC_MANAGE_TO), EM_LIMITTEXT, MANAGE_MAX_PATH + 1, 0);
+        ::EnableWindow(GetItem(IDOK), FALSE);
+        ::SetFocus(GetItem(IDC_MANAGE_TO));
+        return FALSE;
+    }
+    bool OnCommand(UINT nId, UINT nCode, HWND hCtl) override {
+        if ((nId == IDC_MANAGE_FILES || nId == IDC_MANAGE_TO) && nCode == EN_CHANGE) {
+            ::EnableWindow(GetItem(IDOK),
+                           GetItemTextLength(IDC_MANAGE_FILES) != 0 && GetItemTextLength(IDC_MANAGE_TO) != 0);
+            return true;
+        }
+        if (nId == IDC_COPYRENAME_BROWSE) {
+            CQxFileDialog dlg(m_host, false, "", nullptr,
+                              OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EX_NOFORMAT, m_hWnd);
+            if (dlg.DoModal() == IDOK) ::SetDlgItemTextA(m_hWnd, IDC_MANAGE_TO, dlg.GetFileText().c_str());
+            ::SetFocus(GetItem(IDC_MANAGE_TO));
+            m_host.Files().ChangeDirectory(m_strDir);
+            return true;
+        }
+        return CDialog::OnCommand(nId, nCode, hCtl);
+    }
+    void OnOK() override {
+        std::string to = DialogItemText(m_hWnd, IDC_MANAGE_TO);
+        if (to.find(' ') != std::string::npos) {
+            m_host.ReportFileError(to, CFileException::badPath, MB_ICONHAND);
+            ::SetFocus(GetItem(IDC_MANAGE_TO));
+            return;
+        }
+        std::string text = DialogItemText(m_hWnd, IDC_MANAGE_FILES);
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (text.empty()) {
+            ::SetDlgItemTextA(m_hWnd, IDC_MANAGE_FILES, "");
+            ::MessageBeep(MB_ICONHAND);
+            ::SetFocus(GetItem(IDC_MANAGE_FILES));
+            return;
+        }
+        m_strTo = to;
+        m_strList = text;
+        EndDialog(IDOK);
+    }
+
+private:
+    CWinHost& m_host;
+    std::string m_strCaption;
+    std::string m_strDir; // the current directory when the dialog was made
+};
+
+} // namespace
+
+// ---- the file operations ----
+
+bool CWinManageOps::GetStatus(const std::string& strName, CManageStatus& st) {
+    if (strName.empty() || strName.find_first_of("?*") != std::string::npos) return false;
+    std::string full = m_fs.FullPath(strName);
+    if (full.empty()) return false;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExA(full.c_str(), GetFileExInfoStandard, &data)) return false;
+    if (full.size() > 3 && full.back() == '\\') full.pop_back();
+    st.m_strFullPath = full;
+    st.m_nAttributes = data.dwFileAttributes & DOSATTR_MASK;
+    st.m_nSize = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    st.m_nCreateTime = Ticks(data.ftCreationTime);
+    st.m_nAccessTime = Ticks(data.ftLastAccessTime);
+    st.m_nWriteTime = Ticks(data.ftLastWriteTime);
+    return true;
+}
+
+bool CWinManageOps::SameFile(const std::string& strA, const std::string& strB) {
+    auto id = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+        CFileHandle h(::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        return h && ::GetFileInformationByHandle(h, &info);
+    };
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    return id(strA, a) && id(strB, b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+std::unique_ptr<CByteSource> CWinManageOps::OpenRead(const std::string& strPath) {
+    CFileHandle h(::CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!h) ThrowLastError(strPath);
+    return std::make_unique<CWinByteSource>(std::move(h), strPath);
+}
+
+std::unique_ptr<CByteSink> CWinManageOps::CreateTemp(const std::string& strDir, std::string& strPath) {
+    char name[MAX_PATH] = "";
+    if (!::GetTempFileNameA(strDir.c_str(), "QXT", 0, name)) ThrowLastError(strDir);
+    strPath = name;
+    CFileHandle h(::CreateFileA(name, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) {
+        ::DeleteFileA(name);
+        ThrowLastError(strPath);
+    }
+    return std::make_unique<CWinByteSink>(std::move(h), strPath);
+}
+
+void CWinManageOps::SetTimesAndAttributes(const std::string& strPath, const CManageStatus& st) {
+    {
+        CFileHandle h(::CreateFileA(strPath.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    0, nullptr));
+        FILETIME c = FileTime(st.m_nCreateTime), a = FileTime(st.m_nAccessTime), w = FileTime(st.m_nWriteTime);
+        if (!h || !::SetFileTime(h, &c, &a, &w)) ThrowLastError(strPath);
+    }
+    DWORD attr = st.m_nAttributes & (DOSATTR_READONLY | DOSATTR_ARCHIVE);
+    if (!::SetFileAttributesA(strPath.c_str(), attr ? attr : FILE_ATTRIBUTE_NORMAL)) ThrowLastError(strPath);
+}
+
+void CWinManageOps::Remove(const std::string& strPath) {
+    if (!::DeleteFileA(strPath.c_str())) ThrowLastError(strPath);
+}
+
+void CWinManageOps::Rename(const std::string& strFrom, const std::string& strTo, bool bReplace) {
+    if (!::MoveFileExA(strFrom.c_str(), strTo.c_str(), bReplace ? MOVEFILE_REPLACE_EXISTING : 0))
+        ThrowLastError(strTo);
+}
+
+void CWinManageOps::Touch(const std::string& strPath) {
+    CFileHandle h(::CreateFileA(strPath.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    if (!h || !::SetFileTime(h, nullptr, nullptr, &now)) ThrowLastError(strPath);
+}
+
+// ---- the Manage Files dialog ----
+
+CManageFilesDialog::CManageFilesDialog(CWinHost& host)
+    : CDialog(IDD_MANAGE_FILES, host.Frame().m_hWnd), m_host(host), m_ops(host.Files()) {}
+
+void CManageFilesDialog::Show(CWinHost& host, CManageFilesDialog*& pDialog) {
+    if (pDialog) {
+        ::SetWindowPos(pDialog->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        return;
+    }
+    auto* pNew = new CManageFilesDialog(host);
+    if (!pNew->CreateModeless()) {
+        delete pNew;
+        return;
+    }
+    pDialog = pNew;
+    ::ShowWindow(pNew->m_hWnd, SW_SHOW);
+}
+
+BOOL CManageFilesDialog::OnInitDialog() {
+    HWND hFrame = m_host.Frame().m_hWnd;
+    if (m_hParent == hFrame) {
+        // Over the top-left corner of the document area, below the tool bar.
+        RECT rc{};
+        ::GetWindowRect(m_host.Frame().m_hWndMDIClient, &rc);
+        ::SetWindowPos(m_hWnd, nullptr, rc.left, rc.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    for (UINT id = IDC_MANAGE_COPY; id <= IDC_MANAGE_TOUCH; ++id) ::EnableWindow(GetItem(static_cast<int>(id)), FALSE);
+    ::SetDlgItemTextA(m_hWnd, IDC_MANAGE_DIR, m_host.CurrentDirectory().c_str());
+    return TRUE;
+}
+
+LRESULT CManageFilesDialog::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (nMsg == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE)
+        ::SetDlgItemTextA(m_hWnd, IDC_MANAGE_DIR, m_host.CurrentDirectory().c_str());
+    return CDialog::WindowProc(nMsg, wParam, lParam);
+}
+
+bool CManageFilesDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
+    switch (nId) {
+    case IDC_MANAGE_FILES:
+        if (nCode == EN_CHANGE) {
+            bool bAny = GetItemTextLength(IDC_MANAGE_FILES) != 0;
+            for (UINT id = IDC_MANAGE_COPY; id <= IDC_MANAGE_TOUCH; ++id)
+                ::EnableWindow(GetItem(static_cast<int>(id)), bAny);
+        }
+        return true;
+    case IDC_MANAGE_COPY:
+    case IDC_MANAGE_DELETE:
+    case IDC_MANAGE_RENAME:
+    case IDC_MANAGE_TOUCH:
+        RunAction(nId);
+        ::SetFocus(GetItem(IDC_MANAGE_FILES));
+        return true;
+    case IDC_MANAGE_BROWSE: Browse(); return true;
+    default: return CDialog::OnCommand(nId, nCode, hCtl);
+    }
+}
+
+void CManageFilesDialog::Browse() {
+    try {
+        CQxFileDialog dlg(m_host, true, "", nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
+                          m_hWnd);
+        if (dlg.DoModal() == IDOK) ::SetDlgItemTextA(m_hWnd, IDC_MANAGE_FILES, dlg.GetFileText().c_str());
+    } catch (const std::bad_alloc&) {
+        m_host.MemoryAlert();
+    }
+    ::SetFocus(GetItem(IDC_MANAGE_FILES));
+}
+
+void CManageFilesDialog::RunAction(UINT nButton) {
+    static const struct {
+        UINT nButton, nCaption;
+        EManageOp op;
+    } actions[] = {
+        {IDC_MANAGE_COPY, IDS_MANAGE_COPY, EManageOp::copy},
+        {IDC_MANAGE_DELETE, IDS_MANAGE_DELETE, EManageOp::remove},
+        {IDC_MANAGE_RENAME, IDS_MANAGE_RENAME, EManageOp::rename},
+        {IDC_MANAGE_TOUCH, IDS_MANAGE_TOUCH, EManageOp::touch},
+    };
+    auto it = std::find_if(std::begin(actions), std::end(actions), [&](auto& a) { return a.nButton == nButton; });
+    std::string caption = m_host.ResString(it->nCaption);
+    std::string list;
+    if (BuildFileList(m_host, DialogItemText(m_hWnd, IDC_MANAGE_FILES), list) == 0) return;
+    if (it->op == EManageOp::remove || it->op == EManageOp::touch) {
+        if (it->op == EManageOp::remove) ::MessageBeep(MB_ICONEXCLAMATION);
+        CDeleteTouchDialog dlg(m_hWnd, m_host, caption, list);
+        if (dlg.DoModal() == IDOK) RunFileOperation(m_host, m_ops, it->op, dlg.m_strList);
+        return;
+    }
+    CCopyRenameDialog dlg(m_hWnd, m_host, caption, list);
+    if (dlg.DoModal() != IDOK) return;
+    if (CheckMultipleDestination(m_host, m_ops, dlg.m_strList, dlg.m_strTo))
+        RunFileOperation(m_host, m_ops, it->op, dlg.m_strList, dlg.m_strTo);
+}
+
+void CManageFilesDialog::OnCancel() {
+    ::PostMessageA(m_host.Frame().m_hWnd, UM_FILEMGRCLOSED, 0, 0);
+    DestroyWindow();
+}

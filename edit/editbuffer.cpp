@@ -130,7 +130,7 @@ unsigned CEditBuffer::ReplaceSel(std::string_view text, bool bCanUndo, bool bHon
     if (bHonorLimit && nKept + text.size() > m_nLimit) {
         nResult |= EDIT_MAXTEXT;
         text = text.substr(0, m_nLimit > nKept ? m_nLimit - nKept : 0);
-        if (text.empty() && s == e) return nResult;
+        if (text.empty() && s == e) return nResult | EDIT_CHANGED; // counted as a change all the same
     }
     try {
         std::string removed = Text(s, e);

@@ -13,7 +13,7 @@ class CEditBuffer {
 public:
     // What ReplaceSel did, for the notifications the window sends.
     enum : unsigned {
-        EDIT_CHANGED = 1,  // the text changed
+        EDIT_CHANGED = 1,  // a change (EN_CHANGE), even one the limit refused whole
         EDIT_MAXTEXT = 2,  // the limit cut the insertion short (EN_MAXTEXT)
         EDIT_ERRSPACE = 4, // no memory: nothing changed (EN_ERRSPACE)
     };

@@ -136,7 +136,7 @@ TEST(EditBuffer, LimitCutsInsertionButNotSetText) {
     EXPECT_EQ(buf.Text(), "Xdefg");
     EXPECT_EQ(buf.m_nSelEnd, 1u);
     buf.SetSel(5, 5);
-    EXPECT_EQ(buf.ReplaceSel("Q", true), unsigned(CEditBuffer::EDIT_MAXTEXT));
+    EXPECT_EQ(buf.ReplaceSel("Q", true), unsigned(CEditBuffer::EDIT_CHANGED | CEditBuffer::EDIT_MAXTEXT));
     EXPECT_EQ(buf.Text(), "Xdefg");
 }
 

@@ -67,7 +67,7 @@ private:
     // Changes.
     void SetSel(std::size_t nStart, std::size_t nEnd);
     void ReplaceSel(std::string_view text, bool bCanUndo);
-    void AfterChange(unsigned nResult);
+    void AfterChange(unsigned nResult, const RECT* prcChanged = nullptr);
     void Copy() const;
     void Paste();
     void Undo();
@@ -94,6 +94,8 @@ private:
     bool m_bModified = false;
     bool m_bFocus = false;
     bool m_bDragging = false;
+    SCROLLINFO m_siVert{0, 0, 0, -1, 0, 0, 0}; // as last set on the bars
+    SCROLLINFO m_siHorz{0, 0, 0, -1, 0, 0, 0};
 };
 
 void CEditWnd::SetFont(HFONT hFont) {
@@ -203,16 +205,26 @@ void CEditWnd::ScrollCaret() {
 
 void CEditWnd::UpdateScrollBars() {
     DWORD dwStyle = Style();
-    if (dwStyle & WS_VSCROLL) {
-        SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0,
-                      static_cast<int>(m_buf.LineCount()) - 1, static_cast<UINT>(VisibleLines()), static_cast<int>(m_nFirst), 0};
-        ::SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);
-    }
-    if (dwStyle & WS_HSCROLL) {
-        SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, std::max(0, TextWidth() - 1),
-                      static_cast<UINT>(m_rcFormat.right - m_rcFormat.left), m_nXOffset, 0};
-        ::SetScrollInfo(m_hWnd, SB_HORZ, &si, TRUE);
-    }
+    // Setting a bar repaints it, which costs more than a typed key: only what changed is set.
+    auto set = [this](int nBar, SCROLLINFO si, SCROLLINFO& last) {
+        if (si.nMax == last.nMax && si.nPage == last.nPage && si.nPos == last.nPos) return;
+        ::SetScrollInfo(m_hWnd, nBar, &si, TRUE);
+        last = si;
+    };
+    if (dwStyle & WS_VSCROLL)
+        set(SB_VERT,
+            {sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0,
+             static_cast<int>(m_buf.LineCount()) - 1, static_cast<UINT>(VisibleLines()), static_cast<int>(m_nFirst), 0},
+            m_siVert);
+    else
+        m_siVert.nMax = -1;
+    if (dwStyle & WS_HSCROLL)
+        set(SB_HORZ,
+            {sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, std::max(0, TextWidth() - 1),
+             static_cast<UINT>(m_rcFormat.right - m_rcFormat.left), m_nXOffset, 0},
+            m_siHorz);
+    else
+        m_siHorz.nMax = -1;
 }
 
 void CEditWnd::PlaceCaret() const {
@@ -267,15 +279,25 @@ void CEditWnd::SetSel(std::size_t nStart, std::size_t nEnd) {
     PlaceCaret();
 }
 
-void CEditWnd::ReplaceSel(std::string_view text, bool bCanUndo) { AfterChange(m_buf.ReplaceSel(text, bCanUndo)); }
+void CEditWnd::ReplaceSel(std::string_view text, bool bCanUndo) {
+    std::size_t nLines = m_buf.LineCount();
+    long nRow = static_cast<long>(m_buf.LineFromPos(m_buf.SelMin())) - m_nFirst;
+    unsigned nResult = m_buf.ReplaceSel(text, bCanUndo);
+    // Only the changed line is painted again when the others stay where they were: a key costs one line.
+    // A scroll that follows repaints everything anyway.
+    RECT rc = m_rcFormat;
+    rc.top += static_cast<int>(std::clamp(nRow, 0L, VisibleLines() + 1)) * m_nLineHeight;
+    rc.bottom = m_buf.LineCount() == nLines ? rc.top + m_nLineHeight : m_rcFormat.bottom + m_nLineHeight;
+    AfterChange(nResult, nRow >= 0 ? &rc : nullptr);
+}
 
-void CEditWnd::AfterChange(unsigned nResult) {
+void CEditWnd::AfterChange(unsigned nResult, const RECT* prcChanged) {
     if (nResult & CEditBuffer::EDIT_MAXTEXT) Notify(EN_MAXTEXT);
     if (nResult & CEditBuffer::EDIT_ERRSPACE) Notify(EN_ERRSPACE);
     if (!(nResult & CEditBuffer::EDIT_CHANGED)) return;
     m_bModified = true;
     if (m_nTextWidth >= 0) m_nTextWidth = std::max(m_nTextWidth, LineWidth(m_buf.LineFromPos(m_buf.m_nSelEnd)));
-    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    ::InvalidateRect(m_hWnd, prcChanged, FALSE);
     ScrollCaret();
     UpdateScrollBars();
     Notify(EN_UPDATE);
@@ -497,6 +519,7 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_SIZE:
+        m_siVert.nMax = m_siHorz.nMax = -1; // a bar shown or hidden by the program arrives here
         SetFormatRect();
         ScrollTo(std::min(m_nFirst, std::max(0L, static_cast<long>(m_buf.LineCount()) - VisibleLines())), m_nXOffset);
         UpdateScrollBars();

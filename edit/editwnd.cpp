@@ -564,7 +564,7 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         auto s = static_cast<DWORD>(m_buf.SelMin()), e = static_cast<DWORD>(m_buf.SelMax());
         if (wParam) *reinterpret_cast<DWORD*>(wParam) = s;
         if (lParam) *reinterpret_cast<DWORD*>(lParam) = e;
-        return MAKELONG(std::min<DWORD>(s, 0xFFFF), std::min<DWORD>(e, 0xFFFF));
+        return s > 0xFFFF || e > 0xFFFF ? -1 : MAKELONG(s, e); // too far for one word: the pointers tell
     }
     case EM_SETSEL: {
         auto nStart = static_cast<long>(static_cast<int>(wParam)), nEnd = static_cast<long>(static_cast<int>(lParam));
@@ -614,8 +614,9 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case EM_LINESCROLL: {
         long nMaxFirst = std::max(0L, static_cast<long>(m_buf.LineCount()) - VisibleLines());
         long nFirst = std::clamp(m_nFirst + static_cast<long>(static_cast<int>(lParam)), 0L, nMaxFirst);
-        int nX = m_nXOffset + static_cast<int>(wParam) * m_nAveChar;
-        nX = std::clamp(nX, 0, std::max(m_nXOffset, TextWidth()));
+        int nX = m_nXOffset;
+        if (static_cast<int>(wParam) != 0) // the widest line is measured only when asked to go sideways
+            nX = std::clamp(nX + static_cast<int>(wParam) * m_nAveChar, 0, std::max(m_nXOffset, TextWidth()));
         ScrollTo(nFirst, nX);
         return TRUE;
     }

@@ -231,6 +231,9 @@ TEST_F(EditWindowDiff, ScriptsAgreeWithTheSystemControl) {
         {"modify flag", "abc", {Msg(EM_SETMODIFY, FALSE), Ask(EM_GETMODIFY), Char('x'), Ask(EM_GETMODIFY)}},
         {"clipboard round trip", "one two", {Sel(0, 4), Msg(WM_CUT), Sel(3, 3), Msg(WM_PASTE), Msg(WM_PASTE), Msg(EM_UNDO)}},
         {"select all, then clear", "ab\r\ncd", {Sel(0, -1), Msg(WM_CLEAR)}},
+        {"typing past the right edge scrolls sideways",
+         "0123456789012345678901234567890123456789",
+         {Key(VK_END), Char('x'), Char('y'), Key(VK_HOME), Ask(EM_GETFIRSTVISIBLELINE)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,13 +3,15 @@
 #include "framework/handles.h"
 #include "edit/editcmds.h"
 #include "edit/editlogic.h"
+#include "edit/editwnd.h"
 #include "edit/qxchild.h"
 #include "resources/resource.h"
 
 bool CQxEdit::Create(HWND hParent, bool bHScroll, bool bVScroll) {
     DWORD dwStyle = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL |
                     (bHScroll ? WS_HSCROLL : 0) | (bVScroll ? WS_VSCROLL : 0);
-    HWND hWnd = ::CreateWindowExA(0, "EDIT", "", dwStyle, 0, 0, 0, 0, hParent,
+    if (!RegisterEditWindowClass()) return false;
+    HWND hWnd = ::CreateWindowExA(0, EDIT_WINDOW_CLASS, "", dwStyle, 0, 0, 0, 0, hParent,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_EDIT_CONTROL)),
                                   ::GetModuleHandleA(nullptr), nullptr);
     return hWnd && SubclassWindow(hWnd);

@@ -1,4 +1,4 @@
-// The edit control of an edit window: the system EDIT control with a programmer's typing rules
+// The edit control of an edit window: our own edit control with a programmer's typing rules
 // (indentation, Tab on a block, overtype, Home, word selection) and a caret-moved notification.
 #pragma once
 

@@ -9,7 +9,7 @@
 enum LineEndFormat { LINEEND_DOS = 0, LINEEND_UNIX = 1, LINEEND_MAC = 2 };
 
 // The largest text an edit window holds, after line-end conversion (it must stay below).
-constexpr std::size_t EDIT_LIMIT = 4 * 1024 * 1024;
+constexpr std::size_t EDIT_LIMIT = 256 * 1024 * 1024;
 
 // The first byte that is a control character other than tab, LF, VT, FF and CR among the bytes
 // checked: all but the last of a file shorter than 256 bytes, else the first 256. -1 when none.

@@ -183,7 +183,7 @@ TEST_F(ViewWindowTest, CopyDoubleClickAndFind) {
 }
 
 TEST_F(ViewWindowTest, FileTooLargeToEditOpensInATextViewAndEmptyFilesAreRefused) {
-    std::string big(3 * EDIT_LIMIT + 100, 'x'); // past what is indexed before the first screen
+    std::string big(EDIT_LIMIT + 100, 'x'); // too large to edit, and far past what is indexed before the first screen
     for (std::size_t i = 80; i < big.size(); i += 81) big[i] = '\n';
     std::string path = MakeFile("big.txt", big);
     {

@@ -1,0 +1,169 @@
+// Benchmark of our edit control beside the system EDIT under Wine: taking a text, a key, a Replace All, memory,
+// and orbeld.exe from start to its first screen. Run by hand; see bench/README.md.
+#include "edit/editwnd.h"
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using CClock = std::chrono::steady_clock;
+constexpr std::size_t MB = 1000 * 1000, MIB = 1024 * 1024;
+
+double Seconds(CClock::time_point t0) { return std::chrono::duration<double>(CClock::now() - t0).count(); }
+
+// Lines of 60 to 80 characters, every tenth holding the word Replace All looks for.
+std::string MakeText(std::size_t nSize) {
+    std::string s;
+    s.reserve(nSize + 100);
+    for (unsigned i = 0; s.size() < nSize; ++i) {
+        s += i % 10 == 0 ? "    needle = compute(value, " : "    result = compute(value, ";
+        s.append(30 + i % 20, 'a' + static_cast<char>(i % 26));
+        s += ");\r\n";
+    }
+    s.resize(nSize);
+    return s;
+}
+
+std::size_t PrivateBytes() {
+    PROCESS_MEMORY_COUNTERS_EX pmc{};
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc);
+    return pmc.PagefileUsage; // Wine leaves PrivateUsage at 0
+}
+
+void Pump() {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+}
+
+HWND MakeControl(const char* pszClass, HWND hParent) {
+    DWORD dwStyle = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | WS_VSCROLL;
+    HWND h = ::CreateWindowExA(0, pszClass, "", dwStyle, 0, 0, 780, 580, hParent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(ANSI_FIXED_FONT)), FALSE);
+    ::SendMessageA(h, EM_SETLIMITTEXT, 0, 0);
+    ::SetFocus(h);
+    return h;
+}
+
+struct Figures {
+    double dLoad = -1, dKey = -1, dReplace = -1, dPerByte = -1;
+};
+
+// Text in and painted; a key at the start; Replace All done as edit windows do it (one replacement).
+Figures Measure(const char* pszClass, HWND hParent, const std::string& text, bool bAll) {
+    Figures f;
+    HWND h = MakeControl(pszClass, hParent);
+    Pump();
+    std::size_t nBefore = PrivateBytes();
+    auto t0 = CClock::now();
+    ::SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    ::UpdateWindow(h);
+    f.dLoad = Seconds(t0);
+    f.dPerByte = static_cast<double>(PrivateBytes() - nBefore) / static_cast<double>(text.size());
+    if (bAll) {
+        std::vector<double> keys;
+        ::SendMessageA(h, EM_SETSEL, 0, 0);
+        for (int i = 0; i < 21; ++i) {
+            t0 = CClock::now();
+            ::SendMessageA(h, WM_CHAR, 'x', 0);
+            ::UpdateWindow(h);
+            keys.push_back(Seconds(t0));
+        }
+        std::sort(keys.begin(), keys.end());
+        f.dKey = keys[keys.size() / 2];
+        t0 = CClock::now();
+        int n = ::GetWindowTextLengthA(h);
+        std::string all(static_cast<std::size_t>(n) + 1, '\0');
+        ::GetWindowTextA(h, all.data(), n + 1);
+        all.resize(static_cast<std::size_t>(n));
+        std::string out;
+        out.reserve(all.size());
+        std::size_t nCount = 0, p = 0;
+        for (std::size_t q; (q = all.find("needle", p)) != std::string::npos; p = q + 6, ++nCount) out.append(all, p, q - p) += "pin";
+        out.append(all, p);
+        ::SendMessageA(h, EM_SETSEL, 0, -1);
+        ::SendMessageA(h, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(out.c_str()));
+        ::UpdateWindow(h);
+        f.dReplace = Seconds(t0);
+        std::printf("    (%zu matches replaced)\n", nCount);
+    }
+    ::DestroyWindow(h);
+    return f;
+}
+
+void Print(const char* pszWhat, const Figures& ours, const Figures& theirs) {
+    auto cell = [](double d, const char* unit, double scale) {
+        static char buf[8][32];
+        static int i = 0;
+        char* p = buf[i++ % 8];
+        if (d < 0) std::snprintf(p, 32, "%10s", "-");
+        else std::snprintf(p, 32, "%8.3f%s", d * scale, unit);
+        return p;
+    };
+    std::printf("%-22s load %s / %s   key %s / %s   replace all %s / %s   bytes per byte %s / %s\n", pszWhat,
+                cell(ours.dLoad, " s", 1), cell(theirs.dLoad, " s", 1), cell(ours.dKey, "ms", 1000),
+                cell(theirs.dKey, "ms", 1000), cell(ours.dReplace, " s", 1), cell(theirs.dReplace, " s", 1),
+                cell(ours.dPerByte, "  ", 1), cell(theirs.dPerByte, "  ", 1));
+}
+
+// orbeld.exe started with a file, until its edit control holds the text and the program is idle.
+double ProgramFirstScreen(const char* pszExe, const std::string& path) {
+    std::string cmd = "\"" + std::string(pszExe) + "\" \"" + path + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    auto t0 = CClock::now();
+    if (!::CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+    ::WaitForInputIdle(pi.hProcess, 120000);
+    double d = Seconds(t0);
+    ::TerminateProcess(pi.hProcess, 0);
+    ::WaitForSingleObject(pi.hProcess, 10000);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    return d;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    RegisterEditWindowClass();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "OrbeldEditBench";
+    ::RegisterClassA(&wc);
+    HWND hParent = ::CreateWindowExA(0, "OrbeldEditBench", "edit bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
+                                     nullptr, nullptr, wc.hInstance, nullptr);
+    std::printf("%-22s      ours / system EDIT\n", "");
+    for (std::size_t nSize : {4 * MIB, 10 * MB, 100 * MB}) {
+        std::string text = MakeText(nSize);
+        char what[64];
+        std::snprintf(what, sizeof what, "%zu bytes", nSize);
+        Figures ours = Measure(EDIT_WINDOW_CLASS, hParent, text, nSize != 4 * MIB);
+        // The system control takes minutes for 100 MB; it is measured up to 10 MB.
+        Figures theirs = nSize <= 10 * MB ? Measure("EDIT", hParent, text, nSize != 4 * MIB) : Figures{};
+        Print(what, ours, theirs);
+    }
+    // argv: our orbeld.exe, then optionally one built with the system EDIT; each opens the files.
+    for (std::size_t nSize : {std::size_t{1024}, 4 * MIB - 4096, 100 * MB}) { // the first: starting alone
+        char path[MAX_PATH];
+        std::snprintf(path, sizeof path, "c:\\edit_bench_%zu.txt", nSize);
+        std::string text = MakeText(nSize);
+        HANDLE hFile = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD nWritten = 0;
+        ::WriteFile(hFile, text.data(), static_cast<DWORD>(text.size()), &nWritten, nullptr);
+        ::CloseHandle(hFile);
+        for (int i = 1; i < argc; ++i)
+            std::printf("orbeld.exe %-26s %zu bytes to first screen: %.3f s\n", i == 1 ? "(ours)" : "(system EDIT)", nSize,
+                        ProgramFirstScreen(argv[i], path));
+        ::DeleteFileA(path);
+    }
+    ::DestroyWindow(hParent);
+    return 0;
+}

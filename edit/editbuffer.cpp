@@ -1,0 +1,200 @@
+// The edit control's text model: gap buffer, line index, selection and undo.
+#include "edit/editbuffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+constexpr std::size_t GAP_MIN = 4096;
+}
+
+CEditBuffer::CEditBuffer() = default;
+
+std::string CEditBuffer::Text(std::size_t nStart, std::size_t nEnd) const {
+    nEnd = std::min(nEnd, m_nLength);
+    if (nStart >= nEnd) return {};
+    std::string s(nEnd - nStart, '\0');
+    CopyTo(s.data(), nStart, nEnd - nStart);
+    return s;
+}
+
+void CEditBuffer::CopyTo(char* pDest, std::size_t nStart, std::size_t nCount) const {
+    std::size_t nEnd = nStart + nCount;
+    if (nCount == 0) return;
+    if (nStart < m_nGapStart) {
+        std::size_t n = std::min(nEnd, m_nGapStart) - nStart;
+        std::memcpy(pDest, m_buf.data() + nStart, n);
+        pDest += n, nStart += n;
+    }
+    if (nStart < nEnd) std::memcpy(pDest, m_buf.data() + nStart + GapSize(), nEnd - nStart);
+}
+
+std::size_t CEditBuffer::StartAt(std::size_t nIndex) const {
+    if (nIndex < m_before.size()) return m_before[nIndex];
+    return m_nLength - m_after[m_after.size() - 1 - (nIndex - m_before.size())];
+}
+
+std::size_t CEditBuffer::LineStart(std::size_t nLine) const {
+    nLine = std::min(nLine, LineCount() - 1);
+    return nLine == 0 ? 0 : StartAt(nLine - 1);
+}
+
+std::size_t CEditBuffer::LineEnd(std::size_t nLine) const {
+    if (nLine + 1 >= LineCount()) return m_nLength;
+    return StartAt(nLine) - 2;
+}
+
+std::size_t CEditBuffer::LineFromPos(std::size_t nPos) const {
+    // The line is the number of line starts at or before nPos.
+    if (m_after.empty() || m_nLength - m_after.back() > nPos)
+        return static_cast<std::size_t>(std::upper_bound(m_before.begin(), m_before.end(), nPos) - m_before.begin());
+    // m_after grows in distance from the end; starts at or before nPos are those at least this far.
+    std::size_t nFar = m_nLength - std::min(nPos, m_nLength);
+    auto it = std::lower_bound(m_after.begin(), m_after.end(), nFar);
+    return m_before.size() + static_cast<std::size_t>(m_after.end() - it);
+}
+
+void CEditBuffer::MoveGap(std::size_t nPos) {
+    std::size_t nGap = GapSize();
+    if (nGap == 0) {
+        m_nGapStart = nPos;
+        return;
+    }
+    if (nPos < m_nGapStart)
+        std::memmove(m_buf.data() + nPos + nGap, m_buf.data() + nPos, m_nGapStart - nPos);
+    else if (nPos > m_nGapStart)
+        std::memmove(m_buf.data() + m_nGapStart, m_buf.data() + m_nGapStart + nGap, nPos - m_nGapStart);
+    m_nGapStart = nPos;
+}
+
+void CEditBuffer::MoveLineGap(std::size_t nPos) {
+    while (!m_before.empty() && m_before.back() > nPos) {
+        m_after.push_back(static_cast<std::uint32_t>(m_nLength - m_before.back()));
+        m_before.pop_back();
+    }
+    while (!m_after.empty() && m_nLength - m_after.back() <= nPos) {
+        m_before.push_back(static_cast<std::uint32_t>(m_nLength - m_after.back()));
+        m_after.pop_back();
+    }
+}
+
+void CEditBuffer::Replace(std::size_t nStart, std::size_t nEnd, std::string_view text) {
+    nEnd = std::min(nEnd, m_nLength);
+    nStart = std::min(nStart, nEnd);
+    std::size_t nNewLength = m_nLength - (nEnd - nStart) + text.size();
+    if (nNewLength > m_nMaxLength) throw std::bad_alloc();
+    // Everything that can fail is allocated first, so a failure leaves the text as it was.
+    std::size_t nNewBreaks = 2;
+    for (std::size_t i = 1; i < text.size(); ++i) nNewBreaks += text[i - 1] == '\r' && text[i] == '\n';
+    std::size_t nNeed = m_before.size() + m_after.size() + nNewBreaks;
+    for (auto* v : {&m_before, &m_after})
+        if (v->capacity() < nNeed) v->reserve(std::max(nNeed, 2 * v->capacity()));
+    if (nNewLength > m_buf.size()) {
+        std::vector<char> grown(nNewLength + std::max(GAP_MIN, nNewLength / 16));
+        std::size_t nTail = m_nLength - nEnd;
+        CopyTo(grown.data(), 0, nStart);
+        CopyTo(grown.data() + grown.size() - nTail, nEnd, nTail);
+        m_buf.swap(grown);
+        m_nGapStart = nStart;
+    } else {
+        MoveGap(nEnd);
+        m_nGapStart = nStart;
+    }
+    // Line starts whose CR LF touches the replaced range are found again below.
+    MoveLineGap(nStart);
+    while (!m_after.empty() && m_nLength - m_after.back() < nEnd + 2) m_after.pop_back();
+    if (!text.empty()) std::memcpy(m_buf.data() + m_nGapStart, text.data(), text.size());
+    m_nGapStart += text.size();
+    m_nLength = nNewLength;
+    std::size_t nScanEnd = std::min(m_nLength, nStart + text.size() + 1);
+    for (std::size_t i = nStart > 0 ? nStart - 1 : 0; i + 1 < nScanEnd; ++i)
+        if (At(i) == '\r' && At(i + 1) == '\n') m_before.push_back(static_cast<std::uint32_t>(i + 2));
+}
+
+void CEditBuffer::SetSel(long nStart, long nEnd) {
+    auto clamp = [this](long n) { return n < 0 ? m_nLength : std::min(static_cast<std::size_t>(n), m_nLength); };
+    if (nStart == -1) {
+        m_nSelStart = m_nSelEnd;
+        return;
+    }
+    m_nSelStart = clamp(nStart);
+    m_nSelEnd = clamp(nEnd);
+}
+
+unsigned CEditBuffer::ReplaceSel(std::string_view text, bool bCanUndo, bool bHonorLimit) {
+    std::size_t s = SelMin(), e = SelMax();
+    if (text.empty() && s == e) return 0;
+    unsigned nResult = 0;
+    std::size_t nKept = m_nLength - (e - s);
+    if (bHonorLimit && nKept + text.size() > m_nLimit) {
+        nResult |= EDIT_MAXTEXT;
+        text = text.substr(0, m_nLimit > nKept ? m_nLimit - nKept : 0);
+        if (text.empty() && s == e) return nResult | EDIT_CHANGED; // counted as a change all the same
+    }
+    try {
+        std::string removed = Text(s, e);
+        std::string undo;
+        std::size_t nUndoPos = m_nUndoPos, nUndoInsert = m_nUndoInsert;
+        if (bCanUndo) {
+            undo = m_strUndo;
+            if (s != e) {
+                // Deleting next to the last deletion grows it (Delete and Backspace held down).
+                if (nUndoInsert == 0 && !undo.empty() && s == nUndoPos)
+                    undo += removed;
+                else if (nUndoInsert == 0 && !undo.empty() && e == nUndoPos)
+                    undo.insert(0, removed), nUndoPos = s;
+                else
+                    undo.swap(removed), nUndoPos = s;
+                nUndoInsert = 0;
+            }
+            if (!text.empty()) {
+                // Typing on at either end of the last insertion grows it.
+                if (s == nUndoPos || (nUndoInsert && s == nUndoPos + nUndoInsert))
+                    nUndoInsert += text.size();
+                else
+                    nUndoPos = s, nUndoInsert = text.size(), undo.clear();
+            }
+        }
+        Replace(s, e, text);
+        if (bCanUndo)
+            m_strUndo.swap(undo), m_nUndoPos = nUndoPos, m_nUndoInsert = nUndoInsert;
+        else
+            EmptyUndo();
+    } catch (const std::bad_alloc&) {
+        return nResult | EDIT_ERRSPACE;
+    }
+    m_nSelStart = m_nSelEnd = s + text.size();
+    return nResult | EDIT_CHANGED;
+}
+
+unsigned CEditBuffer::SetText(std::string_view text) {
+    try {
+        if (text.size() > m_nMaxLength) throw std::bad_alloc();
+        // The caret starts at the top, so the gap goes there: the first keys move nothing.
+        std::vector<char> buf(text.size() + std::max(GAP_MIN, text.size() / 16));
+        std::size_t nGap = buf.size() - text.size();
+        if (!text.empty()) std::memcpy(buf.data() + nGap, text.data(), text.size());
+        std::vector<std::uint32_t> after;
+        for (std::size_t i = text.size(); i-- > 1;)
+            if (text[i - 1] == '\r' && text[i] == '\n') after.push_back(static_cast<std::uint32_t>(text.size() - (i + 1)));
+        m_buf.swap(buf);
+        m_after.swap(after);
+        m_before.clear();
+        m_nGapStart = 0;
+        m_nLength = text.size();
+    } catch (const std::bad_alloc&) {
+        return EDIT_ERRSPACE;
+    }
+    EmptyUndo();
+    m_nSelStart = m_nSelEnd = 0;
+    return EDIT_CHANGED;
+}
+
+void CEditBuffer::Undo() {
+    std::string text = m_strUndo;
+    SetSel(static_cast<long>(m_nUndoPos), static_cast<long>(m_nUndoPos + m_nUndoInsert));
+    EmptyUndo();
+    ReplaceSel(text, true, true);
+    SetSel(static_cast<long>(m_nUndoPos), static_cast<long>(m_nUndoPos + m_nUndoInsert));
+}

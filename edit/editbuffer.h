@@ -1,0 +1,83 @@
+// The text behind our edit control: a gap buffer with a line-start index kept up to date per change,
+// the selection, the length limit and the control's single-level undo. Portable.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Lines end with CR LF; a lone CR or LF is an ordinary character, as in the system control.
+class CEditBuffer {
+public:
+    // What ReplaceSel did, for the notifications the window sends.
+    enum : unsigned {
+        EDIT_CHANGED = 1,  // a change (EN_CHANGE), even one the limit refused whole
+        EDIT_MAXTEXT = 2,  // the limit cut the insertion short (EN_MAXTEXT)
+        EDIT_ERRSPACE = 4, // no memory: nothing changed (EN_ERRSPACE)
+    };
+
+    CEditBuffer();
+
+    std::size_t Length() const { return m_nLength; }
+    char At(std::size_t nPos) const { return nPos < m_nGapStart ? m_buf[nPos] : m_buf[nPos + GapSize()]; }
+    std::string Text(std::size_t nStart, std::size_t nEnd) const;
+    std::string Text() const { return Text(0, m_nLength); }
+    // Copies nCount characters from nStart; the caller checked the range.
+    void CopyTo(char* pDest, std::size_t nStart, std::size_t nCount) const;
+
+    std::size_t LineCount() const { return m_before.size() + m_after.size() + 1; }
+    // Line numbers past the end answer for the last line.
+    std::size_t LineStart(std::size_t nLine) const;
+    std::size_t LineEnd(std::size_t nLine) const; // before the line's CR LF
+    std::size_t LineLength(std::size_t nLine) const { return LineEnd(nLine) - LineStart(nLine); }
+    std::size_t LineFromPos(std::size_t nPos) const;
+
+    // Replaces [nStart, nEnd) and keeps the line index; no undo, no limit. Throws std::bad_alloc
+    // before changing anything.
+    void Replace(std::size_t nStart, std::size_t nEnd, std::string_view text);
+
+    // The selection as the control keeps it: the caret is at m_nSelEnd, which may precede m_nSelStart.
+    std::size_t m_nSelStart = 0;
+    std::size_t m_nSelEnd = 0;
+    std::size_t SelMin() const { return m_nSelStart < m_nSelEnd ? m_nSelStart : m_nSelEnd; }
+    std::size_t SelMax() const { return m_nSelStart < m_nSelEnd ? m_nSelEnd : m_nSelStart; }
+    // Clamps both ends to the text; a start of -1 removes the selection, an end of -1 means the end.
+    void SetSel(long nStart, long nEnd);
+
+    std::size_t m_nLimit = 32767; // the system control's default until EM_SETLIMITTEXT
+    // Beyond this the 32-bit line index cannot hold positions: a change that would pass it fails as
+    // an allocation does.
+    std::size_t m_nMaxLength = 0xFFFFFFF0u;
+
+    // The selection replaced by text; the caret follows the insertion. bHonorLimit cuts the
+    // insertion at m_nLimit (EM_REPLACESEL and typing; WM_SETTEXT ignores it).
+    unsigned ReplaceSel(std::string_view text, bool bCanUndo, bool bHonorLimit = true);
+    // The whole text replaced, the undo emptied and the caret at the start.
+    unsigned SetText(std::string_view text);
+
+    // Undo swaps the last change with its inverse, so undoing twice restores; the restored text is selected.
+    bool CanUndo() const { return m_nUndoInsert > 0 || !m_strUndo.empty(); }
+    void Undo();
+    void EmptyUndo() { m_strUndo.clear(), m_nUndoInsert = 0; }
+
+private:
+    std::size_t GapSize() const { return m_buf.size() - m_nLength; }
+    void MoveGap(std::size_t nPos);
+    void MoveLineGap(std::size_t nPos);
+    std::size_t StartAt(std::size_t nIndex) const; // the nIndex-th stored line start
+
+    std::vector<char> m_buf; // text before the gap, the gap, text after it
+    std::size_t m_nGapStart = 0;
+    std::size_t m_nLength = 0;
+    // Line starts (the position after each CR LF). Those at or before the last change are kept as
+    // positions; those after it as distances from the end of the text, nearest last, so a change
+    // only moves the few entries between it and the previous one.
+    std::vector<std::uint32_t> m_before;
+    std::vector<std::uint32_t> m_after;
+
+    std::string m_strUndo;        // text the last change removed
+    std::size_t m_nUndoPos = 0;   // where it was
+    std::size_t m_nUndoInsert = 0; // length of text the last change inserted at m_nUndoPos
+};

@@ -1,0 +1,814 @@
+// Our multi-line edit control: messages and notifications as the system EDIT answers them, painting only the
+// visible lines.
+#include "edit/editwnd.h"
+#include "edit/editbuffer.h"
+#include "framework/handles.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT_PTR TIMER_DRAG = 1; // scrolls while the mouse drags a selection outside
+constexpr int DEFAULT_TAB_UNITS = 32;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Closes the clipboard on scope exit.
+class CClipboard {
+public:
+    explicit CClipboard(HWND hWnd) : m_bOpen(::OpenClipboard(hWnd) != FALSE) {}
+    ~CClipboard() {
+        if (m_bOpen) ::CloseClipboard();
+    }
+    CClipboard(const CClipboard&) = delete;
+    CClipboard& operator=(const CClipboard&) = delete;
+    explicit operator bool() const { return m_bOpen; }
+
+private:
+    bool m_bOpen;
+};
+
+class CEditWnd {
+public:
+    explicit CEditWnd(HWND hWnd) : m_hWnd(hWnd) { SetFont(nullptr); }
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);
+
+private:
+    DWORD Style() const { return static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)); }
+    bool ReadOnly() const { return (Style() & ES_READONLY) != 0; }
+    void Notify(WORD nCode) const {
+        ::SendMessageA(::GetParent(m_hWnd), WM_COMMAND,
+                       MAKEWPARAM(static_cast<WORD>(::GetDlgCtrlID(m_hWnd)), nCode), reinterpret_cast<LPARAM>(m_hWnd));
+    }
+
+    // Layout.
+    void SetFont(HFONT hFont);
+    void SetFormatRect();
+    long VisibleLines() const { return std::max(1L, (m_rcFormat.bottom - m_rcFormat.top) / m_nLineHeight); }
+    int NextTab(int x) const;
+    int CharWidth(char c, int x) const { return c == '\t' ? NextTab(x) - x : m_cx[static_cast<unsigned char>(c)]; }
+    int XOfPos(std::size_t nPos) const; // from the start of its line
+    std::size_t PosOfX(std::size_t nLine, int x) const;
+    int LineWidth(std::size_t nLine) const { return XOfPos(m_buf.LineEnd(nLine)); }
+    int TextWidth();
+    std::size_t PosFromPoint(int x, int y) const;
+
+    // Scrolling and the caret.
+    void ScrollTo(long nFirst, int nXOffset);
+    void ScrollCaret();
+    void UpdateScrollBars();
+    void PlaceCaret() const;
+    void OnScroll(int nBar, WORD nCode);
+
+    // Changes.
+    void SetSel(std::size_t nStart, std::size_t nEnd);
+    void ReplaceSel(std::string_view text, bool bCanUndo);
+    void AfterChange(unsigned nResult, const RECT* prcChanged = nullptr);
+    void Copy() const;
+    void Paste();
+    void Undo();
+
+    void OnKeyDown(WPARAM nKey);
+    void OnChar(char c);
+    void OnPaint();
+    std::size_t MoveForward(std::size_t e) const;
+    std::size_t MoveBackward(std::size_t e) const;
+    std::size_t WordLeft(std::size_t e) const;
+    std::size_t WordRight(std::size_t e) const;
+
+    HWND m_hWnd;
+    CEditBuffer m_buf;
+    HFONT m_hFont = nullptr;
+    int m_cx[256]{};
+    int m_nLineHeight = 16;
+    int m_nAveChar = 8;
+    std::vector<int> m_tabs; // in dialog units, as EM_SETTABSTOPS gave them
+    RECT m_rcFormat{};
+    long m_nFirst = 0;   // first visible line
+    int m_nXOffset = 0;  // pixels scrolled to the left
+    int m_nTextWidth = -1; // widest line in pixels; -1 until asked for
+    bool m_bModified = false;
+    bool m_bFocus = false;
+    bool m_bDragging = false;
+    SCROLLINFO m_siVert{0, 0, 0, -1, 0, 0, 0}; // as last set on the bars
+    SCROLLINFO m_siHorz{0, 0, 0, -1, 0, 0, 0};
+};
+
+void CEditWnd::SetFont(HFONT hFont) {
+    m_hFont = hFont;
+    CClientDC dc(m_hWnd);
+    CSelectObject select(dc, hFont ? static_cast<HGDIOBJ>(hFont) : ::GetStockObject(SYSTEM_FONT));
+    TEXTMETRICA tm{};
+    ::GetTextMetricsA(dc, &tm);
+    m_nLineHeight = std::max(1, static_cast<int>(tm.tmHeight));
+    INT widths[256];
+    if (::GetCharWidth32A(dc, 0, 255, widths))
+        std::copy(widths, widths + 256, m_cx);
+    else
+        std::fill(m_cx, m_cx + 256, std::max(1, static_cast<int>(tm.tmAveCharWidth)));
+    // Dialog units use the average of the letters, as the system measures dialog fonts.
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE size{};
+    ::GetTextExtentPoint32A(dc, letters, 52, &size);
+    m_nAveChar = std::max(1, static_cast<int>((size.cx / 26 + 1) / 2));
+    m_nTextWidth = -1;
+    SetFormatRect();
+    if (m_bFocus) {
+        ::CreateCaret(m_hWnd, nullptr, 1, m_nLineHeight);
+        PlaceCaret();
+        ::ShowCaret(m_hWnd);
+    }
+}
+
+void CEditWnd::SetFormatRect() {
+    ::GetClientRect(m_hWnd, &m_rcFormat);
+    // Whole lines only, as the system control keeps its format rectangle.
+    m_rcFormat.bottom = m_rcFormat.top + VisibleLines() * m_nLineHeight;
+    m_rcFormat.right = std::max(m_rcFormat.right, m_rcFormat.left + m_nAveChar);
+}
+
+int CEditWnd::NextTab(int x) const {
+    int nStep = ::MulDiv(DEFAULT_TAB_UNITS, m_nAveChar, 4);
+    for (std::size_t i = 0; i < m_tabs.size(); ++i) {
+        int nStop = ::MulDiv(m_tabs[i], m_nAveChar, 4);
+        if (nStop > x) return nStop;
+        if (i + 1 == m_tabs.size()) nStep = i == 0 ? nStop : nStop - ::MulDiv(m_tabs[i - 1], m_nAveChar, 4);
+    }
+    nStep = std::max(1, nStep);
+    return (x / nStep + 1) * nStep;
+}
+
+int CEditWnd::XOfPos(std::size_t nPos) const {
+    int x = 0;
+    for (std::size_t p = m_buf.LineStart(m_buf.LineFromPos(nPos)); p < nPos; ++p) x += CharWidth(m_buf.At(p), x);
+    return x;
+}
+
+std::size_t CEditWnd::PosOfX(std::size_t nLine, int x) const {
+    std::size_t p = m_buf.LineStart(nLine), end = m_buf.LineEnd(nLine);
+    int cur = 0;
+    for (; p < end; ++p) {
+        int w = CharWidth(m_buf.At(p), cur);
+        if (x < cur + w / 2 + (w & 1)) break; // nearer to this character's left edge
+        cur += w;
+    }
+    return p;
+}
+
+int CEditWnd::TextWidth() {
+    if (m_nTextWidth < 0) {
+        m_nTextWidth = 0;
+        for (std::size_t l = 0; l < m_buf.LineCount(); ++l) m_nTextWidth = std::max(m_nTextWidth, LineWidth(l));
+    }
+    return m_nTextWidth;
+}
+
+std::size_t CEditWnd::PosFromPoint(int x, int y) const {
+    long nRow = (std::clamp(y, static_cast<int>(m_rcFormat.top), static_cast<int>(m_rcFormat.bottom) - 1) - m_rcFormat.top) /
+                m_nLineHeight;
+    long nLine = std::min(m_nFirst + nRow, static_cast<long>(m_buf.LineCount()) - 1);
+    return PosOfX(static_cast<std::size_t>(nLine), x - m_rcFormat.left + m_nXOffset);
+}
+
+void CEditWnd::ScrollTo(long nFirst, int nXOffset) {
+    long nMaxFirst = std::max(0L, static_cast<long>(m_buf.LineCount()) - VisibleLines());
+    nFirst = std::clamp(nFirst, 0L, std::max(m_nFirst, nMaxFirst));
+    nXOffset = std::max(0, nXOffset);
+    bool bV = nFirst != m_nFirst, bH = nXOffset != m_nXOffset;
+    if (!bV && !bH) return;
+    m_nFirst = nFirst;
+    m_nXOffset = nXOffset;
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    UpdateScrollBars();
+    PlaceCaret();
+    if (bH) Notify(EN_HSCROLL);
+    if (bV) Notify(EN_VSCROLL);
+}
+
+void CEditWnd::ScrollCaret() {
+    std::size_t e = m_buf.m_nSelEnd;
+    long nLine = static_cast<long>(m_buf.LineFromPos(e));
+    long nFirst = m_nFirst, v = VisibleLines();
+    if (nLine < nFirst) nFirst = nLine;
+    if (nLine >= nFirst + v) nFirst = nLine - v + 1;
+    // Sideways in steps of a third of the width, as the system control does.
+    int x = XOfPos(e), nWidth = m_rcFormat.right - m_rcFormat.left, nX = m_nXOffset, nStep = std::max(1, nWidth / 3);
+    if (x < nX) nX = std::max(0, x - nStep);
+    else if (x >= nX + nWidth) nX = x - nWidth + nStep;
+    ScrollTo(nFirst, nX);
+    PlaceCaret();
+}
+
+void CEditWnd::UpdateScrollBars() {
+    DWORD dwStyle = Style();
+    // Setting a bar repaints it, which costs more than a typed key: only what changed is set.
+    auto set = [this](int nBar, SCROLLINFO si, SCROLLINFO& last) {
+        if (si.nMax == last.nMax && si.nPage == last.nPage && si.nPos == last.nPos) return;
+        ::SetScrollInfo(m_hWnd, nBar, &si, TRUE);
+        last = si;
+    };
+    if (dwStyle & WS_VSCROLL)
+        set(SB_VERT,
+            {sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0,
+             static_cast<int>(m_buf.LineCount()) - 1, static_cast<UINT>(VisibleLines()), static_cast<int>(m_nFirst), 0},
+            m_siVert);
+    else
+        m_siVert.nMax = -1;
+    if (dwStyle & WS_HSCROLL)
+        set(SB_HORZ,
+            {sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, std::max(0, TextWidth() - 1),
+             static_cast<UINT>(m_rcFormat.right - m_rcFormat.left), m_nXOffset, 0},
+            m_siHorz);
+    else
+        m_siHorz.nMax = -1;
+}
+
+void CEditWnd::PlaceCaret() const {
+    if (!m_bFocus) return;
+    std::size_t e = m_buf.m_nSelEnd;
+    long nRow = static_cast<long>(m_buf.LineFromPos(e)) - m_nFirst;
+    // Off the screen when its line is scrolled away.
+    int y = nRow < 0 || nRow > VisibleLines() ? -m_nLineHeight * 2 : m_rcFormat.top + static_cast<int>(nRow) * m_nLineHeight;
+    ::SetCaretPos(m_rcFormat.left + XOfPos(e) - m_nXOffset, y);
+}
+
+void CEditWnd::OnScroll(int nBar, WORD nCode) {
+    SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+    ::GetScrollInfo(m_hWnd, nBar, &si);
+    long v = VisibleLines();
+    if (nBar == SB_VERT) {
+        long n = m_nFirst;
+        switch (nCode) {
+        case SB_LINEUP: n -= 1; break;
+        case SB_LINEDOWN: n += 1; break;
+        case SB_PAGEUP: n -= v; break;
+        case SB_PAGEDOWN: n += v; break;
+        case SB_TOP: n = 0; break;
+        case SB_BOTTOM: n = static_cast<long>(m_buf.LineCount()); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: n = si.nTrackPos; break;
+        default: return;
+        }
+        ScrollTo(std::min(n, std::max(0L, static_cast<long>(m_buf.LineCount()) - v)), m_nXOffset);
+    } else {
+        int x = m_nXOffset, w = m_rcFormat.right - m_rcFormat.left;
+        switch (nCode) {
+        case SB_LINELEFT: x -= m_nAveChar; break;
+        case SB_LINERIGHT: x += m_nAveChar; break;
+        case SB_PAGELEFT: x -= w; break;
+        case SB_PAGERIGHT: x += w; break;
+        case SB_LEFT: x = 0; break;
+        case SB_RIGHT: x = TextWidth(); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: x = si.nTrackPos; break;
+        default: return;
+        }
+        ScrollTo(m_nFirst, std::min(x, std::max(0, TextWidth() - w / 2)));
+    }
+}
+
+void CEditWnd::SetSel(std::size_t nStart, std::size_t nEnd) {
+    if (nStart == m_buf.m_nSelStart && nEnd == m_buf.m_nSelEnd) return;
+    m_buf.m_nSelStart = nStart;
+    m_buf.m_nSelEnd = nEnd;
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    PlaceCaret();
+}
+
+void CEditWnd::ReplaceSel(std::string_view text, bool bCanUndo) {
+    std::size_t nLines = m_buf.LineCount();
+    long nRow = static_cast<long>(m_buf.LineFromPos(m_buf.SelMin())) - m_nFirst;
+    unsigned nResult = m_buf.ReplaceSel(text, bCanUndo);
+    // Only the changed line is painted again when the others stay where they were: a key costs one line.
+    // A scroll that follows repaints everything anyway.
+    RECT rc = m_rcFormat;
+    rc.top += static_cast<int>(std::clamp(nRow, 0L, VisibleLines() + 1)) * m_nLineHeight;
+    rc.bottom = m_buf.LineCount() == nLines ? rc.top + m_nLineHeight : m_rcFormat.bottom + m_nLineHeight;
+    AfterChange(nResult, nRow >= 0 ? &rc : nullptr);
+}
+
+void CEditWnd::AfterChange(unsigned nResult, const RECT* prcChanged) {
+    if (nResult & CEditBuffer::EDIT_MAXTEXT) Notify(EN_MAXTEXT);
+    if (nResult & CEditBuffer::EDIT_ERRSPACE) Notify(EN_ERRSPACE);
+    if (!(nResult & CEditBuffer::EDIT_CHANGED)) return;
+    m_bModified = true;
+    if (m_nTextWidth >= 0) m_nTextWidth = std::max(m_nTextWidth, LineWidth(m_buf.LineFromPos(m_buf.m_nSelEnd)));
+    ::InvalidateRect(m_hWnd, prcChanged, FALSE);
+    ScrollCaret();
+    UpdateScrollBars();
+    Notify(EN_UPDATE);
+    Notify(EN_CHANGE);
+}
+
+void CEditWnd::Copy() const {
+    std::size_t s = m_buf.SelMin(), e = m_buf.SelMax();
+    if (s == e) return;
+    CGlobalHandle hMem(::GlobalAlloc(GMEM_MOVEABLE, e - s + 1));
+    if (!hMem) return;
+    {
+        CGlobalLock<char> lock(hMem);
+        if (!lock) return;
+        m_buf.CopyTo(lock.Get(), s, e - s);
+        lock.Get()[e - s] = '\0';
+    }
+    CClipboard clip(m_hWnd);
+    if (!clip) return;
+    ::EmptyClipboard();
+    if (::SetClipboardData(CF_TEXT, hMem)) hMem.Detach();
+}
+
+void CEditWnd::Paste() {
+    if (ReadOnly()) return;
+    std::string text;
+    {
+        CClipboard clip(m_hWnd);
+        if (!clip) return;
+        HANDLE h = ::GetClipboardData(CF_TEXT);
+        CGlobalLock<const char> lock(h);
+        if (!lock) return;
+        text.assign(lock.Get(), strnlen(lock.Get(), ::GlobalSize(h)));
+    }
+    ReplaceSel(text, true);
+}
+
+void CEditWnd::Undo() {
+    m_buf.Undo();
+    m_bModified = true;
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    m_nTextWidth = m_nTextWidth >= 0 ? std::max(m_nTextWidth, LineWidth(m_buf.LineFromPos(m_buf.m_nSelEnd))) : -1;
+    ScrollCaret();
+    UpdateScrollBars();
+    // The system control reports an undo twice: once for the replacement, once for the undo.
+    Notify(EN_UPDATE);
+    Notify(EN_CHANGE);
+    Notify(EN_CHANGE);
+}
+
+std::size_t CEditWnd::MoveForward(std::size_t e) const {
+    if (e >= m_buf.Length()) return e;
+    // A line break is passed over whole.
+    if (m_buf.At(e) == '\r' && e + 1 < m_buf.Length() && m_buf.At(e + 1) == '\n') return e + 2;
+    return e + 1;
+}
+
+std::size_t CEditWnd::MoveBackward(std::size_t e) const {
+    if (e == 0) return 0;
+    --e;
+    if (e > 0 && m_buf.At(e) == '\n' && m_buf.At(e - 1) == '\r') --e;
+    return e;
+}
+
+std::size_t CEditWnd::WordLeft(std::size_t e) const {
+    while (e > 0 && IsBlank(m_buf.At(e - 1))) --e;
+    while (e > 0 && !IsBlank(m_buf.At(e - 1))) --e;
+    return e;
+}
+
+std::size_t CEditWnd::WordRight(std::size_t e) const {
+    std::size_t n = m_buf.Length();
+    while (e < n && !IsBlank(m_buf.At(e))) ++e;
+    while (e < n && IsBlank(m_buf.At(e))) ++e;
+    return e;
+}
+
+void CEditWnd::OnKeyDown(WPARAM nKey) {
+    bool bShift = ::GetKeyState(VK_SHIFT) < 0, bCtrl = ::GetKeyState(VK_CONTROL) < 0;
+    std::size_t e = m_buf.m_nSelEnd, nLine = m_buf.LineFromPos(e);
+    auto moveTo = [&](std::size_t p) {
+        SetSel(bShift ? m_buf.m_nSelStart : p, p);
+        ScrollCaret();
+    };
+    switch (nKey) {
+    case VK_LEFT: moveTo(bCtrl ? WordLeft(e) : MoveBackward(e)); break;
+    case VK_RIGHT: moveTo(bCtrl ? WordRight(e) : MoveForward(e)); break;
+    case VK_UP: moveTo(nLine == 0 ? e : PosOfX(nLine - 1, XOfPos(e))); break;
+    case VK_DOWN: moveTo(nLine + 1 >= m_buf.LineCount() ? e : PosOfX(nLine + 1, XOfPos(e))); break;
+    case VK_HOME: moveTo(bCtrl ? 0 : m_buf.LineStart(nLine)); break;
+    case VK_END: moveTo(bCtrl ? m_buf.Length() : m_buf.LineEnd(nLine)); break;
+    case VK_PRIOR:
+    case VK_NEXT: {
+        long n = static_cast<long>(nLine) + (nKey == VK_NEXT ? VisibleLines() : -VisibleLines());
+        n = std::clamp(n, 0L, static_cast<long>(m_buf.LineCount()) - 1);
+        moveTo(PosOfX(static_cast<std::size_t>(n), XOfPos(e)));
+        break;
+    }
+    case VK_DELETE:
+        if (ReadOnly() || (bShift && bCtrl)) break;
+        if (m_buf.m_nSelStart != m_buf.m_nSelEnd) {
+            if (bShift) {
+                Copy();
+            }
+            ReplaceSel("", true);
+        } else {
+            std::size_t to = bShift ? MoveBackward(e) : bCtrl ? m_buf.LineEnd(nLine) : MoveForward(e);
+            SetSel(e, to);
+            ReplaceSel("", true);
+        }
+        break;
+    case VK_INSERT:
+        if (bCtrl) Copy();
+        else if (bShift) Paste();
+        break;
+    }
+}
+
+void CEditWnd::OnChar(char c) {
+    bool bCtrl = ::GetKeyState(VK_CONTROL) < 0;
+    switch (c) {
+    case 3: Copy(); return;                              // Ctrl+C
+    case 22: if (!ReadOnly()) Paste(); return;           // Ctrl+V
+    case 24: Copy(); if (!ReadOnly()) ReplaceSel("", true); return; // Ctrl+X
+    case 26: if (!ReadOnly()) Undo(); return;            // Ctrl+Z
+    case '\b':
+        if (ReadOnly() || bCtrl) return;
+        if (m_buf.m_nSelStart == m_buf.m_nSelEnd) SetSel(m_buf.m_nSelEnd, MoveBackward(m_buf.m_nSelEnd));
+        ReplaceSel("", true);
+        return;
+    case '\r':
+    case '\n':
+        if (ReadOnly()) {
+            // A read-only control moves to the next line instead.
+            std::size_t nLine = m_buf.LineFromPos(m_buf.m_nSelEnd);
+            std::size_t p = m_buf.LineStart(std::min(nLine + 1, m_buf.LineCount() - 1));
+            SetSel(p, p);
+            ScrollCaret();
+            return;
+        }
+        ReplaceSel("\r\n", true);
+        return;
+    case '\t':
+        if (!ReadOnly()) ReplaceSel("\t", true);
+        return;
+    default:
+        if (static_cast<unsigned char>(c) >= 32 && c != 127 && !ReadOnly()) ReplaceSel(std::string_view(&c, 1), true);
+    }
+}
+
+void CEditWnd::OnPaint() {
+    CPaintDC dc(m_hWnd);
+    const RECT& rcPaint = dc.Info().rcPaint;
+    CSelectObject selectFont(dc, m_hFont ? static_cast<HGDIOBJ>(m_hFont) : ::GetStockObject(SYSTEM_FONT));
+    bool bStatic = ReadOnly() || !::IsWindowEnabled(m_hWnd);
+    HBRUSH hBack = reinterpret_cast<HBRUSH>(::SendMessageA(::GetParent(m_hWnd), bStatic ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                                                           reinterpret_cast<WPARAM>(static_cast<HDC>(dc)),
+                                                           reinterpret_cast<LPARAM>(m_hWnd)));
+    if (!hBack) hBack = ::GetSysColorBrush(COLOR_WINDOW);
+    if (!::IsWindowEnabled(m_hWnd)) ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
+    ::FillRect(dc, &rcPaint, hBack);
+    ::IntersectClipRect(dc, m_rcFormat.left, m_rcFormat.top, m_rcFormat.right, m_rcFormat.bottom);
+    ::SetBkMode(dc, TRANSPARENT);
+    COLORREF crText = ::GetTextColor(dc), crSelText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+    HBRUSH hSel = ::GetSysColorBrush(COLOR_HIGHLIGHT);
+    std::size_t s = m_buf.SelMin(), e = m_buf.SelMax();
+    int nRight = m_rcFormat.right - m_rcFormat.left + m_nXOffset;
+    std::string line;
+    std::vector<INT> dx;
+    for (long nRow = 0; nRow <= VisibleLines(); ++nRow) {
+        long nLine = m_nFirst + nRow;
+        int y = m_rcFormat.top + static_cast<int>(nRow) * m_nLineHeight;
+        if (nLine >= static_cast<long>(m_buf.LineCount()) || y >= rcPaint.bottom) break;
+        if (y + m_nLineHeight <= rcPaint.top) continue;
+        std::size_t nStart = m_buf.LineStart(static_cast<std::size_t>(nLine)), nEnd = m_buf.LineEnd(static_cast<std::size_t>(nLine));
+        // Runs of characters alike in selection and not tabs, drawn from the first that can show.
+        std::size_t p = nStart;
+        int x = 0;
+        while (p < nEnd && x < nRight) {
+            bool bSel = p >= s && p < e;
+            line.clear(), dx.clear();
+            int x0 = x;
+            std::size_t q = p;
+            while (q < nEnd && (q >= s && q < e) == bSel && x < nRight) {
+                char c = m_buf.At(q);
+                int w = CharWidth(c, x);
+                if (c != '\t' && x + w > m_nXOffset) {
+                    if (line.empty()) x0 = x;
+                    line += c, dx.push_back(w);
+                } else if (c == '\t' && !line.empty()) {
+                    break;
+                }
+                if (bSel && x + w > m_nXOffset) {
+                    RECT rc{m_rcFormat.left + x - m_nXOffset, y, m_rcFormat.left + x + w - m_nXOffset, y + m_nLineHeight};
+                    ::FillRect(dc, &rc, hSel);
+                }
+                x += w;
+                ++q;
+                if (c == '\t') break;
+            }
+            if (!line.empty()) {
+                ::SetTextColor(dc, bSel ? crSelText : crText);
+                ::ExtTextOutA(dc, m_rcFormat.left + x0 - m_nXOffset, y, 0, nullptr, line.data(),
+                              static_cast<UINT>(line.size()), dx.data());
+            }
+            p = q;
+        }
+    }
+    ::SetTextColor(dc, crText);
+}
+
+LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    switch (nMsg) {
+    case WM_CREATE: {
+        auto* pcs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        if (pcs->lpszName && *pcs->lpszName) m_buf.SetText(pcs->lpszName);
+        SetFormatRect();
+        UpdateScrollBars();
+        return 0;
+    }
+    case WM_SIZE:
+        m_siVert.nMax = m_siHorz.nMax = -1; // a bar shown or hidden by the program arrives here
+        SetFormatRect();
+        ScrollTo(std::min(m_nFirst, std::max(0L, static_cast<long>(m_buf.LineCount()) - VisibleLines())), m_nXOffset);
+        UpdateScrollBars();
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+    case WM_SETFONT:
+        SetFont(reinterpret_cast<HFONT>(wParam));
+        ScrollCaret();
+        UpdateScrollBars();
+        if (LOWORD(lParam)) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(m_hFont);
+    case WM_SETTEXT: {
+        const char* psz = reinterpret_cast<const char*>(lParam);
+        unsigned n = m_buf.SetText(psz ? psz : "");
+        if (n & CEditBuffer::EDIT_ERRSPACE) {
+            Notify(EN_ERRSPACE);
+            return FALSE;
+        }
+        m_nXOffset = 0;
+        m_nTextWidth = -1;
+        m_bModified = false;
+        ScrollCaret();
+        UpdateScrollBars();
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        return TRUE;
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(m_buf.Length());
+    case WM_GETTEXT: {
+        if (wParam == 0 || !lParam) return 0;
+        std::size_t n = std::min(static_cast<std::size_t>(wParam) - 1, m_buf.Length());
+        char* p = reinterpret_cast<char*>(lParam);
+        m_buf.CopyTo(p, 0, n);
+        p[n] = '\0';
+        return static_cast<LRESULT>(n);
+    }
+    case EM_GETSEL: {
+        auto s = static_cast<DWORD>(m_buf.SelMin()), e = static_cast<DWORD>(m_buf.SelMax());
+        if (wParam) *reinterpret_cast<DWORD*>(wParam) = s;
+        if (lParam) *reinterpret_cast<DWORD*>(lParam) = e;
+        return s > 0xFFFF || e > 0xFFFF ? -1 : MAKELONG(s, e); // too far for one word: the pointers tell
+    }
+    case EM_SETSEL: {
+        auto nStart = static_cast<long>(static_cast<int>(wParam)), nEnd = static_cast<long>(static_cast<int>(lParam));
+        std::size_t os = m_buf.m_nSelStart, oe = m_buf.m_nSelEnd;
+        m_buf.SetSel(nStart, nEnd);
+        std::size_t ns = m_buf.m_nSelStart, ne = m_buf.m_nSelEnd;
+        m_buf.m_nSelStart = os, m_buf.m_nSelEnd = oe;
+        SetSel(ns, ne);
+        ScrollCaret(); // as the system control does, though EM_SCROLLCARET exists for it
+        return 0;
+    }
+    case EM_REPLACESEL:
+        ReplaceSel(lParam ? reinterpret_cast<const char*>(lParam) : "", wParam != 0);
+        return 0;
+    case EM_GETLINECOUNT:
+        return static_cast<LRESULT>(m_buf.LineCount());
+    case EM_LINEFROMCHAR: {
+        std::size_t p = static_cast<int>(wParam) < 0 ? m_buf.SelMin() : static_cast<std::size_t>(wParam);
+        return static_cast<LRESULT>(m_buf.LineFromPos(std::min(p, m_buf.Length())));
+    }
+    case EM_LINEINDEX: {
+        long nLine = static_cast<int>(wParam);
+        if (nLine < 0) nLine = static_cast<long>(m_buf.LineFromPos(m_buf.m_nSelEnd));
+        if (static_cast<std::size_t>(nLine) >= m_buf.LineCount()) return -1;
+        return static_cast<LRESULT>(m_buf.LineStart(static_cast<std::size_t>(nLine)));
+    }
+    case EM_LINELENGTH: {
+        if (static_cast<int>(wParam) < 0) {
+            // The unselected rest of the lines the selection touches.
+            std::size_t s = m_buf.SelMin(), e = m_buf.SelMax();
+            return static_cast<LRESULT>(s - m_buf.LineStart(m_buf.LineFromPos(s)) + m_buf.LineEnd(m_buf.LineFromPos(e)) - e);
+        }
+        std::size_t p = static_cast<std::size_t>(wParam);
+        if (p > m_buf.Length()) return 0;
+        return static_cast<LRESULT>(m_buf.LineLength(m_buf.LineFromPos(p)));
+    }
+    case EM_GETLINE: {
+        std::size_t nLine = static_cast<std::size_t>(wParam);
+        if (nLine >= m_buf.LineCount() || !lParam) return 0;
+        std::size_t nSize = *reinterpret_cast<const WORD*>(lParam);
+        std::size_t n = std::min(nSize, m_buf.LineLength(nLine));
+        m_buf.CopyTo(reinterpret_cast<char*>(lParam), m_buf.LineStart(nLine), n);
+        return static_cast<LRESULT>(n);
+    }
+    case EM_GETFIRSTVISIBLELINE:
+        return m_nFirst;
+    case EM_LINESCROLL: {
+        long nMaxFirst = std::max(0L, static_cast<long>(m_buf.LineCount()) - VisibleLines());
+        long nFirst = std::clamp(m_nFirst + static_cast<long>(static_cast<int>(lParam)), 0L, nMaxFirst);
+        int nX = m_nXOffset;
+        if (static_cast<int>(wParam) != 0) // the widest line is measured only when asked to go sideways
+            nX = std::clamp(nX + static_cast<int>(wParam) * m_nAveChar, 0, std::max(m_nXOffset, TextWidth()));
+        ScrollTo(nFirst, nX);
+        return TRUE;
+    }
+    case EM_SCROLLCARET:
+        ScrollCaret();
+        return TRUE;
+    case EM_POSFROMCHAR: {
+        std::size_t p = static_cast<std::size_t>(wParam);
+        if (p > m_buf.Length()) return -1;
+        long nRow = static_cast<long>(m_buf.LineFromPos(p)) - m_nFirst;
+        int x = m_rcFormat.left + XOfPos(p) - m_nXOffset, y = m_rcFormat.top + static_cast<int>(nRow) * m_nLineHeight;
+        return MAKELONG(static_cast<short>(x), static_cast<short>(y));
+    }
+    case EM_CHARFROMPOS: {
+        std::size_t p = PosFromPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        return MAKELONG(static_cast<WORD>(p), static_cast<WORD>(m_buf.LineFromPos(p)));
+    }
+    case EM_GETRECT:
+        if (lParam) *reinterpret_cast<RECT*>(lParam) = m_rcFormat;
+        return 0;
+    case EM_SETTABSTOPS: {
+        const int* pTabs = reinterpret_cast<const int*>(lParam);
+        m_tabs.assign(pTabs, pTabs + (pTabs ? wParam : 0));
+        m_nTextWidth = -1;
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        return TRUE;
+    }
+    case EM_SETREADONLY: {
+        DWORD dwStyle = Style();
+        ::SetWindowLongPtrA(m_hWnd, GWL_STYLE, wParam ? dwStyle | ES_READONLY : dwStyle & ~static_cast<DWORD>(ES_READONLY));
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        return TRUE;
+    }
+    case EM_GETMODIFY:
+        return m_bModified;
+    case EM_SETMODIFY:
+        m_bModified = wParam != 0;
+        return 0;
+    case EM_CANUNDO:
+        return m_buf.CanUndo();
+    case EM_UNDO:
+    case WM_UNDO:
+        if (ReadOnly()) return !m_buf.CanUndo();
+        Undo();
+        return TRUE;
+    case EM_EMPTYUNDOBUFFER:
+        m_buf.EmptyUndo();
+        return 0;
+    case EM_SETLIMITTEXT:
+        m_buf.m_nLimit = wParam ? static_cast<std::size_t>(wParam) : static_cast<std::size_t>(0xFFFFFFFFu);
+        return 0;
+    case EM_GETLIMITTEXT:
+        return static_cast<LRESULT>(m_buf.m_nLimit);
+    case WM_CUT:
+        Copy();
+        if (!ReadOnly()) ReplaceSel("", true);
+        return 0;
+    case WM_COPY:
+        Copy();
+        return 0;
+    case WM_PASTE:
+        Paste();
+        return 0;
+    case WM_CLEAR:
+        if (!ReadOnly()) ReplaceSel("", true);
+        return 0;
+    case WM_KEYDOWN:
+        OnKeyDown(wParam);
+        return 0;
+    case WM_CHAR:
+        OnChar(static_cast<char>(wParam));
+        return 0;
+    case WM_SETFOCUS:
+        m_bFocus = true;
+        ::CreateCaret(m_hWnd, nullptr, 1, m_nLineHeight);
+        PlaceCaret();
+        ::ShowCaret(m_hWnd);
+        Notify(EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        m_bFocus = false;
+        ::DestroyCaret();
+        Notify(EN_KILLFOCUS);
+        return 0;
+    case WM_LBUTTONDOWN: {
+        if (!m_bFocus) ::SetFocus(m_hWnd);
+        std::size_t p = PosFromPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        SetSel((wParam & MK_SHIFT) ? m_buf.m_nSelStart : p, p);
+        ScrollCaret();
+        ::SetCapture(m_hWnd);
+        m_bDragging = true;
+        ::SetTimer(m_hWnd, TIMER_DRAG, 100, nullptr);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (m_bDragging) {
+            std::size_t p = PosFromPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            SetSel(m_buf.m_nSelStart, p);
+        }
+        return 0;
+    case WM_TIMER:
+        if (wParam == TIMER_DRAG && m_bDragging) {
+            POINT pt;
+            ::GetCursorPos(&pt);
+            ::ScreenToClient(m_hWnd, &pt);
+            long dy = pt.y < m_rcFormat.top ? -1 : pt.y >= m_rcFormat.bottom ? 1 : 0;
+            int dx = pt.x < m_rcFormat.left ? -m_nAveChar : pt.x >= m_rcFormat.right ? m_nAveChar : 0;
+            if (dy || dx) {
+                ScrollTo(std::clamp(m_nFirst + dy, 0L, std::max(0L, static_cast<long>(m_buf.LineCount()) - VisibleLines())),
+                         std::max(0, m_nXOffset + dx));
+                SetSel(m_buf.m_nSelStart, PosFromPoint(pt.x, pt.y));
+            }
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (m_bDragging) ::ReleaseCapture();
+        return 0;
+    case WM_CAPTURECHANGED:
+        m_bDragging = false;
+        ::KillTimer(m_hWnd, TIMER_DRAG);
+        return 0;
+    case WM_LBUTTONDBLCLK: {
+        // Words end at blanks; the blanks after a word go with it.
+        std::size_t p = m_buf.m_nSelEnd, s = p, e = p, n = m_buf.Length();
+        while (s > 0 && !IsBlank(m_buf.At(s - 1))) --s;
+        while (e < n && !IsBlank(m_buf.At(e))) ++e;
+        while (e < n && (m_buf.At(e) == ' ' || m_buf.At(e) == '\t')) ++e;
+        SetSel(s, e);
+        ScrollCaret();
+        return 0;
+    }
+    case WM_MOUSEWHEEL: {
+        UINT nLines = 3;
+        ::SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &nLines, 0);
+        long dy = -static_cast<short>(HIWORD(wParam)) * static_cast<long>(nLines) / WHEEL_DELTA;
+        long nMaxFirst = std::max(0L, static_cast<long>(m_buf.LineCount()) - VisibleLines());
+        ScrollTo(std::clamp(m_nFirst + dy, 0L, nMaxFirst), m_nXOffset);
+        return 0;
+    }
+    case WM_VSCROLL:
+        OnScroll(SB_VERT, LOWORD(wParam));
+        return 0;
+    case WM_HSCROLL:
+        OnScroll(SB_HORZ, LOWORD(wParam));
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // painting fills the background itself, without flicker
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_CONTEXTMENU:
+        return 0; // the edit window shows its own menu on the right button
+    case WM_ENABLE:
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        return 0;
+    }
+    return ::DefWindowProcA(m_hWnd, nMsg, wParam, lParam);
+}
+
+LRESULT CALLBACK EditWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    auto* pEdit = reinterpret_cast<CEditWnd*>(::GetWindowLongPtrA(hWnd, 0));
+    if (nMsg == WM_NCCREATE) {
+        pEdit = new (std::nothrow) CEditWnd(hWnd);
+        if (!pEdit) return FALSE;
+        ::SetWindowLongPtrA(hWnd, 0, reinterpret_cast<LONG_PTR>(pEdit));
+    }
+    if (!pEdit) return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    if (nMsg == WM_NCDESTROY) {
+        ::SetWindowLongPtrA(hWnd, 0, 0);
+        delete pEdit;
+        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    }
+    if (nMsg == WM_NCCREATE) return ::DefWindowProcA(hWnd, nMsg, wParam, lParam) && pEdit;
+    try {
+        return pEdit->WindowProc(nMsg, wParam, lParam);
+    } catch (const std::bad_alloc&) {
+        // A copy for a paint or a line query ran out of memory: the text itself is whole.
+        ::SendMessageA(::GetParent(hWnd), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(::GetDlgCtrlID(hWnd)), EN_ERRSPACE),
+                       reinterpret_cast<LPARAM>(hWnd));
+        return 0;
+    }
+}
+
+} // namespace
+
+bool RegisterEditWindowClass() {
+    WNDCLASSA wc{};
+    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
+    wc.lpfnWndProc = EditWndProc;
+    wc.cbWndExtra = sizeof(CEditWnd*);
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hCursor = ::LoadCursorA(nullptr, IDC_IBEAM);
+    wc.lpszClassName = EDIT_WINDOW_CLASS;
+    return ::RegisterClassA(&wc) || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}

@@ -1,0 +1,11 @@
+// Our own multi-line edit control: the messages, keys, mouse, caret, scrolling, clipboard and painting
+// of the system EDIT control as edit windows use it, over a text model that stays fast for huge texts.
+#pragma once
+
+#include <windows.h>
+
+// Window class name; CreateWindowExA with it makes a control that answers as a multi-line EDIT does.
+constexpr const char* EDIT_WINDOW_CLASS = "OrbeldEdit";
+
+// Registers the class once per process; true when it is there afterwards.
+bool RegisterEditWindowClass();

@@ -1,0 +1,186 @@
+// The edit control's text model: line index across changes, undo as the system control does it, the limit.
+#include "edit/editbuffer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Line starts found by scanning the whole text, to hold the kept index against.
+std::vector<std::size_t> ScanLineStarts(const std::string& text) {
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (text[i - 1] == '\r' && text[i] == '\n') starts.push_back(i + 1);
+    return starts;
+}
+
+void ExpectIndexMatches(const CEditBuffer& buf, const std::string& text) {
+    ASSERT_EQ(buf.Text(), text);
+    auto starts = ScanLineStarts(text);
+    ASSERT_EQ(buf.LineCount(), starts.size()) << text;
+    for (std::size_t l = 0; l < starts.size(); ++l) EXPECT_EQ(buf.LineStart(l), starts[l]) << "line " << l;
+    for (std::size_t p = 0; p <= text.size(); ++p) {
+        auto line = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), p) - starts.begin()) - 1;
+        EXPECT_EQ(buf.LineFromPos(p), line) << "pos " << p << " in " << text;
+    }
+}
+
+TEST(EditBuffer, LineIndexFollowsChangesAtCrLfSeams) {
+    struct Case {
+        const char* text;
+        std::size_t start, end;
+        const char* insert;
+    };
+    const Case cases[] = {
+        {"", 0, 0, "a\r\nb"},
+        {"ab\rcd", 3, 3, "\n"},          // LF after a lone CR makes a break
+        {"ab\r\ncd", 3, 3, "x"},         // splitting the pair removes it
+        {"ab\r\ncd", 3, 4, ""},          // deleting the LF removes it
+        {"ab\r\ncd", 2, 3, ""},          // deleting the CR removes it
+        {"a\r\r\nb", 2, 2, "\n"},        // CR LF CR LF
+        {"a\r\nb\r\nc", 1, 6, ""},       // two breaks in one deletion
+        {"a\r\nb\r\nc", 0, 7, "\r\n\r\n\r\n"},
+        {"\r\n\r\n", 1, 3, ""},          // leaves CR LF joined from both ends
+        {"x\r", 2, 2, "\nq\r\n"},        // at the very end
+        {"\nx", 0, 0, "\r"},             // at the very start
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CEditBuffer buf;
+        buf.SetText(c.text);
+        ExpectIndexMatches(buf, c.text);
+        std::string expected = c.text;
+        expected.replace(c.start, c.end - c.start, c.insert);
+        buf.Replace(c.start, c.end, c.insert);
+        ExpectIndexMatches(buf, expected);
+    }
+}
+
+TEST(EditBuffer, LineQueriesAtTheEnds) {
+    CEditBuffer buf;
+    buf.SetText("one\r\ntwo\r\n");
+    EXPECT_EQ(buf.LineCount(), 3u);
+    EXPECT_EQ(buf.LineLength(0), 3u);
+    EXPECT_EQ(buf.LineEnd(1), 8u);
+    EXPECT_EQ(buf.LineStart(2), 10u);
+    EXPECT_EQ(buf.LineLength(2), 0u);
+    EXPECT_EQ(buf.LineStart(99), 10u); // past the end: the last line
+    EXPECT_EQ(buf.LineFromPos(999), 2u);
+}
+
+// One step of an editing script: select [s, e) then replace it (or undo when undo is set).
+struct Step {
+    long s, e;
+    const char* text;
+    bool undo = false;
+};
+
+std::string RunScript(CEditBuffer& buf, const std::vector<Step>& steps) {
+    for (const auto& st : steps) {
+        if (st.undo) {
+            buf.Undo();
+        } else {
+            buf.SetSel(st.s, st.e);
+            buf.ReplaceSel(st.text, true);
+        }
+    }
+    return buf.Text();
+}
+
+TEST(EditBuffer, UndoGroupsAndSwapsAsTheSystemControl) {
+    struct Case {
+        const char* name;
+        const char* start;
+        std::vector<Step> script;
+        const char* afterUndo;
+        std::size_t selStart, selEnd; // after the undo
+    };
+    const Case cases[] = {
+        {"typing runs together", "", {{0, 0, "a"}, {1, 1, "b"}, {2, 2, "c"}}, "", 0, 0},
+        {"typing elsewhere starts afresh", "xy", {{0, 0, "a"}, {3, 3, "b"}}, "axy", 3, 3},
+        {"backspaces run together", "abcd", {{3, 4, ""}, {2, 3, ""}, {1, 2, ""}}, "abcd", 1, 4},
+        {"deletes run together", "abcd", {{1, 2, ""}, {1, 2, ""}}, "abcd", 1, 3},
+        {"replacing across lines", "ab\r\ncd\r\nef", {{1, 9, "X\r\nY"}}, "ab\r\ncd\r\nef", 1, 9},
+        {"typing over a selection", "hello", {{0, 5, "w"}, {1, 1, "o"}}, "hello", 0, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEditBuffer buf;
+        buf.SetText(c.start);
+        std::string edited = RunScript(buf, c.script);
+        ASSERT_TRUE(buf.CanUndo());
+        buf.Undo();
+        EXPECT_EQ(buf.Text(), c.afterUndo);
+        EXPECT_EQ(buf.SelMin(), c.selStart);
+        EXPECT_EQ(buf.SelMax(), c.selEnd);
+        ExpectIndexMatches(buf, c.afterUndo);
+        buf.Undo(); // undoing the undo brings the edit back
+        EXPECT_EQ(buf.Text(), edited);
+    }
+}
+
+TEST(EditBuffer, WithoutUndoOrAfterSetTextNothingToUndo) {
+    CEditBuffer buf;
+    buf.SetText("abc");
+    EXPECT_FALSE(buf.CanUndo());
+    buf.ReplaceSel("x", true);
+    buf.ReplaceSel("y", false);
+    EXPECT_FALSE(buf.CanUndo());
+}
+
+TEST(EditBuffer, LimitCutsInsertionButNotSetText) {
+    CEditBuffer buf;
+    buf.m_nLimit = 5;
+    EXPECT_EQ(buf.SetText("abcdefg"), unsigned(CEditBuffer::EDIT_CHANGED));
+    buf.SetSel(0, 3); // 4 kept
+    EXPECT_EQ(buf.ReplaceSel("XYZ", true), unsigned(CEditBuffer::EDIT_CHANGED | CEditBuffer::EDIT_MAXTEXT));
+    EXPECT_EQ(buf.Text(), "Xdefg");
+    EXPECT_EQ(buf.m_nSelEnd, 1u);
+    buf.SetSel(5, 5);
+    EXPECT_EQ(buf.ReplaceSel("Q", true), unsigned(CEditBuffer::EDIT_CHANGED | CEditBuffer::EDIT_MAXTEXT));
+    EXPECT_EQ(buf.Text(), "Xdefg");
+}
+
+TEST(EditBuffer, NoRoomLeavesEverythingAsItWas) {
+    CEditBuffer buf;
+    buf.m_nMaxLength = 8;
+    buf.SetText("ab\r\ncd");
+    buf.SetSel(1, 1);
+    buf.ReplaceSel("x", true);
+    EXPECT_EQ(buf.ReplaceSel("\r\nxyz", true), unsigned(CEditBuffer::EDIT_ERRSPACE));
+    EXPECT_EQ(buf.Text(), "axb\r\ncd");
+    EXPECT_EQ(buf.m_nSelEnd, 2u);
+    EXPECT_EQ(buf.LineCount(), 2u);
+    buf.Undo(); // the undo from before the failure still holds
+    EXPECT_EQ(buf.Text(), "ab\r\ncd");
+    EXPECT_EQ(buf.SetText("123456789"), unsigned(CEditBuffer::EDIT_ERRSPACE));
+    EXPECT_EQ(buf.Text(), "ab\r\ncd");
+}
+
+TEST(EditBuffer, SelectionIsClampedAndKeepsItsDirection) {
+    CEditBuffer buf;
+    buf.SetText("abc");
+    buf.SetSel(2, 0);
+    EXPECT_EQ(buf.m_nSelStart, 2u);
+    EXPECT_EQ(buf.m_nSelEnd, 0u);
+    buf.SetSel(0, -1);
+    EXPECT_EQ(buf.m_nSelEnd, 3u);
+    buf.SetSel(7, 9);
+    EXPECT_EQ(buf.SelMin(), 3u);
+    buf.SetSel(1, 2);
+    buf.SetSel(-1, 0); // drops the selection
+    EXPECT_EQ(buf.m_nSelStart, buf.m_nSelEnd);
+}
+
+TEST(EditBuffer, ManyLinesEditedFarApartKeepTheIndex) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "line " + std::to_string(i) + "\r\n";
+    CEditBuffer buf;
+    buf.SetText(text);
+    for (std::size_t pos : {text.size() - 3, std::size_t{5}, text.size() / 2, std::size_t{0}, text.size()}) {
+        buf.Replace(pos, pos, "\r\nnew\r\n");
+        text.insert(pos, "\r\nnew\r\n");
+    }
+    ExpectIndexMatches(buf, text);
+}
+
+} // namespace

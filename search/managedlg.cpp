@@ -51,6 +51,18 @@ private:
     std::string m_strPath;
 };
 
+// The confirmations' list of files without trailing blanks; a list of blanks only is emptied, with
+// a beep and the focus left on it, and false.
+bool ReadFileList(HWND hDlg, std::string& strList) {
+    strList = DialogItemText(hDlg, IDC_MANAGE_FILES);
+    strList.erase(strList.find_last_not_of(' ') + 1);
+    if (!strList.empty()) return true;
+    ::SetDlgItemTextA(hDlg, IDC_MANAGE_FILES, "");
+    ::MessageBeep(MB_ICONHAND);
+    ::SetFocus(::GetDlgItem(hDlg, IDC_MANAGE_FILES));
+    return false;
+}
+
 // The confirmation of Delete and Touch: the list, editable.
 class CDeleteTouchDialog : public CDialog {
 public:
@@ -75,14 +87,8 @@ protected:
         return CDialog::OnCommand(nId, nCode, hCtl);
     }
     void OnOK() override {
-        std::string text = DialogItemText(m_hWnd, IDC_MANAGE_FILES);
-        text.erase(text.find_last_not_of(' ') + 1);
-        if (text.empty()) {
-            ::SetDlgItemTextA(m_hWnd, IDC_MANAGE_FILES, "");
-            ::MessageBeep(MB_ICONHAND);
-            ::SetFocus(GetItem(IDC_MANAGE_FILES));
-            return;
-        }
+        std::string text;
+        if (!ReadFileList(m_hWnd, text)) return;
         m_strList = text;
         EndDialog(IDOK);
     }
@@ -133,14 +139,8 @@ protected:
             ::SetFocus(GetItem(IDC_MANAGE_TO));
             return;
         }
-        std::string text = DialogItemText(m_hWnd, IDC_MANAGE_FILES);
-        text.erase(text.find_last_not_of(' ') + 1);
-        if (text.empty()) {
-            ::SetDlgItemTextA(m_hWnd, IDC_MANAGE_FILES, "");
-            ::MessageBeep(MB_ICONHAND);
-            ::SetFocus(GetItem(IDC_MANAGE_FILES));
-            return;
-        }
+        std::string text;
+        if (!ReadFileList(m_hWnd, text)) return;
         m_strTo = to;
         m_strList = text;
         EndDialog(IDOK);

@@ -7,13 +7,6 @@
 
 namespace {
 
-std::string ProgramDir() {
-    char path[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path, n);
-    return dir.substr(0, dir.rfind('\\') + 1);
-}
-
 std::string StatusText() {
     HWND hBar = ::FindWindowExA(TheApp().Frame()->m_hWnd, nullptr, "CQxStatusBar", nullptr);
     char text[256] = {};

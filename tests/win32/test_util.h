@@ -10,6 +10,15 @@
 #include <string>
 #include <utility>
 
+// The directory of the running test program, with its trailing backslash: the helper programs
+// the tests start are built beside it.
+inline std::string ProgramDir() {
+    char path[MAX_PATH];
+    DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string dir(path, n);
+    return dir.substr(0, dir.rfind('\\') + 1);
+}
+
 // Runs this thread's messages (if it has windows, they keep working) until done() is true or
 // the time is up; whether done() came true.
 inline bool WaitFor(const std::function<bool()>& done, DWORD dwMillis = 10000) {

@@ -5,6 +5,7 @@
 #include "framework/winapp.h"
 #include "resources/resource.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -186,5 +187,41 @@ void CProgressBox::Close() {
     if (m_bQuitTaken) {
         m_bQuitTaken = false;
         ::PostQuitMessage(m_nQuitCode);
+    }
+}
+
+void SetListLine(HWND hList, int i, const std::string& strText) {
+    ::SendMessageA(hList, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+    ::SendMessageA(hList, LB_INSERTSTRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(strText.c_str()));
+}
+
+void EditListItems(CListItems& items, HWND hList, int i, ListAction action) {
+    switch (action) {
+    case ListAction::select: {
+        int nNew = static_cast<int>(::SendMessageA(hList, LB_GETCURSEL, 0, 0));
+        if (nNew == i) return;
+        if (items.StoreCurrent())
+            items.ShowItem(nNew);
+        else
+            ::SendMessageA(hList, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        return;
+    }
+    case ListAction::erase:
+        if (i < 0) return;
+        items.EraseItem(i);
+        ::SendMessageA(hList, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+        items.ShowItem(items.ItemCount() == 0 ? -1 : std::min(i, items.ItemCount() - 1));
+        return;
+    case ListAction::up:
+    case ListAction::down: {
+        if (i < 0 || !items.StoreCurrent()) return;
+        int j = action == ListAction::up ? i - 1 : i + 1;
+        if (j < 0 || j >= items.ItemCount()) return;
+        items.MoveItem(i, j);
+        SetListLine(hList, i, items.ItemText(i));
+        SetListLine(hList, j, items.ItemText(j));
+        items.ShowItem(j);
+        return;
+    }
     }
 }

@@ -41,6 +41,27 @@ private:
     int m_nId = 0;
 };
 
+// What a dialog that edits a list of items (the Tools, the File Open Filters) tells the shared
+// handling of its list box, Delete, Move Up and Move Down.
+class CListItems {
+public:
+    virtual int ItemCount() const = 0;
+    virtual std::string ItemText(int i) const = 0;
+    virtual bool StoreCurrent() = 0;         // reads and validates the shown item; false when it is not valid
+    virtual void ShowItem(int i) = 0;        // selects line i and shows its item; -1 shows none
+    virtual void EraseItem(int i) = 0;
+    virtual void MoveItem(int i, int j) = 0; // j is the line above or below i
+
+protected:
+    ~CListItems() = default;
+};
+enum class ListAction { select, erase, up, down };
+// Applies an action to the list box whose shown item is nCurrent (-1 for none): another line is
+// shown only when the current item is valid; moves store it first.
+void EditListItems(CListItems& items, HWND hList, int nCurrent, ListAction action);
+// Puts a new text into line i of a list box, keeping its place.
+void SetListLine(HWND hList, int i, const std::string& strText);
+
 class CGotoLineDialog : public CDialog {
 public:
     CGotoLineDialog(HWND hParent, long lInitialLine);

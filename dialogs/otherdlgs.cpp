@@ -1,5 +1,6 @@
 // Page Setup and File Open Filters.
 #include "dialogs/otherdlgs.h"
+#include "dialogs/dlghelp.h"
 #include "resources/resource.h"
 
 #include <utility>
@@ -67,11 +68,11 @@ BOOL CFileFiltersDialog::OnInitDialog() {
     HWND hList = GetItem(IDC_FF_LIST);
     for (const CFileFilter& f : m_list.m_filters)
         ::SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.strDescription.c_str()));
-    ShowFilter(m_list.m_filters.empty() ? -1 : 0);
+    ShowItem(m_list.m_filters.empty() ? -1 : 0);
     return TRUE;
 }
 
-void CFileFiltersDialog::ShowFilter(int i) {
+void CFileFiltersDialog::ShowItem(int i) {
     m_nCurrent = i;
     ::SendMessageA(GetItem(IDC_FF_LIST), LB_SETCURSEL, static_cast<WPARAM>(i), 0);
     CFileFilter none;
@@ -81,11 +82,16 @@ void CFileFiltersDialog::ShowFilter(int i) {
     EnableControls();
 }
 
-void CFileFiltersDialog::SetLine(int i) {
-    HWND hList = GetItem(IDC_FF_LIST);
-    ::SendMessageA(hList, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
-    ::SendMessageA(hList, LB_INSERTSTRING, static_cast<WPARAM>(i),
-                   reinterpret_cast<LPARAM>(m_list.m_filters[static_cast<std::size_t>(i)].strDescription.c_str()));
+int CFileFiltersDialog::ItemCount() const { return static_cast<int>(m_list.m_filters.size()); }
+
+std::string CFileFiltersDialog::ItemText(int i) const {
+    return m_list.m_filters[static_cast<std::size_t>(i)].strDescription;
+}
+
+void CFileFiltersDialog::EraseItem(int i) { m_list.m_filters.erase(m_list.m_filters.begin() + i); }
+
+void CFileFiltersDialog::MoveItem(int i, int j) {
+    std::swap(m_list.m_filters[static_cast<std::size_t>(i)], m_list.m_filters[static_cast<std::size_t>(j)]);
 }
 
 void CFileFiltersDialog::EnableControls() {
@@ -112,7 +118,7 @@ bool CFileFiltersDialog::StoreCurrent() {
         return false;
     }
     m_list.m_filters[static_cast<std::size_t>(m_nCurrent)] = std::move(f);
-    SetLine(m_nCurrent);
+    SetListLine(GetItem(IDC_FF_LIST), m_nCurrent, ItemText(m_nCurrent));
     return true;
 }
 
@@ -122,7 +128,7 @@ void CFileFiltersDialog::OnNew() {
     m_list.m_filters.push_back({"New", ""});
     int i = static_cast<int>(m_list.m_filters.size()) - 1;
     ::SendMessageA(GetItem(IDC_FF_LIST), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("New"));
-    ShowFilter(i);
+    ShowItem(i);
     HWND hDesc = GetItem(IDC_FF_DESCRIPTION);
     ::SetFocus(hDesc);
     ::SendMessageA(hDesc, EM_SETSEL, 0, -1);
@@ -140,20 +146,13 @@ bool CFileFiltersDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
     const int i = m_nCurrent;
     switch (nId) {
     case IDC_FF_LIST:
-        if (nCode == LBN_SELCHANGE) {
-            int nNew = static_cast<int>(::SendMessageA(hList, LB_GETCURSEL, 0, 0));
-            if (nNew == i) return true;
-            if (StoreCurrent())
-                ShowFilter(nNew);
-            else
-                ::SendMessageA(hList, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        }
+        if (nCode == LBN_SELCHANGE) EditListItems(*this, hList, i, ListAction::select);
         return true;
     case IDC_FF_DESCRIPTION:
         if (nCode == EN_CHANGE) EnableControls();
         if (nCode == EN_KILLFOCUS && i >= 0) {
             filters[static_cast<std::size_t>(i)].strDescription = DialogItemText(m_hWnd, IDC_FF_DESCRIPTION);
-            SetLine(i);
+            SetListLine(hList, i, ItemText(i));
             ::SendMessageA(hList, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
         }
         return true;
@@ -161,22 +160,12 @@ bool CFileFiltersDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
         OnNew();
         return true;
     case IDC_FF_DELETE:
-        if (i < 0) return true;
-        filters.erase(filters.begin() + i);
-        ::SendMessageA(hList, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
-        ShowFilter(filters.empty() ? -1 : std::min(i, static_cast<int>(filters.size()) - 1));
+        EditListItems(*this, hList, i, ListAction::erase);
         return true;
     case IDC_FF_UP:
-    case IDC_FF_DOWN: {
-        if (i < 0 || !StoreCurrent()) return true;
-        int j = nId == IDC_FF_UP ? i - 1 : i + 1;
-        if (j < 0 || j >= static_cast<int>(filters.size())) return true;
-        std::swap(filters[static_cast<std::size_t>(i)], filters[static_cast<std::size_t>(j)]);
-        SetLine(i);
-        SetLine(j);
-        ShowFilter(j);
+    case IDC_FF_DOWN:
+        EditListItems(*this, hList, i, nId == IDC_FF_UP ? ListAction::up : ListAction::down);
         return true;
-    }
     case IDC_HELP_BUTTON:
         m_host.ShowHelp(HELP_FILE_FILTERS);
         return true;

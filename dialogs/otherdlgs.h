@@ -2,6 +2,7 @@
 // Global Settings, which stores them when it is applied.
 #pragma once
 
+#include "dialogs/dlghelp.h"
 #include "dialogs/settingstext.h"
 #include "edit/winhost.h"
 #include "framework/dialog.h"
@@ -29,7 +30,7 @@ private:
 };
 
 // File Open Filters (494): up to ten descriptions with their wild cards.
-class CFileFiltersDialog : public CDialog {
+class CFileFiltersDialog : public CDialog, private CListItems {
 public:
     CFileFiltersDialog(CWinHost& host, HWND hParent, const std::string& strList);
     std::string m_strList; // the edited list in its stored form, after IDOK
@@ -40,9 +41,13 @@ protected:
     bool OnCommand(UINT nId, UINT nCode, HWND hCtl) override;
 
 private:
-    bool StoreCurrent(); // reads and validates the shown filter; false, with a beep, when it is not valid
-    void ShowFilter(int i);
-    void SetLine(int i);
+    // The list of filters; a filter that is not valid is refused with a beep.
+    int ItemCount() const override;
+    std::string ItemText(int i) const override;
+    bool StoreCurrent() override;
+    void ShowItem(int i) override;
+    void EraseItem(int i) override;
+    void MoveItem(int i, int j) override;
     void EnableControls();
     void OnNew();
     CWinHost& m_host;

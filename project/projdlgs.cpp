@@ -349,12 +349,12 @@ BOOL CToolsDialog::OnInitDialog() {
         ::SendMessageA(hList, LB_ADDSTRING, 0,
                        reinterpret_cast<LPARAM>(m_tools.Tool(i).m_strMenuText.c_str()));
     ::ShowWindow(GetItem(IDC_TOOL_CAPTURE), SW_HIDE);
-    ShowTool(m_tools.Count() > 0 ? 0 : -1);
+    ShowItem(m_tools.Count() > 0 ? 0 : -1);
     CenterDialog(m_hWnd, m_host.Frame().m_hWnd);
     return TRUE;
 }
 
-void CToolsDialog::ShowTool(int i) {
+void CToolsDialog::ShowItem(int i) {
     m_tools.m_nSelection = i;
     ::SendMessageA(GetItem(IDC_TOOL_LIST), LB_SETCURSEL, static_cast<WPARAM>(i), 0);
     CToolSpec none;
@@ -431,7 +431,7 @@ void CToolsDialog::OnNew() {
     if (i < 0) return;
     ::SendMessageA(GetItem(IDC_TOOL_LIST), LB_ADDSTRING, 0,
                    reinterpret_cast<LPARAM>(tool.m_strMenuText.c_str()));
-    ShowTool(i);
+    ShowItem(i);
     ::SetFocus(GetItem(IDC_TOOL_MENU_TEXT));
 }
 
@@ -440,28 +440,32 @@ void CToolsDialog::OnOK() {
     EndDialog(IDOK);
 }
 
+int CToolsDialog::ItemCount() const { return m_tools.Count(); }
+
+std::string CToolsDialog::ItemText(int i) const { return m_tools.Tool(i).m_strMenuText; }
+
+void CToolsDialog::EraseItem(int i) { m_tools.Delete(i); }
+
+void CToolsDialog::MoveItem(int i, int j) {
+    if (j < i)
+        m_tools.MoveUp(i);
+    else
+        m_tools.MoveDown(i);
+}
+
 bool CToolsDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
     HWND hList = GetItem(IDC_TOOL_LIST);
     int i = m_tools.m_nSelection;
     switch (nId) {
     case IDC_TOOL_LIST:
-        if (nCode == LBN_SELCHANGE) {
-            int nNew = static_cast<int>(::SendMessageA(hList, LB_GETCURSEL, 0, 0));
-            if (nNew == i) return true;
-            if (StoreCurrent())
-                ShowTool(nNew);
-            else
-                ::SendMessageA(hList, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        }
+        if (nCode == LBN_SELCHANGE) EditListItems(*this, hList, i, ListAction::select);
         return true;
     case IDC_TOOL_MENU_TEXT:
         if (nCode == EN_KILLFOCUS && i >= 0) {
             CToolSpec tool = m_tools.Tool(i);
             ReadCurrent(tool);
             m_tools.Replace(i, tool);
-            ::SendMessageA(hList, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
-            ::SendMessageA(hList, LB_INSERTSTRING, static_cast<WPARAM>(i),
-                           reinterpret_cast<LPARAM>(tool.m_strMenuText.c_str()));
+            SetListLine(hList, i, tool.m_strMenuText);
             ::SendMessageA(hList, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
         }
         return true;
@@ -469,28 +473,12 @@ bool CToolsDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
         OnNew();
         return true;
     case IDC_TOOL_DELETE:
-        if (i < 0) return true;
-        m_tools.Delete(i);
-        ::SendMessageA(hList, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
-        ShowTool(m_tools.Count() == 0 ? -1 : std::min(i, m_tools.Count() - 1));
+        EditListItems(*this, hList, i, ListAction::erase);
         return true;
     case IDC_TOOL_UP:
-    case IDC_TOOL_DOWN: {
-        if (i < 0 || !StoreCurrent()) return true;
-        int j = nId == IDC_TOOL_UP ? i - 1 : i + 1;
-        if (j < 0 || j >= m_tools.Count()) return true;
-        if (nId == IDC_TOOL_UP)
-            m_tools.MoveUp(i);
-        else
-            m_tools.MoveDown(i);
-        for (int k : {i, j}) {
-            ::SendMessageA(hList, LB_DELETESTRING, static_cast<WPARAM>(k), 0);
-            ::SendMessageA(hList, LB_INSERTSTRING, static_cast<WPARAM>(k),
-                           reinterpret_cast<LPARAM>(m_tools.Tool(k).m_strMenuText.c_str()));
-        }
-        ShowTool(j);
+    case IDC_TOOL_DOWN:
+        EditListItems(*this, hList, i, nId == IDC_TOOL_UP ? ListAction::up : ListAction::down);
         return true;
-    }
     case IDC_HELP_BUTTON:
         m_host.ShowHelp(61);
         return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/settings.h"
+#include "dialogs/dlghelp.h"
 #include "edit/winhost.h"
 #include "framework/dialog.h"
 #include "project/macros.h"
@@ -100,7 +101,7 @@ private:
 };
 
 // Tools (490): edits a working copy of the tool list; the caller copies it back after IDOK.
-class CToolsDialog : public CDialog {
+class CToolsDialog : public CDialog, private CListItems {
 public:
     CToolsDialog(CWinHost& host, const CToolList& tools, HWND hParent = nullptr);
     CToolList m_tools;
@@ -113,8 +114,13 @@ protected:
 private:
     void ReadCurrent(CToolSpec& tool);
     bool Validate(const CToolSpec& tool);
-    bool StoreCurrent(); // read, validate and store the selected tool; false when it is not valid
-    void ShowTool(int i);
+    // The list of tools; a tool that is not valid is refused with its message.
+    int ItemCount() const override;
+    std::string ItemText(int i) const override;
+    bool StoreCurrent() override;
+    void ShowItem(int i) override;
+    void EraseItem(int i) override;
+    void MoveItem(int i, int j) override;
     void EnableControls();
     void OnNew();
     CWinHost& m_host;

@@ -192,6 +192,44 @@ TEST_F(AppTest, ToolsDialogDeleteMovesLaterToolsUpAndKeysStay) {
     EXPECT_EQ(dlg.m_tools.AccelText(1), "\tF8"); // the key stays with its position
 }
 
+TEST_F(AppTest, ToolsDialogMovesUpAndDownWithTheirListLines) {
+    CToolList tools;
+    for (const char* text : {"&A", "&B", "&C"}) {
+        CToolSpec t;
+        t.m_strCommand = "cmd.exe";
+        t.m_strMenuText = text;
+        tools.Add(t);
+    }
+    tools.SetAccelText(1, "\tF8");
+    CToolsDialog dlg(Frame(), tools);
+    std::string lines;
+    std::thread driver([&lines] {
+        HWND hDlg = nullptr;
+        if (!WaitFor([&] { return (hDlg = FindDialogTitled("Tools")) != nullptr; })) return;
+        HWND hList = ::GetDlgItem(hDlg, IDC_TOOL_LIST);
+        ::SendMessageA(hList, LB_SETCURSEL, 2, 0);
+        ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_TOOL_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+        ::SendMessageA(hDlg, WM_COMMAND, IDC_TOOL_UP, 0);   // A C B
+        ::SendMessageA(hDlg, WM_COMMAND, IDC_TOOL_UP, 0);   // C A B
+        ::SendMessageA(hDlg, WM_COMMAND, IDC_TOOL_UP, 0);   // the first stays first
+        ::SendMessageA(hDlg, WM_COMMAND, IDC_TOOL_DOWN, 0); // A C B
+        for (int i = 0; i < 3; ++i) {
+            char text[32] = {};
+            ::SendMessageA(hList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            lines += text;
+        }
+        lines += std::to_string(::SendMessageA(hList, LB_GETCURSEL, 0, 0));
+        ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    INT_PTR nResult = dlg.DoModal();
+    driver.join();
+    ASSERT_EQ(nResult, IDOK);
+    EXPECT_EQ(lines, "&A&C&B1"); // the list follows the tools, the moved one stays selected
+    ASSERT_EQ(dlg.m_tools.Count(), 3);
+    EXPECT_EQ(dlg.m_tools.Tool(1).m_strMenuText, "&C");
+    EXPECT_EQ(dlg.m_tools.AccelText(1), "\tF8"); // keys stay with their positions
+}
+
 } // namespace
 
 namespace {

@@ -12,11 +12,11 @@
 
 namespace {
 
-struct CButtonSpec {
+struct CButtonDef {
     int nImage; // -1: a gap
     UINT nId;
 };
-const CButtonSpec MAIN_BUTTONS[] = {
+const CButtonDef MAIN_BUTTONS[] = {
     {-1, 0},
     {0, ID_FILE_NEW}, {1, ID_FILE_OPEN}, {2, ID_FILE_SAVE},
     {-1, 0},
@@ -31,7 +31,7 @@ const CButtonSpec MAIN_BUTTONS[] = {
     {20, ID_HELP_CONTEXT},
 };
 // Inserted before the help button while project features are on; the gap closes the group.
-const CButtonSpec PROJECT_BUTTONS[] = {
+const CButtonDef PROJECT_BUTTONS[] = {
     {14, ID_PROJECT_BUILD}, {15, ID_PROJECT_BUILD_TARGET}, {16, ID_PROJECT_COMPILE},
     {17, ID_PROJECT_LINK}, {18, ID_PROJECT_TEST}, {19, ID_PROJECT_DEBUG},
     {-1, ID_TOOLBAR_PROJECT_GAP},
@@ -41,9 +41,9 @@ const UINT DOCUMENT_BUTTONS[] = {ID_FILE_SAVE, ID_FILE_PRINT, ID_EDIT_CUT, ID_ED
                                  ID_EDIT_SHIFT_LEFT, ID_EDIT_SHIFT_RIGHT, ID_EDIT_UNDO, ID_SEARCH_FIND,
                                  ID_SEARCH_REPLACE};
 
-std::unique_ptr<CToolItem> MakeItem(const CButtonSpec& spec) {
-    if (spec.nImage < 0) return std::make_unique<CToolGap>(spec.nId);
-    return std::make_unique<CToolButton>(spec.nImage, spec.nId);
+std::unique_ptr<CToolItem> MakeItem(const CButtonDef& button) {
+    if (button.nImage < 0) return std::make_unique<CToolGap>(button.nId);
+    return std::make_unique<CToolButton>(button.nImage, button.nId);
 }
 
 } // namespace
@@ -67,7 +67,7 @@ void CQxFrame::CreateToolBar() {
         return item.m_nState;
     };
     try {
-        for (const CButtonSpec& spec : MAIN_BUTTONS) m_toolBar.Add(MakeItem(spec));
+        for (const CButtonDef& button : MAIN_BUTTONS) m_toolBar.Add(MakeItem(button));
     } catch (const std::bad_alloc&) {
         MemoryAlert();
     }
@@ -93,7 +93,7 @@ void CQxFrame::ShowProjectButtons(bool bShow) {
     if (bShow) {
         if (m_toolBar.Find(ID_PROJECT_BUILD)) return;
         try {
-            for (const CButtonSpec& spec : PROJECT_BUTTONS) m_toolBar.InsertBefore(MakeItem(spec), ID_HELP_CONTEXT);
+            for (const CButtonDef& button : PROJECT_BUTTONS) m_toolBar.InsertBefore(MakeItem(button), ID_HELP_CONTEXT);
         } catch (const std::bad_alloc&) {
             MemoryAlert();
         }
@@ -108,12 +108,12 @@ void CQxFrame::UpdateToolBar() {
     if (!ToolBarShown()) return;
     const bool bDocument = m_nCurrentMenu == MENU_CHILD;
     for (UINT nId : DOCUMENT_BUTTONS) m_toolBar.EnableById(nId, bDocument);
-    for (const CButtonSpec& spec : PROJECT_BUTTONS) {
-        if (spec.nImage < 0) continue;
+    for (const CButtonDef& button : PROJECT_BUTTONS) {
+        if (button.nImage < 0) continue;
         CCmdUI ui;
-        ui.m_nID = spec.nId;
-        OnCmdMsg(spec.nId, &ui);
-        m_toolBar.EnableById(spec.nId, ui.m_bEnable && (spec.nId != ID_PROJECT_COMPILE || bDocument));
+        ui.m_nID = button.nId;
+        OnCmdMsg(button.nId, &ui);
+        m_toolBar.EnableById(button.nId, ui.m_bEnable && (button.nId != ID_PROJECT_COMPILE || bDocument));
     }
 }
 

@@ -35,7 +35,7 @@ std::uint64_t Ticks(const timespec& t) {
     return UNIX_EPOCH_TICKS + static_cast<std::uint64_t>(t.tv_sec) * 10000000ULL +
            static_cast<std::uint64_t>(t.tv_nsec) / 100;
 }
-timespec Spec(std::uint64_t n) {
+timespec TimeOf(std::uint64_t n) {
     n -= UNIX_EPOCH_TICKS;
     return {static_cast<time_t>(n / 10000000ULL), static_cast<long>(n % 10000000ULL) * 100};
 }
@@ -95,7 +95,7 @@ public:
         return std::make_unique<CFdSink>(fd);
     }
     void SetTimesAndAttributes(const std::string& path, const CManageStatus& st) override {
-        timespec times[2] = {Spec(st.m_nAccessTime), Spec(st.m_nWriteTime)};
+        timespec times[2] = {TimeOf(st.m_nAccessTime), TimeOf(st.m_nWriteTime)};
         if (::utimensat(AT_FDCWD, Native(path).c_str(), times, 0) != 0) Fail(path);
         if (::chmod(Native(path).c_str(), (st.m_nAttributes & 1) ? 0444 : 0644) != 0) Fail(path);
     }

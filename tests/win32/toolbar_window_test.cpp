@@ -274,8 +274,10 @@ protected:
         ::SetDlgItemTextA(m_hDlg, IDC_MANAGE_FILES, files.c_str());
         ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(m_hDlg, static_cast<int>(nButton))));
         std::string caption = pszCaption;
-        CDialogAnswerer answer(IDOK, [caption, pList](HWND h) {
-            if (Title(h) != caption) return false;
+        // The Manage Files dialog stays visible; asking for its title from the watcher would wait on
+        // this thread, which may by then be joining the watcher.
+        CDialogAnswerer answer(IDOK, [caption, pList, hMain = m_hDlg](HWND h) {
+            if (h == hMain || Title(h) != caption) return false;
             if (pList) *pList = DialogItemText(h, IDC_MANAGE_FILES);
             return true;
         });
@@ -329,11 +331,9 @@ TEST_F(ManageFilesTest, ANameWithABlankIsOneFile) {
     Put("mf\\my file.txt", "in mf");
     Put("x.c", "cee");
     Put("x.h", "aitch");
-    // Any other box is an error report or a question: recorded and answered OK.
-    CDialogAnswerer boxes(IDOK, [](HWND h) {
-        const std::string t = Title(h);
-        return t != "Copy" && t != "Delete" && t != "Rename" && t != "Manage Files";
-    });
+    // Any message box is an error report or a question: recorded and answered OK. Told by its text
+    // control, which asks nothing of this thread.
+    CDialogAnswerer boxes(IDOK, [](HWND h) { return ::GetDlgItem(h, 0xFFFF) != nullptr; });
 
     std::string shown;
     Run(IDC_MANAGE_DELETE, "Delete", "\"my file.c\"", {}, &shown);

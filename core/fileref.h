@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
-// Lines, columns and addresses are 32-bit positions: a reference with a larger number names no
-// position at all.
-inline constexpr long FILEREF_NUMBER_LIMIT = INT32_MAX;
+// Lines and columns are 32-bit positions, addresses 64-bit byte offsets (binaries pass 4 GiB): a
+// reference with a larger number names no position at all.
+inline constexpr std::int64_t FILEREF_NUMBER_LIMIT = INT32_MAX;
+inline constexpr std::int64_t FILEREF_ADDRESS_LIMIT = INT64_MAX;
 
 struct COpenRequest {
-    long m_lLine = 1;      // 1-based; with m_bAddress the address
+    std::int64_t m_lLine = 1; // 1-based; with m_bAddress the address
     int m_nColumn = 1;     // 1-based; 0 means the start of the line
     bool m_bAddress = false; // a hex view at m_lLine is wanted
     std::string m_strFile;
@@ -20,18 +21,31 @@ struct COpenRequest {
 
 // Parses the first reference in a text: the name is the word before "(", lower-cased.
 // Returns the characters used up to and including ")", or 0 when the text is no reference
-// (also when a number in it passes FILEREF_NUMBER_LIMIT).
+// (also when a number in it passes FILEREF_NUMBER_LIMIT, an address FILEREF_ADDRESS_LIMIT).
 std::size_t ParseFileReference(std::string_view text, COpenRequest& req);
 
 // Longest file name an open request from a results line may carry.
 inline constexpr std::size_t FILEREF_NAME_LIMIT = 259;
 
-// The reference in a line of a results window: today's compilers' "name:line:" and
-// "name:line:column:" (gcc, clang) at the start of the line, where the name has no blank or
-// parenthesis and the colon of a drive ("c:\x.c:12:5:") is part of it; otherwise the reference of
-// ParseFileReference, which also reads "name(line,column)". The characters used, or 0 when the line
-// names no position, also when the name is longer than FILEREF_NAME_LIMIT.
+// The reference in a line of a results window, tried in this order:
+// - a name in double quotes at the start of the line, then the position in parentheses: how the
+//   program writes a name that holds a blank or a parenthesis (QuoteReferenceName);
+// - today's compilers' "name:line:" and "name:line:column:" (gcc, clang) at the start of the line,
+//   where the colon of a drive ("c:\x.c:12:5:") is part of the name; the name has no quote or
+//   parenthesis, and a blank only when it holds a slash or the word after its last blank holds a
+//   point ("inc dir/bad.h:2:11:"), so a sentence with a time in it is no reference. The include
+//   chain "In file included from x.c:3:" and its continuation lines "   from y.h:4," lead to the
+//   files named;
+// - a line that begins with an absolute path ("c:\", "c:/", "\\"): the name is all before the
+//   first "(", blanks included, when it holds no further colon ("c:\my dir\x.c(3): hit");
+// - otherwise the reference of ParseFileReference, which also reads "name(line,column)".
+// The characters used, or 0 when the line names no position, also when the name is longer than
+// FILEREF_NAME_LIMIT or holds a double quote.
 std::size_t ParseLogReference(std::string_view text, COpenRequest& req);
+
+// A file name as a results line writes it before its position: as it is, or in double quotes
+// when it holds a blank or a parenthesis, so that ParseLogReference takes it back whole.
+std::string QuoteReferenceName(std::string_view name);
 
 // A name handed over whole (command line, DDE): a trailing reference gives line and column and
 // the name is everything before it, blanks included; otherwise the text is the name, line 1.

@@ -49,7 +49,7 @@ public:
     // A new window for an existing file at a full path, with its file read; null when none opened.
     virtual CDocument* Create(const std::string& strPath, unsigned nOptions) = 0;
     // Moves a window to a 1-based line and column (column 0: the line's start), or an address.
-    virtual void GotoPosition(CDocument& doc, long lLine, int nColumn) = 0;
+    virtual void GotoPosition(CDocument& doc, std::int64_t lLine, int nColumn) = 0;
 };
 
 // The first window (not an icon title) whose title is the path exactly, or null.

@@ -35,7 +35,7 @@ CDocument* CFrameDocuments::Create(const std::string& strPath, unsigned nOptions
     return CQxFileEdit::Open(m_host, strPath, nOptions);
 }
 
-void CFrameDocuments::GotoPosition(CDocument& doc, long lLine, int nColumn) {
+void CFrameDocuments::GotoPosition(CDocument& doc, std::int64_t lLine, int nColumn) {
     static_cast<CQxChild&>(doc).PostMessage(UM_GOTOPOS, static_cast<WPARAM>(nColumn), static_cast<LPARAM>(lLine));
 }
 

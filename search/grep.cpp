@@ -1,5 +1,6 @@
 // Global Search without windows: file sets, reading files in blocks, numbering and logging the hits.
 #include "search/grep.h"
+#include "core/fileref.h"
 #include "framework/ansi.h"
 #include "resources/resource.h"
 #include "search/fileset.h"
@@ -174,7 +175,7 @@ void CGrepSearch::FlushGaveUp(const std::string& strName) {
     // A line that matched in another of its pieces was counted; only a line that never did is reported.
     if (m_lGaveUp != m_lCounted) {
         ++m_result.m_lProblems;
-        Log(m_host.Format(IDS_GREP_GAVE_UP, strName.c_str(), m_lGaveUp));
+        Log(m_host.Format(IDS_GREP_GAVE_UP, QuoteReferenceName(strName).c_str(), m_lGaveUp));
     }
     m_lGaveUp = 0;
 }
@@ -198,7 +199,7 @@ void CGrepSearch::SearchBlock(const std::string& strName, int32_t nSize, bool bL
         m_lCounted = lLine;
         ++m_lCount;
         if (!m_options.m_bListLines) continue;
-        std::string line = strName;
+        std::string line = QuoteReferenceName(strName);
         line += '(';
         line += std::to_string(lLine);
         line += "): ";

@@ -7,6 +7,7 @@
 #include "search/filedlg.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -312,18 +313,21 @@ void CManageFilesDialog::RunAction(UINT nButton) {
     };
     auto it = std::find_if(std::begin(actions), std::end(actions), [&](auto& a) { return a.nButton == nButton; });
     std::string caption = m_host.ResString(it->nCaption);
-    std::string list;
-    if (BuildFileList(m_host, DialogItemText(m_hWnd, IDC_MANAGE_FILES), list) == 0) return;
+    std::vector<std::string> names;
+    if (BuildFileList(m_host, DialogItemText(m_hWnd, IDC_MANAGE_FILES), names) == 0) return;
+    // The list stays editable, so it goes to the confirmation as text and comes back as names.
+    const std::string list = FileListText(names);
     if (it->op == EManageOp::remove || it->op == EManageOp::touch) {
         if (it->op == EManageOp::remove) ::MessageBeep(MB_ICONEXCLAMATION);
         CDeleteTouchDialog dlg(m_hWnd, m_host, caption, list);
-        if (dlg.DoModal() == IDOK) RunFileOperation(m_host, m_ops, it->op, dlg.m_strList);
+        if (dlg.DoModal() == IDOK && SplitFileList(m_host, dlg.m_strList, names))
+            RunFileOperation(m_host, m_ops, it->op, names);
         return;
     }
     CCopyRenameDialog dlg(m_hWnd, m_host, caption, list);
-    if (dlg.DoModal() != IDOK) return;
-    if (CheckMultipleDestination(m_host, m_ops, dlg.m_strList, dlg.m_strTo))
-        RunFileOperation(m_host, m_ops, it->op, dlg.m_strList, dlg.m_strTo);
+    if (dlg.DoModal() != IDOK || !SplitFileList(m_host, dlg.m_strList, names)) return;
+    if (CheckMultipleDestination(m_host, m_ops, names, dlg.m_strTo))
+        RunFileOperation(m_host, m_ops, it->op, names, dlg.m_strTo);
 }
 
 void CManageFilesDialog::OnCancel() {

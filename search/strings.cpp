@@ -1,5 +1,6 @@
 // Extract Strings: the scan buffer and its refill, the anchored match at each position, the lines.
 #include "search/strings.h"
+#include "core/fileref.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,7 +91,7 @@ int32_t CStringScanner::Match(const char* p, int32_t n, int32_t& nSkip) {
 void CStringScanner::LogString(const std::string& strName, uint64_t lOffset, const char* p, std::size_t n) {
     char hex[24];
     std::snprintf(hex, sizeof hex, "(0x%.4llx): ", static_cast<unsigned long long>(lOffset));
-    m_line.assign(strName);
+    m_line.assign(QuoteReferenceName(strName));
     m_line += hex;
     const std::size_t nAt = m_line.size();
     m_line.append(p, n);
@@ -140,7 +141,7 @@ bool CStringScanner::ScanFile(const std::string& strName, CByteSource& source) {
                 if (m == REGEX_GAVE_UP) {
                     if (!bGaveUp) {
                         ++m_result.m_lGaveUp;
-                        if (!m_out.AppendLine(FormatText(m_strGaveUp, strName.c_str(),
+                        if (!m_out.AppendLine(FormatText(m_strGaveUp, QuoteReferenceName(strName).c_str(),
                                                          static_cast<unsigned long long>(lOffset))))
                             throw CLogFull();
                     }

@@ -152,7 +152,7 @@ LRESULT CHexFileView::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case UM_GOTOPOS:
-        GotoPosition(static_cast<std::int64_t>(static_cast<unsigned long>(lParam)), static_cast<std::int32_t>(wParam));
+        GotoPosition(static_cast<std::int64_t>(lParam), static_cast<std::int32_t>(wParam));
         return 0;
     }
     return CFileView::WindowProc(nMsg, wParam, lParam);

@@ -59,10 +59,13 @@ CReference Reference(std::string_view t) {
     std::size_t i = open + 1;
     while (i < close && IsBlank(t[i]))
         ++i;
+    bool bOver = false; // a number past what 64 bits hold
     auto number = [&](int radix) {
         long long v = 0;
-        for (int d; i < close && (d = digit(t[i], radix)) >= 0; ++i)
-            v = std::min(v * radix + d, 1LL << 40);
+        for (int d; i < close && (d = digit(t[i], radix)) >= 0; ++i) {
+            if (v > (LLONG_MAX - d) / radix) bOver = true;
+            else v = v * radix + d;
+        }
         return v;
     };
     if (i + 1 < close && t[i] == '0' && (t[i + 1] | 0x20) == 'x') {
@@ -75,7 +78,9 @@ CReference Reference(std::string_view t) {
             ++i;
         r.column = number(10);
     }
-    if (r.line < 1 || r.line > FILEREF_NUMBER_LIMIT || r.column > INT_MAX) return r;
+    if (bOver || r.line < 1 || r.line > (r.address ? FILEREF_ADDRESS_LIMIT : FILEREF_NUMBER_LIMIT) ||
+        r.column > INT_MAX)
+        return r;
     r.file = AnsiLower(t.substr(start, end - start));
     r.used = close + 1;
     return r;
@@ -99,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (req.m_strFile != "untouched" || req.m_lLine != 1 || req.m_nColumn != 1 || req.m_bAddress)
             std::abort();
     } else {
-        if (text[used - 1] != ')' || req.m_lLine < 1 || req.m_lLine > FILEREF_NUMBER_LIMIT ||
+        if (text[used - 1] != ')' || req.m_lLine < 1 ||
+            req.m_lLine > (req.m_bAddress ? FILEREF_ADDRESS_LIMIT : FILEREF_NUMBER_LIMIT) ||
             req.m_nColumn < 0)
             std::abort();
         if (req.m_strFile != ref.file || req.m_lLine != ref.line || req.m_nColumn != ref.column ||

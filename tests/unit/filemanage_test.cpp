@@ -26,7 +26,7 @@ TEST(ApplyWildcards, BuildsNamesLikeDosCopy) {
     } const cases[] = {
         {"*.bak", "readme.txt", "readme.bak"},
         {"*.bak", "makefile", "makefile.bak"},
-        {"*", "foo.c", "foo"},
+        {"*", "foo.c", "foo.c"},                 // "*" alone is the whole name, as "*.*"
         {"*.*", "foo.c", "foo.c"},
         {"a?c.*", "xyz.doc", "ayc.doc"},
         {"old\\*.*", "foo.c", "old\\foo.c"},
@@ -35,8 +35,24 @@ TEST(ApplyWildcards, BuildsNamesLikeDosCopy) {
         {"????????.x", "ab.c", "ab.x"},           // "?" past the name's end copies nothing
         {"new.txt", "foo.c", "new.txt"},
         {"*.c_", "foo.c", "foo.c_"},
-        {"*.*", "a.b.c", "a.b"},                 // the extension ends at the next point
         {"d:\\out\\?*.o", "main.cpp", "d:\\out\\main.o"},
+        // long names: the extension is what follows the last point, so no two names of a set fall
+        // together where "*.*" would keep them apart
+        {"backup\\*.*", "x.tar.gz", "backup\\x.tar.gz"},
+        {"backup\\*.*", "x.tar.bz2", "backup\\x.tar.bz2"},
+        {"*.*", "lib.so.1", "lib.so.1"},
+        {"*", "c:\\lib\\lib.so.2", "lib.so.2"},
+        {"*.bak", "x.tar.gz", "x.tar.bak"},
+        {"*.*", "makefile", "makefile"},
+        {"*.", "foo.c", "foo"},
+        {"????????.x", "a.b.c", "a.b.x"},
+        {"*.tar.gz", "x.c", "x.tar.gz"},
+        {"*.bak", ".profile", ".profile.bak"},
+        {"a?c.d*", "xyz.long name.txt", "ayc.dxt"}, // what the pattern does not reach is left out
+        // either slash ends the directory, in the To text and in the source
+        {"old/*.*", "foo.c", "old/foo.c"},
+        {"old/*.*", "c:/src/bar.h", "old/bar.h"},
+        {"a:*.o", "main.c", "a:main.o"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ApplyWildcards(c.pszTo, c.pszSource), c.pszExpected) << c.pszTo << " on " << c.pszSource;
@@ -166,6 +182,13 @@ public:
     void Touch(const std::string& strPath) override { m_disk.at(Key(strPath)).m_nWrite = m_nNow; }
 };
 
+// A list as the confirmation dialog's text gives it: blank-separated, quotes keeping blanks.
+std::vector<std::string> Words(std::string_view text) {
+    CWordList words;
+    words.Split(text);
+    return words.GetWords();
+}
+
 // A host whose file system is the in-memory disk; questions show their texts.
 class CManageHost : public CFakeHost {
 public:
@@ -179,6 +202,7 @@ public:
         m_mem.m_strings[IDS_MANAGE_INVALID_PATH] = "invalid %s";
         m_mem.m_strings[IDS_MANAGE_MULTIPLE] = "multiple %s";
         m_mem.m_strings[IDS_MANAGE_TO_ITSELF] = "itself %s";
+        m_mem.m_strings[IDS_MANAGE_SAME_DESTINATION] = "both %s and %s to %s";
     }
     CFileSystem& Files() override { return m_mem; }
     std::string ResString(unsigned nId) override { return m_mem.ResString(nId); }
@@ -246,7 +270,7 @@ TEST_F(ManageRun, RunsEachOperationWithItsQuestions) {
         host.m_asked.clear();
         host.m_answers.assign(row.answers.begin(), row.answers.end());
         std::size_t nFiles = disk.m_disk.size();
-        RunFileOperation(host, disk, row.op, row.pszList, row.pszTo);
+        RunFileOperation(host, disk, row.op, Words(row.pszList), row.pszTo);
         for (auto& [name, data] : row.files) EXPECT_EQ(Data(name), data) << name;
         if (row.pszTo == longTo.c_str()) {
             ASSERT_EQ(host.m_asked.size(), 1u);
@@ -263,13 +287,13 @@ TEST_F(ManageRun, RunsEachOperationWithItsQuestions) {
 TEST_F(ManageRun, CopyCarriesTimesAndAttributesAndTouchKeepsThem) {
     disk.m_disk.at("c:\\work\\a.c").m_nCreate = 111;
     disk.m_disk.at("c:\\work\\a.c").m_nWrite = 222;
-    RunFileOperation(host, disk, EManageOp::copy, "a.c", "copy.c");
+    RunFileOperation(host, disk, EManageOp::copy, {"a.c"}, "copy.c");
     const CMemFile& copy = disk.At("copy.c");
     EXPECT_EQ(copy.m_nAttributes, DOSATTR_READONLY | DOSATTR_ARCHIVE);
     EXPECT_EQ(copy.m_nCreate, 111u);
     EXPECT_EQ(copy.m_nWrite, 222u);
 
-    RunFileOperation(host, disk, EManageOp::touch, "b.c", "");
+    RunFileOperation(host, disk, EManageOp::touch, {"b.c"}, "");
     EXPECT_EQ(disk.At("b.c").m_nWrite, disk.m_nNow);
     EXPECT_EQ(disk.At("b.c").m_nAttributes, static_cast<unsigned>(DOSATTR_ARCHIVE));
     EXPECT_EQ(disk.At("b.c").m_data, "bravo");
@@ -299,7 +323,7 @@ TEST_F(ManageRun, FailedCopyOverExistingFileKeepsItAndLeavesNoTemporary) {
         d.Put("b.c", "keep me");
         f.arm(d);
         h.m_answers = {ANSWER_YES, ANSWER_OK};
-        RunFileOperation(h, d, EManageOp::copy, "a.c", "b.c");
+        RunFileOperation(h, d, EManageOp::copy, {"a.c"}, "b.c");
         EXPECT_EQ(d.At("b.c").m_data, "keep me");
         EXPECT_EQ(d.At("b.c").m_nAttributes, static_cast<unsigned>(DOSATTR_ARCHIVE));
         ASSERT_EQ(h.m_asked.size(), 2u);
@@ -320,19 +344,112 @@ TEST_F(ManageRun, SeveralFilesNeedADirectoryOrAWildcard) {
         {"a.c b.c", "b.c", false, "multiple b.c"},
         {"a.c b.c", "nothing.c", false, "error nothing.c: bad path"},
         {"a.c  ", "nothing.c", true, nullptr}, // trailing blanks make no second name
+        {"\"my file.c\"", "nothing.c", true, nullptr}, // one name, blank and all
     };
     for (const auto& c : cases) {
         host.m_asked.clear();
-        EXPECT_EQ(CheckMultipleDestination(host, disk, c.pszFrom, c.pszTo), c.bGoesOn) << c.pszTo;
+        EXPECT_EQ(CheckMultipleDestination(host, disk, Words(c.pszFrom), c.pszTo), c.bGoesOn) << c.pszTo;
         EXPECT_EQ(host.m_asked, c.pszAsked ? std::vector<std::string>{c.pszAsked} : std::vector<std::string>{});
     }
 }
 
 TEST_F(ManageRun, FileListNamesCurrentDirectoryFilesAlone) {
-    std::string list;
-    EXPECT_EQ(BuildFileList(host, "*.c c:\\other\\*.c", list), 4);
+    std::vector<std::string> names;
+    EXPECT_EQ(BuildFileList(host, "*.c c:\\other\\*.c", names), 4);
     // hidden files are not found by a wildcard; names elsewhere keep their full paths
-    EXPECT_EQ(list, "c:\\other\\d.c a.c b.c ro.c");
+    EXPECT_EQ(names, (std::vector<std::string>{"c:\\other\\d.c", "a.c", "b.c", "ro.c"}));
+    EXPECT_EQ(FileListText(names), "c:\\other\\d.c a.c b.c ro.c");
+}
+
+// A name with a blank is one file from the Files text through the confirmation to the operation:
+// never two names, one of which may be another file the user did not choose.
+TEST_F(ManageRun, NamesWithBlanksStayWholeEndToEnd) {
+    struct Row {
+        EManageOp op;
+        const char* pszFiles; // as typed into Manage Files
+        const char* pszTo;
+        const char* pszConfirm; // the confirmation's list
+        std::vector<std::pair<const char*, const char*>> files; // name -> contents ("<none>": gone)
+    };
+    const Row rows[] = {
+        {EManageOp::remove, "\"my file.c\"", "", "\"my file.c\"", {{"my file.c", "<none>"}, {"file.c", "plain"}}},
+        {EManageOp::remove, "\"mf\\my file.txt\"", "", "\"mf\\my file.txt\"",
+         {{"mf\\my file.txt", "<none>"}, {"file.c", "plain"}}},
+        {EManageOp::rename, "\"my file.c\"", "new.c", "\"my file.c\"",
+         {{"new.c", "spaced"}, {"my file.c", "<none>"}, {"file.c", "plain"}}},
+        {EManageOp::copy, "\"my file.c\"", "old", "\"my file.c\"", {{"old\\my file.c", "spaced"}}},
+        {EManageOp::copy, "mf\\*.txt", "old", "\"mf\\my file.txt\" mf\\two.txt",
+         {{"old\\my file.txt", "in mf"}, {"old\\two.txt", "two"}}},
+        {EManageOp::copy, "*.c", "*.bak", "a.c b.c file.c \"my file.c\" ro.c",
+         {{"my file.bak", "spaced"}, {"file.bak", "plain"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszFiles);
+        disk.m_disk.clear();
+        SetUp();
+        disk.m_dirs.insert("c:\\work\\mf");
+        disk.Put("my file.c", "spaced");
+        disk.Put("file.c", "plain");
+        disk.Put("mf\\my file.txt", "in mf");
+        disk.Put("mf\\two.txt", "two");
+        host.m_asked.clear();
+        std::vector<std::string> names;
+        ASSERT_GT(BuildFileList(host, row.pszFiles, names), 0);
+        const std::string text = FileListText(names);
+        EXPECT_EQ(text, row.pszConfirm);
+        std::vector<std::string> back;
+        ASSERT_TRUE(SplitFileList(host, text, back));
+        EXPECT_EQ(back, names);
+        if (row.op == EManageOp::copy || row.op == EManageOp::rename) {
+            ASSERT_TRUE(CheckMultipleDestination(host, disk, back, row.pszTo));
+        }
+        RunFileOperation(host, disk, row.op, back, row.pszTo);
+        for (auto& [name, data] : row.files) EXPECT_EQ(Data(name), data) << name;
+        EXPECT_EQ(host.m_asked, std::vector<std::string>{});
+    }
+}
+
+// Two files of one copy or rename bound for one name: refused before anything is copied, naming
+// both; files that only look alike in 8.3 terms go their own ways.
+TEST_F(ManageRun, TwoFilesToOneNameAreRefusedBeforeAnyIsTouched) {
+    struct Row {
+        EManageOp op;
+        const char* pszList;
+        const char* pszTo;
+        bool bRefused; // then nothing on the disk changed
+        std::vector<std::string> asked;
+        std::vector<std::pair<const char*, const char*>> files;
+    };
+    const std::string both = "both c:\\work\\x.c and c:\\work\\x.h to c:\\work\\x.bak";
+    const std::string inOld = "both c:\\work\\a.c and c:\\other\\a.c to c:\\work\\old\\a.c";
+    const Row rows[] = {
+        {EManageOp::copy, "x.c x.h", "*.bak", true, {both}, {{"x.bak", "<none>"}}},
+        {EManageOp::rename, "x.c x.h", "*.bak", true, {both}, {{"x.c", "cee"}, {"x.h", "aitch"}}},
+        {EManageOp::copy, "a.c c:\\other\\a.c", "old", true, {inOld}, {{"old\\a.c", "<none>"}}},
+        {EManageOp::rename, "a.c c:\\other\\a.c", "old\\", true, {inOld}, {{"c:\\other\\a.c", "other"}}},
+        {EManageOp::copy, "x.tar.gz x.tar.bz2 lib.so.1 lib.so.2", "old\\*.*", false, {},
+         {{"old\\x.tar.gz", "gz"}, {"old\\x.tar.bz2", "bz2"}, {"old\\lib.so.1", "one"}, {"old\\lib.so.2", "two"}}},
+        // one file named twice is no clash: its second copy finds the first and asks
+        {EManageOp::copy, "x.c X.C", "*.bak", false, {"replace c:\\work\\x.bak?"}, {{"x.bak", "cee"}}},
+    };
+    const std::pair<const char*, const char*> extra[] = {{"x.c", "cee"},      {"x.h", "aitch"},  {"x.tar.gz", "gz"},
+                                                         {"x.tar.bz2", "bz2"}, {"lib.so.1", "one"}, {"lib.so.2", "two"},
+                                                         {"c:\\other\\a.c", "other"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.pszList) + " -> " + row.pszTo);
+        disk.m_disk.clear();
+        SetUp();
+        for (auto& [name, data] : extra) disk.Put(name, data);
+        host.m_asked.clear();
+        host.m_answers = {ANSWER_NO};
+        const auto before = disk.m_disk.size();
+        RunFileOperation(host, disk, row.op, Words(row.pszList), row.pszTo);
+        EXPECT_EQ(host.m_asked, row.asked);
+        for (auto& [name, data] : row.files) EXPECT_EQ(Data(name), data) << name;
+        if (row.bRefused) {
+            EXPECT_EQ(disk.m_disk.size(), before);
+        }
+    }
 }
 
 } // namespace

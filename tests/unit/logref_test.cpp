@@ -1,5 +1,6 @@
 // References in the lines of a results window: the program's own syntax and today's compilers'.
 #include "core/fileref.h"
+#include "framework/ansi.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ TEST(LogReference, BothFamilies) {
         const char* text;
         std::size_t used; // 0: no position
         const char* file;
-        long line;
+        std::int64_t line;
         int column;
         bool address;
     } cases[] = {
@@ -28,11 +29,31 @@ TEST(LogReference, BothFamilies) {
         {"util.c(120): x", 11, "util.c", 120, 0, false},
         {"prog.exe(0x1F4): text", 15, "prog.exe", 500, 0, true},
         {"sub\\a.c(3): b.c:4: text", 10, "sub\\a.c", 3, 0, false},
+        // names with blanks: quoted as the program writes them, a compiler's, an absolute path's
+        {"\"c:\\My Dir\\x.c\"(3): hit", 18, "c:\\my dir\\x.c", 3, 0, false},
+        {"\"my dir\\x.c\"(3): b.c:4: text", 15, "my dir\\x.c", 3, 0, false},
+        {"\"a (1).c\"(7,2): x", 14, "a (1).c", 7, 2, false},
+        {"\"big file.bin\"(0x80000000): text", 26, "big file.bin", 0x80000000LL, 0, true},
+        {"inc dir/bad.h:2:11: error: unknown type", 19, "inc dir/bad.h", 2, 11, false},
+        {"c:\\My Dir\\x.c:12: error", 17, "c:\\my dir\\x.c", 12, 0, false},
+        {"my file.c:5: warning", 12, "my file.c", 5, 0, false},
+        {"c:\\my dir\\x.c(3): hit", 16, "c:\\my dir\\x.c", 3, 0, false},
+        {"C:\\Program Files\\VC\\x.h(12) : error C2065", 27, "c:\\program files\\vc\\x.h", 12, 0, false},
+        {"\\\\srv\\my share\\y.c(4): z", 21, "\\\\srv\\my share\\y.c", 4, 0, false},
+        // gcc's include chain
+        {"In file included from x.c:3:", 28, "x.c", 3, 0, false},
+        {"In file included from inc dir/a.h:12,", 37, "inc dir/a.h", 12, 0, false},
+        {"                 from y.h:4,", 28, "y.h", 4, 0, false},
+        {"                 from src/z.c:9:", 32, "src/z.c", 9, 0, false},
         // no position
         {"x.c:0: zero", 0, "", 0, 0, false},
         {"x.c: 12", 0, "", 0, 0, false},
         {"c:\\src\\x.c: 5", 0, "", 0, 0, false},
-        {"In file included from x.c:3:", 0, "", 0, 0, false},
+        {"at 10:30: the build started", 0, "", 0, 0, false},
+        {"x.c:3, not a chain", 0, "", 0, 0, false},
+        {"from y.h:4, not indented", 0, "", 0, 0, false},
+        {"\"unclosed(3): x", 0, "", 0, 0, false},
+        {"\"x.c\" says (0)", 0, "", 0, 0, false},
         {"Error accessing 'x.c': denied", 0, "", 0, 0, false},
         {":12: nameless", 0, "", 0, 0, false},
         {"x.c:99999999999: too large", 0, "", 0, 0, false},
@@ -47,6 +68,29 @@ TEST(LogReference, BothFamilies) {
         EXPECT_EQ(req.m_nColumn, c.column) << c.text;
         EXPECT_EQ(req.m_bAddress, c.address) << c.text;
     }
+}
+
+// A relative name is made whole only by its quotes; a line that quotes nothing still reads as
+// ever: a rooted path whose "(" follows a further colon falls back to the word before "(".
+TEST(LogReference, OnlyTheLastWordWithoutQuotesOrRoot) {
+    COpenRequest req;
+    ASSERT_EQ(ParseLogReference("my dir\\x.c(3): hit", req), 13u);
+    EXPECT_EQ(req.m_strFile, "dir\\x.c");
+    ASSERT_EQ(ParseLogReference("c:\\x.c: see y.c(4)", req), 18u);
+    EXPECT_EQ(req.m_strFile, "y.c");
+}
+
+// What the results windows write, they read back whole, whatever the name holds.
+TEST(LogReference, QuotedNamesComeBackWhole) {
+    for (const char* name : {"x.c", "my file.c", "c:\\My Dir\\a b.c", "a(1).c", "tab\there.c", "sub\\(x) y.h"}) {
+        const std::string line = QuoteReferenceName(name) + "(42): text (1)";
+        COpenRequest req;
+        ASSERT_GT(ParseLogReference(line, req), 0u) << line;
+        EXPECT_EQ(req.m_strFile, AnsiLower(name)) << line;
+        EXPECT_EQ(req.m_lLine, 42) << line;
+    }
+    // A name without blank or parenthesis is written as ever.
+    EXPECT_EQ(QuoteReferenceName("c:\\src\\x.c"), "c:\\src\\x.c");
 }
 
 TEST(LogReference, ANameTooLongForAnOpenRequestNamesNoPosition) {

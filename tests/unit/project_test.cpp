@@ -38,6 +38,13 @@ struct ProfileTest : ::testing::Test {
     }
 };
 
+// A string table block that takes an identifier already given (an environment's defaults are
+// addressed by arithmetic, so their numbers have no names) silently replaces one of the texts.
+TEST(StringTable, NoTwoEntriesShareAnIdentifier) {
+    ASSERT_TRUE(Strings().Loaded());
+    EXPECT_EQ(Strings().Duplicates(), std::vector<unsigned>{});
+}
+
 TEST_F(ProfileTest, ShippedTableHasEveryKeyAndDefault) {
     for (unsigned k = 0; k < ENV_KEY_COUNT; ++k) {
         EXPECT_TRUE(Strings().Has(IDS_ENV_FIRST_KEY + k)) << k;

@@ -13,7 +13,7 @@ TEST(FileReference, Table) {
         const char* text;
         std::size_t used; // 0: no reference
         const char* file;
-        long line;
+        std::int64_t line;
         int column;
         bool address;
     } cases[] = {
@@ -27,14 +27,18 @@ TEST(FileReference, Table) {
         {"(12)", 0, "", 0, 0, false},
         {"x.c(12", 0, "", 0, 0, false},
         {"x.c 12)", 0, "", 0, 0, false},
-        // Numbers must fit the 32-bit positions; one that does not names no position.
+        // Lines and columns must fit the 32-bit positions, addresses 64 bits; a number that does not
+        // names no position.
         {"x(2147483647,2147483647)", 24, "x", 2147483647, 2147483647, false},
         {"x(0x7fffffff)", 13, "x", 2147483647, 0, true},
+        {"big.bin(0x80000000): past 2 GiB", 19, "big.bin", 0x80000000LL, 0, true},
+        {"big.bin(0x123456789a)", 21, "big.bin", 0x123456789aLL, 0, true},
+        {"x(0x7fffffffffffffff)", 21, "x", INT64_MAX, 0, true},
+        {"x(0x8000000000000000)", 0, "", 0, 0, false},
         {"x(000000000000000000000000012)", 30, "x", 12, 0, false},
         {"x(2147483648)", 0, "", 0, 0, false},
         {"main.c(4294967297)", 0, "", 0, 0, false},
         {"x(18446744073709551617)", 0, "", 0, 0, false},
-        {"x(0x80000000)", 0, "", 0, 0, false},
         {"a(0x123456789abcdef01)", 0, "", 0, 0, false},
         {"x(1,2147483648)", 0, "", 0, 0, false},
         {"x(7:18446744073709551623)", 0, "", 0, 0, false},

@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 class CSourceStringTable {
 public:
@@ -31,6 +32,7 @@ public:
                 nId = it->second;
             else
                 continue;
+            if (m_strings.count(nId)) m_aDuplicates.push_back(nId);
             m_strings[nId] = Unescape(m[2]);
         }
     }
@@ -41,6 +43,8 @@ public:
         return it != m_strings.end() ? it->second : "*" + std::to_string(nId) + "*";
     }
     const std::map<unsigned, std::string>& All() const { return m_strings; }
+    // Identifiers given to more than one entry: the resource compiler keeps one text of them.
+    const std::vector<unsigned>& Duplicates() const { return m_aDuplicates; }
 
 private:
     static std::string Path(const std::string& rel) {
@@ -66,4 +70,5 @@ private:
         return out;
     }
     std::map<unsigned, std::string> m_strings;
+    std::vector<unsigned> m_aDuplicates;
 };

@@ -267,12 +267,20 @@ protected:
         std::ofstream(m_dir.Path(name), std::ios::binary) << text;
         return m_dir.Path(name);
     }
-    // Runs one action on a Files text, answering its confirmation with a To text when it has one.
-    void Run(UINT nButton, const char* pszCaption, const std::string& files, const std::string& to = {}) {
+    // Runs one action on a Files text, answering its confirmation with a To text when it has one;
+    // pList receives the list the confirmation showed.
+    void Run(UINT nButton, const char* pszCaption, const std::string& files, const std::string& to = {},
+             std::string* pList = nullptr) {
         ::SetDlgItemTextA(m_hDlg, IDC_MANAGE_FILES, files.c_str());
         ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(m_hDlg, static_cast<int>(nButton))));
         std::string caption = pszCaption;
-        CDialogAnswerer answer(IDOK, [caption](HWND h) { return Title(h) == caption; });
+        // The Manage Files dialog stays visible; asking for its title from the watcher would wait on
+        // this thread, which may by then be joining the watcher.
+        CDialogAnswerer answer(IDOK, [caption, pList, hMain = m_hDlg](HWND h) {
+            if (h == hMain || Title(h) != caption) return false;
+            if (pList) *pList = DialogItemText(h, IDC_MANAGE_FILES);
+            return true;
+        });
         if (!to.empty()) answer.SetSteps({{IDC_MANAGE_TO, to}}, {IDOK});
         ::SendMessageA(m_hDlg, WM_COMMAND, nButton, 0);
         Pump();
@@ -312,6 +320,43 @@ TEST_F(ManageFilesTest, CopiesRenamesTouchesAndDeletesWithWildcards) {
     EXPECT_FALSE(Exists(m_dir.Path("b.old")));
     EXPECT_FALSE(Exists(b));
     EXPECT_TRUE(Exists(a));
+}
+
+// A name with a blank is one file all the way: shown quoted in the confirmation, and never taken
+// for two names of which the second is another file in the directory.
+TEST_F(ManageFilesTest, ANameWithABlankIsOneFile) {
+    const std::string spaced = Put("my file.c", "spaced"), plain = Put("file.c", "plain");
+    ASSERT_TRUE(::CreateDirectoryA(m_dir.Path("mf").c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryA(m_dir.Path("backup").c_str(), nullptr));
+    Put("mf\\my file.txt", "in mf");
+    Put("x.c", "cee");
+    Put("x.h", "aitch");
+    // Any message box is an error report or a question: recorded and answered OK. Told by its text
+    // control, which asks nothing of this thread.
+    CDialogAnswerer boxes(IDOK, [](HWND h) { return ::GetDlgItem(h, 0xFFFF) != nullptr; });
+
+    std::string shown;
+    Run(IDC_MANAGE_DELETE, "Delete", "\"my file.c\"", {}, &shown);
+    EXPECT_EQ(shown, "\"my file.c\"");
+    EXPECT_FALSE(Exists(spaced));
+    EXPECT_EQ(ReadFileText(plain), "plain");
+
+    Run(IDC_MANAGE_COPY, "Copy", "mf\\*.txt", "backup", &shown);
+    EXPECT_EQ(shown, "\"mf\\my file.txt\"");
+    EXPECT_EQ(ReadFileText(m_dir.Path("backup\\my file.txt")), "in mf");
+
+    Run(IDC_MANAGE_RENAME, "Rename", "\"mf\\my file.txt\"", "mf\\renamed.txt");
+    EXPECT_EQ(ReadFileText(m_dir.Path("mf\\renamed.txt")), "in mf");
+    EXPECT_EQ(ReadFileText(plain), "plain");
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+
+    // Two files bound for one name: refused before either is copied.
+    Run(IDC_MANAGE_COPY, "Copy", "x.c x.h", "*.bak");
+    EXPECT_FALSE(Exists(m_dir.Path("x.bak")));
+    const std::vector<std::string> texts = boxes.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("Cannot copy/rename both", 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find("x.bak"), std::string::npos) << texts[0];
 }
 
 } // namespace

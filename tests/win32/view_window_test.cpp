@@ -285,6 +285,41 @@ TEST_F(ViewWindowTest, LogViewFollowsReferencesAndDeletesItsFile) {
     EXPECT_EQ(::GetFileAttributesA(log.c_str()), INVALID_FILE_ATTRIBUTES) << "the results file went with the view";
 }
 
+// A name with blanks leads to its file in every form a results line takes: quoted as the program
+// writes it, an absolute path, and a compiler's, its include chain among them.
+TEST_F(ViewWindowTest, LogViewFollowsNamesWithBlanks) {
+    ::CreateDirectoryA(s_pDir->Path("inc dir").c_str(), nullptr);
+    std::string source = MakeFile("inc dir\\bad.h", "l1\nl2\nl3\nl4\nl5\n");
+    const std::string lines[] = {
+        "\"inc dir\\bad.h\"(3): l3",
+        source + "(4): l4",
+        "inc dir/bad.h:2:11: error: unknown type",
+        "In file included from inc dir/bad.h:5:",
+        "                 from inc dir/bad.h:1,",
+    };
+    const std::int64_t expected[] = {3, 4, 2, 5, 1};
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    std::string log = MakeFile("qxt2.tmp", text);
+    ::SetCurrentDirectoryA(s_pDir->Path("").c_str());
+    auto* pLog = CLogFileView::Open(Frame(), log, DefaultOptions(TheApp().m_settings, true, false));
+    ASSERT_NE(pLog, nullptr);
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        SCOPED_TRACE(lines[i]);
+        pLog->GotoPosition(static_cast<std::int64_t>(i), 0);
+        ASSERT_TRUE(pLog->GotoReference());
+        Pump();
+        CQxChild* pSource = FindFileWindow(Frame(), source);
+        ASSERT_NE(pSource, nullptr) << "the named file opened, not a new one";
+        CCaretPos pos{};
+        SendPrivateMessage(pSource->m_hWnd, UM_GETCARETPOS, 0, reinterpret_cast<LPARAM>(&pos));
+        EXPECT_EQ(pos.m_lLine, expected[i]);
+    }
+    EXPECT_EQ(Documents(), 2);
+    pLog->SendMessage(WM_CLOSE);
+    Pump();
+}
+
 TEST_F(ViewWindowTest, FollowModeKeepsUpWithAnotherWriter) {
     std::string path = MakeFile("grow.log", "first\r\nsecond\r\n");
     auto* pView = OpenView<CTextFileView>(path, false);

@@ -53,6 +53,8 @@ TEST(ApplyWildcards, BuildsNamesLikeDosCopy) {
         {"old/*.*", "foo.c", "old/foo.c"},
         {"old/*.*", "c:/src/bar.h", "old/bar.h"},
         {"a:*.o", "main.c", "a:main.o"},
+        {"d:*.bak", "c:\\src\\abc.c", "d:abc.bak"}, // a drive without a backslash is a directory too
+        {"*.bak", "c:abc.c", "abc.bak"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ApplyWildcards(c.pszTo, c.pszSource), c.pszExpected) << c.pszTo << " on " << c.pszSource;

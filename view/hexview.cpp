@@ -147,12 +147,12 @@ LRESULT CHexFileView::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case UM_GETCARETPOS:
         if (lParam && IsPrivateSend(nMsg, wParam, lParam)) {
             auto* pPos = reinterpret_cast<CCaretPos*>(lParam);
-            pPos->m_lLine = static_cast<long>(m_view.m_caret.m_nLine * HEX_ROW_BYTES);
+            pPos->m_lLine = m_view.m_caret.m_nLine * HEX_ROW_BYTES;
             pPos->m_nColumn = m_view.m_caret.m_nChar + 1;
         }
         return 0;
     case UM_GOTOPOS:
-        GotoPosition(static_cast<std::int64_t>(static_cast<unsigned long>(lParam)), static_cast<std::int32_t>(wParam));
+        GotoPosition(static_cast<std::int64_t>(lParam), static_cast<std::int32_t>(wParam));
         return 0;
     }
     return CFileView::WindowProc(nMsg, wParam, lParam);

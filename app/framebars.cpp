@@ -1,6 +1,7 @@
 // The frame's tool bar, window selector and Manage Files dialog.
 #include "app/qxframe.h"
 #include "app/qxapp.h"
+#include "app/selectortext.h"
 #include "app/winselector.h"
 #include "core/messages.h"
 #include "edit/qxchild.h"
@@ -124,12 +125,28 @@ void CQxFrame::OnWindowSelector(UINT) {
         ::SetWindowPos(m_pSelector->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         return;
     }
-    const int cx = ::GetSystemMetrics(SM_CXFULLSCREEN), cy = ::GetSystemMetrics(SM_CYFULLSCREEN);
-    RECT rc{cx - 200, cy / 2 - 75, cx - 1, cy / 2 + 75};
+    // With nothing remembered it opens inside the frame, over the document windows' area: the
+    // screen's edge may lie far from a frame that does not fill the screen.
+    RECT rcArea;
+    ::GetClientRect(m_hWndMDIClient, &rcArea);
+    ::MapWindowPoints(m_hWndMDIClient, nullptr, reinterpret_cast<POINT*>(&rcArea), 2);
+    CSelectorRect def = DefaultSelectorRect({rcArea.left, rcArea.top, rcArea.right, rcArea.bottom});
+    RECT rc{def.left, def.top, def.right, def.bottom};
     std::string entry;
     if (m_settings.m_pIniFile && m_settings.m_pIniFile->GetString(SECTION_SETTINGS, "Selector", entry) &&
-        !entry.empty())
+        !entry.empty()) {
         rc = ParseSelectorRect(entry, rc);
+        // Remembered on a screen that is gone (or a resolution since lowered): back onto the nearest.
+        if (!::MonitorFromRect(&rc, MONITOR_DEFAULTTONULL)) {
+            MONITORINFO mi{};
+            mi.cbSize = sizeof mi;
+            if (::GetMonitorInfoA(::MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST), &mi)) {
+                CSelectorRect moved = MoveIntoArea({rc.left, rc.top, rc.right, rc.bottom},
+                                                   {mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom});
+                rc = RECT{moved.left, moved.top, moved.right, moved.bottom};
+            }
+        }
+    }
     m_pSelector = CWinSelector::Open(m_hWnd, rc, DocumentWindows(), GetActiveChildHandle());
 }
 

@@ -64,11 +64,13 @@ UINT_PTR CALLBACK CQxFrame::FindHookProc(HWND hDlg, UINT nMsg, WPARAM wParam, LP
 
 void CQxFrame::PlaceFindDialog(HWND hDlg) {
     if (m_search.m_nDialogX < 0) {
-        // The first time: the top right corner of the frame's client area, left of a scroll bar.
+        // The first time: the top right corner of the area the document windows share, which lies
+        // below the tool bar and above the status bar, so the dialog hides neither.
+        HWND hArea = m_hWndMDIClient ? m_hWndMDIClient : m_hWnd;
         RECT rc;
-        ::GetClientRect(m_hWnd, &rc);
-        POINT pt{rc.right - ::GetSystemMetrics(SM_CXVSCROLL), rc.top};
-        ::ClientToScreen(m_hWnd, &pt);
+        ::GetClientRect(hArea, &rc);
+        POINT pt{rc.right, rc.top};
+        ::ClientToScreen(hArea, &pt);
         m_search.m_nDialogX = pt.x;
         m_search.m_nDialogY = pt.y;
     }
@@ -113,7 +115,8 @@ void CQxFrame::OnFindReplaceMessage(const FINDREPLACEA& fr) {
     if (fr.Flags & FR_REPLACEALL) {
         pChild->ReplaceAll(m_search);
     } else if (fr.Flags & FR_REPLACE) {
-        // A match is replaced only when it is what the state's pattern finds now.
+        // With the pattern unchanged the selection is taken for the last match and replaced as it
+        // stands, unchecked; a changed pattern or a search within the selection finds a match first.
         if ((!m_search.m_bNeedsCompile && !m_search.m_bScopeIsSelection) || pChild->SearchFor(m_search, true))
             pChild->ReplaceSelection(m_search);
     } else {

@@ -91,9 +91,8 @@ void CQxFrame::SetIndentSelection(int nState) {
     if (StatusBarShown()) m_statusBar.SetFieldSelection(m_nFieldIndent, nState);
 }
 
-void CQxFrame::SetCaretPosition(long lLine, int nColumn) {
-    if (StatusBarShown())
-        m_statusBar.SetFieldCurPos(m_nFieldPos, static_cast<DWORD>(lLine), static_cast<UINT>(nColumn));
+void CQxFrame::SetCaretPosition(std::int64_t llLine, int nColumn) {
+    if (StatusBarShown()) m_statusBar.SetFieldCurPos64(m_nFieldPos, llLine, static_cast<UINT>(nColumn));
 }
 
 void CQxFrame::TrackEditPopup(POINT ptScreen) {

@@ -144,8 +144,11 @@ void CQxFrame::SetMenuBar(int nMenu) {
         m_settings.m_bToolsChanged = true;
     }
     SetProjectPopupState();
-    if (m_nCurrentMenu == MENU_NOCHILD && !m_settings.m_strProjectDir.empty())
-        m_files.ChangeDirectory(m_settings.m_strProjectDir);
+    if (m_nCurrentMenu == MENU_NOCHILD) {
+        // The last document went: its caret position would stay on the bar, naming nothing.
+        SetCaretPosition(ZENDL_NO_LINE, 0);
+        if (!m_settings.m_strProjectDir.empty()) m_files.ChangeDirectory(m_settings.m_strProjectDir);
+    }
     UpdateToolBar();
 }
 
@@ -455,7 +458,8 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         if (wParam == MENU_NOCHILD || wParam == MENU_CHILD) SetMenuBar(static_cast<int>(wParam));
         return 0;
     case UM_CARETPOS:
-        SetCaretPosition(static_cast<long>(lParam), static_cast<int>(wParam));
+        // The whole LPARAM: a hex view's offsets pass 32 bits.
+        SetCaretPosition(static_cast<std::int64_t>(lParam), static_cast<int>(wParam));
         return 0;
     case UM_WINDOWLIST:
         OnWindowList(static_cast<UINT>(wParam), reinterpret_cast<HWND>(lParam));

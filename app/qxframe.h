@@ -89,7 +89,7 @@ public:
     HFONT ScreenFont() override { return m_hScreenFont; }
     void SetStatusSwitch(Switch which, bool bOn) override;
     void SetIndentSelection(int nState) override;
-    void SetCaretPosition(long lLine, int nColumn) override;
+    void SetCaretPosition(std::int64_t llLine, int nColumn) override;
     void TrackEditPopup(POINT ptScreen) override;
     CSearchState& SearchState() override { return m_search; }
     CPrintSetup& PrintSetup() override { return m_printSetup; }

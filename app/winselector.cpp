@@ -1,5 +1,6 @@
 // The window selector: its list of document windows and the notifications that keep it current.
 #include "app/winselector.h"
+#include "app/selectortext.h"
 #include "core/messages.h"
 #include "framework/winapp.h"
 #include "resources/resource.h"
@@ -67,6 +68,13 @@ int CWinSelector::FindItem(HWND hChild) const {
     int n = static_cast<int>(::SendMessageA(List(), LB_GETCOUNT, 0, 0));
     for (int i = 0; i < n; ++i)
         if (reinterpret_cast<HWND>(::SendMessageA(List(), LB_GETITEMDATA, i, 0)) == hChild) return i;
+    return -1;
+}
+
+int CWinSelector::FindTyped(std::string_view typed) const {
+    std::vector<std::string> titles = Titles();
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        if (SelectorTitleMatches(titles[i], typed)) return static_cast<int>(i);
     return -1;
 }
 
@@ -169,9 +177,8 @@ LRESULT CWinSelector::CSelectorList::WindowProc(UINT nMsg, WPARAM wParam, LPARAM
         if (now - m_nLastKeyTime > TYPING_PAUSE_MS) m_strTyped.clear();
         m_nLastKeyTime = now;
         m_strTyped += static_cast<char>(wParam);
-        LRESULT i = ::SendMessageA(m_hWnd, LB_FINDSTRING, static_cast<WPARAM>(-1),
-                                   reinterpret_cast<LPARAM>(m_strTyped.c_str()));
-        if (i != LB_ERR && i != ::SendMessageA(m_hWnd, LB_GETCURSEL, 0, 0)) {
+        int i = m_owner.FindTyped(m_strTyped);
+        if (i >= 0 && i != ::SendMessageA(m_hWnd, LB_GETCURSEL, 0, 0)) {
             ::SendMessageA(m_hWnd, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
             m_owner.ActivateSelected();
         }

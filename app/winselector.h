@@ -31,7 +31,8 @@ protected:
     }
 
 private:
-    // The list box, taken over so that typed letters pick a window by the start of its title.
+    // The list box, taken over so that typed letters pick a window by the start of its title or of
+    // its file name.
     class CSelectorList : public CWindow {
     public:
         explicit CSelectorList(CWinSelector& owner) : m_owner(owner) {}
@@ -48,6 +49,7 @@ private:
     CWinSelector() = default;
     void OnWindowList(UINT nCode, HWND hChild);
     int FindItem(HWND hChild) const;
+    int FindTyped(std::string_view typed) const; // the first entry the letters pick, or -1
     void AddItem(HWND hChild);
     void ActivateSelected();
 

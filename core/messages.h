@@ -37,6 +37,6 @@ enum : unsigned {
 enum : unsigned long { COPYDATA_APPENDTEXT = 0x4F52424C };
 
 struct CCaretPos {
-    long m_lLine;  // 1-based
+    long long m_lLine; // 1-based; a hex view's byte offset, which may pass 32 bits
     int m_nColumn; // 1-based
 };

@@ -7,6 +7,7 @@
 #include "core/host.h"
 #include "edit/textfile.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,9 @@ public:
     virtual bool Close(CDocument& doc) = 0;
     // A new window for an existing file at a full path, with its file read; null when none opened.
     virtual CDocument* Create(const std::string& strPath, unsigned nOptions) = 0;
-    // Moves a window to a 1-based line and column (column 0: the line's start), or an address.
-    virtual void GotoPosition(CDocument& doc, std::int64_t lLine, int nColumn) = 0;
+    // Moves a window to a 1-based line and column (column 0: the line's start), or an address,
+    // which may lie past 4 GiB.
+    virtual void GotoPosition(CDocument& doc, std::int64_t llLine, int nColumn) = 0;
 };
 
 // The first window (not an icon title) whose title is the path exactly, or null.

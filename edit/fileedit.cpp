@@ -78,7 +78,8 @@ bool CQxFileEdit::IsActive() const { return m_host.Frame().GetActiveChildHandle(
 
 void CQxFileEdit::ShowFileStatistics() {
     std::string text = m_host.Format(IDS_FILE_STATISTICS, GetTitle().c_str(),
-                                     static_cast<long>(::GetWindowTextLengthA(m_edit.m_hWnd)), m_edit.LineCount());
+                                     static_cast<long long>(::GetWindowTextLengthA(m_edit.m_hWnd)),
+                                     static_cast<long long>(m_edit.LineCount()));
     m_host.StatusText(text, 5);
 }
 

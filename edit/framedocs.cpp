@@ -35,8 +35,8 @@ CDocument* CFrameDocuments::Create(const std::string& strPath, unsigned nOptions
     return CQxFileEdit::Open(m_host, strPath, nOptions);
 }
 
-void CFrameDocuments::GotoPosition(CDocument& doc, std::int64_t lLine, int nColumn) {
-    static_cast<CQxChild&>(doc).PostMessage(UM_GOTOPOS, static_cast<WPARAM>(nColumn), static_cast<LPARAM>(lLine));
+void CFrameDocuments::GotoPosition(CDocument& doc, std::int64_t llLine, int nColumn) {
+    static_cast<CQxChild&>(doc).PostMessage(UM_GOTOPOS, static_cast<WPARAM>(nColumn), static_cast<LPARAM>(llLine));
 }
 
 CQxChild* FindFileWindow(CWinHost& host, const std::string& strFullPath) {

@@ -19,7 +19,7 @@ public:
     bool Close(CDocument& doc) override;
     // An edit window; a hex view when asked, a text view for a read-only request.
     CDocument* Create(const std::string& strPath, unsigned nOptions) override;
-    void GotoPosition(CDocument& doc, std::int64_t lLine, int nColumn) override;
+    void GotoPosition(CDocument& doc, std::int64_t llLine, int nColumn) override;
 
 private:
     CWinHost& m_host;

@@ -21,7 +21,8 @@ public:
     // Status bar fields; each does nothing while the bar is hidden.
     virtual void SetStatusSwitch(Switch which, bool bOn) = 0;
     virtual void SetIndentSelection(int nState) = 0; // 0 none, 1 maintain, 2 block
-    virtual void SetCaretPosition(long lLine, int nColumn) = 0; // 1-based; line -1 blanks the field
+    // 1-based; a hex view gives a byte offset. Line -1 marks a minimised window.
+    virtual void SetCaretPosition(std::int64_t llLine, int nColumn) = 0;
     // The editing popup menu at a screen point.
     virtual void TrackEditPopup(POINT ptScreen) = 0;
     // The one search state of the program: Find Next in any window goes on with it.

@@ -47,12 +47,12 @@ void CStatusField::PaintText(HDC hDC, const CFieldPaintTools& tools, std::string
 }
 
 void CCurPosField::Paint(HDC hDC, const CFieldPaintTools& tools) {
-    PaintText(hDC, tools, FormatCurPos(m_lLine, m_nColumn));
+    PaintText(hDC, tools, m_llLine == ZENDL_NO_LINE ? std::string() : FormatCurPos(m_llLine, m_nColumn));
 }
 
-void CCurPosField::SetCurPos(HWND hWnd, long lLine, unsigned nColumn) {
-    if (lLine == m_lLine && nColumn == m_nColumn) return;
-    m_lLine = lLine;
+void CCurPosField::SetCurPos(HWND hWnd, long long llLine, unsigned nColumn) {
+    if (llLine == m_llLine && nColumn == m_nColumn) return;
+    m_llLine = llLine;
     m_nColumn = nColumn;
     InvalidateText(hWnd);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "statusbar/fieldtext.h"
+#include "statusbar/qxstatus.h"
 
 #include <windows.h>
 #include <string>
@@ -26,7 +27,7 @@ public:
     // Keeps the width; the whole bar repaints.
     virtual void Move(HWND hWnd, int nLeft);
     // The operations below change only fields of their own kind; the others return 0.
-    virtual void SetCurPos(HWND, long, unsigned) {}
+    virtual void SetCurPos(HWND, long long, unsigned) {}
     virtual int SetSelection(HWND, int) { return 0; }
     virtual int SetSwitch(HWND, int) { return 0; }
     virtual int Flip(HWND) { return 0; }
@@ -47,10 +48,11 @@ class CCurPosField : public CStatusField {
 public:
     using CStatusField::CStatusField;
     void Paint(HDC hDC, const CFieldPaintTools& tools) override;
-    void SetCurPos(HWND hWnd, long lLine, unsigned nColumn) override;
+    // ZENDL_NO_LINE empties the field.
+    void SetCurPos(HWND hWnd, long long llLine, unsigned nColumn) override;
 
 private:
-    long m_lLine = 0;
+    long long m_llLine = 0;
     unsigned m_nColumn = 0;
 };
 

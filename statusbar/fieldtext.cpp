@@ -40,9 +40,9 @@ std::vector<std::string> WidestClockTexts(const CClockFormat& fmt) {
     return {FormatClockTime(10, 40, fmt), FormatClockTime(22, 40, fmt)};
 }
 
-std::string FormatCurPos(long lLine, unsigned nColumn) {
+std::string FormatCurPos(long long llLine, unsigned nColumn) {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%ld : %u", lLine, nColumn);
+    std::snprintf(buf, sizeof buf, "%lld : %u", llLine, nColumn);
     return buf;
 }
 

@@ -25,8 +25,9 @@ std::string FormatClockTime(int nHour, int nMinute, const CClockFormat& fmt);
 // The texts a clock field may show at its widest, for measuring it.
 std::vector<std::string> WidestClockTexts(const CClockFormat& fmt);
 
-// "line : column"; the line is shown signed, so -1 blanks a position honestly.
-std::string FormatCurPos(long lLine, unsigned nColumn);
+// "line : column"; the line is shown signed, so -1 blanks a position honestly. The line is a
+// hex view's byte offset too, so it takes a file's whole 64-bit range.
+std::string FormatCurPos(long long llLine, unsigned nColumn);
 
 // The pieces between commas; an empty text has none.
 std::vector<std::string> SplitSelectionItems(std::string_view items);

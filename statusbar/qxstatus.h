@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <cstdint>
 
 #ifdef ZENDL_BUILD
 #define ZENDL_API
@@ -12,6 +13,7 @@
 
 enum { ZENDL_MAX_FIELDS = 11 };      // fields one bar can hold, the clock not counted
 constexpr UINT ZENDL_NO_FIELD = ~0u; // what the field-creating calls return when they refuse
+constexpr LONGLONG ZENDL_NO_LINE = INT64_MIN; // a position field with nothing to show
 
 class CStatusField;
 
@@ -42,6 +44,8 @@ public:
     void DeleteClock();
 
     void SetFieldCurPos(UINT nField, DWORD dwLine, UINT nColumn); // the line shows as signed
+    // The same for lines and byte offsets past 32 bits; ZENDL_NO_LINE leaves an empty field.
+    void SetFieldCurPos64(UINT nField, LONGLONG llLine, UINT nColumn);
     int SetFieldSelection(UINT nField, int nItem);                // the item shown before
     int SetFieldSwitch(UINT nField, int bOn);                     // 1 if it was on before
     int FlipFieldSwitch(UINT nField);                             // the state before the flip

@@ -25,7 +25,9 @@ constexpr int MESSAGE_MAX = 128; // characters a message shows, with the termina
 constexpr UINT_PTR MESSAGE_TIMER_ID = 1;
 constexpr UINT UM_KEYLOCKS = WM_USER + 1; // to a bar window: read the lock keys again
 constexpr UINT CLOCK_PERIOD = 60000;
-constexpr char CURPOS_SAMPLE[] = "1234567 : 1234"; // widest position text the field makes room for
+// Widest position text the field makes room for: a hex view's offsets run to ten digits in a file
+// of a few gigabytes.
+constexpr char CURPOS_SAMPLE[] = "1234567890 : 1234";
 
 // One copy for all bars of the process.
 struct CLibraryState {
@@ -408,8 +410,12 @@ void CQxStatusBar::DeleteClock() {
 }
 
 void CQxStatusBar::SetFieldCurPos(UINT nField, DWORD dwLine, UINT nColumn) {
-    if (CStatusField* pField = CQxStatusBarImpl::Field(*this, nField))
-        pField->SetCurPos(m_hWnd, static_cast<long>(dwLine), nColumn);
+    // Signed, as the 32-bit callers mean it: line -1 (0xFFFFFFFF) is their blank.
+    SetFieldCurPos64(nField, static_cast<std::int32_t>(dwLine), nColumn);
+}
+
+void CQxStatusBar::SetFieldCurPos64(UINT nField, LONGLONG llLine, UINT nColumn) {
+    if (CStatusField* pField = CQxStatusBarImpl::Field(*this, nField)) pField->SetCurPos(m_hWnd, llLine, nColumn);
 }
 
 int CQxStatusBar::SetFieldSelection(UINT nField, int nItem) {

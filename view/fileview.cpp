@@ -504,7 +504,7 @@ LRESULT CFileView::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case UM_GETCARETPOS:
         if (lParam && IsPrivateSend(nMsg, wParam, lParam)) {
             auto* pPos = reinterpret_cast<CCaretPos*>(lParam);
-            pPos->m_lLine = static_cast<long>(m_view.m_caret.m_nLine + 1);
+            pPos->m_lLine = m_view.m_caret.m_nLine + 1;
             pPos->m_nColumn = m_view.m_caret.m_nChar + 1;
         }
         return 0;

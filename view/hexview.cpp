@@ -147,7 +147,7 @@ LRESULT CHexFileView::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case UM_GETCARETPOS:
         if (lParam && IsPrivateSend(nMsg, wParam, lParam)) {
             auto* pPos = reinterpret_cast<CCaretPos*>(lParam);
-            pPos->m_lLine = static_cast<long>(m_view.m_caret.m_nLine * HEX_ROW_BYTES);
+            pPos->m_lLine = m_view.m_caret.m_nLine * HEX_ROW_BYTES;
             pPos->m_nColumn = m_view.m_caret.m_nChar + 1;
         }
         return 0;

@@ -46,8 +46,8 @@ public:
         m_log.push_back("create " + strPath + " " + std::to_string(nOptions & (CHILD_READ_ONLY | CHILD_HEX_VIEW)));
         return &Add(strPath, nOptions);
     }
-    void GotoPosition(CDocument& doc, std::int64_t lLine, int nColumn) override {
-        m_log.push_back("goto " + doc.GetTitle() + " " + std::to_string(lLine) + "," + std::to_string(nColumn));
+    void GotoPosition(CDocument& doc, std::int64_t llLine, int nColumn) override {
+        m_log.push_back("goto " + doc.GetTitle() + " " + std::to_string(llLine) + "," + std::to_string(nColumn));
     }
 };
 

@@ -41,6 +41,7 @@ TEST(ClockText, FollowsTheInternationalSettings) {
 TEST(FieldText, PositionsSelectionItemsAndTimeouts) {
     EXPECT_EQ(FormatCurPos(-1, 0), "-1 : 0");
     EXPECT_EQ(FormatCurPos(1234567, 1234), "1234567 : 1234");
+    EXPECT_EQ(FormatCurPos(0x140000010LL, 4), "5368709136 : 4"); // a hex view's offset past 4 GiB
 
     using Items = std::vector<std::string>;
     EXPECT_EQ(SplitSelectionItems(" ,Align,Indent"), (Items{" ", "Align", "Indent"}));

@@ -92,4 +92,29 @@ TEST_F(FindTest, TheReplaceDialogReplacesAllAndReopensWhereItWasLeft) {
     Pump();
 }
 
+TEST_F(FindTest, TheFirstFindDialogLeavesTheToolAndStatusBarsFree) {
+    Open("cat\r\n");
+    SetPattern(""); // a fresh state: the dialog has no place yet
+    HWND hTools = Frame().ToolBar().m_hWnd;
+    HWND hStatus = ::FindWindowExA(Frame().m_hWnd, nullptr, "CQxStatusBar", nullptr);
+    ASSERT_TRUE(hTools && ::IsWindowVisible(hTools)) << "the test needs the tool bar shown";
+    ASSERT_TRUE(hStatus && ::IsWindowVisible(hStatus)) << "the test needs the status bar shown";
+    Frame().RouteCommand(ID_SEARCH_FIND);
+    HWND hDlg = Frame().FindDialog();
+    ASSERT_NE(hDlg, nullptr);
+    RECT rcDlg, rcTools, rcStatus, rcArea, rcOverlap;
+    ::GetWindowRect(hDlg, &rcDlg);
+    ::GetWindowRect(hTools, &rcTools);
+    ::GetWindowRect(hStatus, &rcStatus);
+    ::GetClientRect(Frame().m_hWndMDIClient, &rcArea);
+    ::MapWindowPoints(Frame().m_hWndMDIClient, nullptr, reinterpret_cast<POINT*>(&rcArea), 2);
+    EXPECT_FALSE(::IntersectRect(&rcOverlap, &rcDlg, &rcTools)) << "it covers the tool bar";
+    EXPECT_FALSE(::IntersectRect(&rcOverlap, &rcDlg, &rcStatus)) << "it covers the status bar";
+    // At the top right of the document windows' area.
+    EXPECT_EQ(rcDlg.right, rcArea.right);
+    EXPECT_EQ(rcDlg.top, rcArea.top);
+    ::SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    Pump();
+}
+
 } // namespace

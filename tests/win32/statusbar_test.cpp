@@ -330,6 +330,28 @@ TEST_F(StatusBarTest, SwitchesAndSelectionsReportTheirPreviousState) {
     EXPECT_EQ(BarPixels(Bar()), atLine12);
 }
 
+TEST_F(StatusBarTest, PositionsPastThirtyTwoBitsShowWholeAndNoLineShowsNothing) {
+    CreateBar();
+    const UINT nPos = m_bar.CreateCurPos();
+    RECT rc;
+    ::GetClientRect(Bar(), &rc);
+    // The left part of the field, inside its border: a ten-digit offset reaches it.
+    const RECT rcLeft{12, 5, 40, rc.bottom - 3};
+    m_bar.SetFieldCurPos64(nPos, 0x40000010, 4);
+    const std::vector<COLORREF> low = BarPixels(Bar());
+    m_bar.SetFieldCurPos64(nPos, 0x140000010, 4); // the same low 32 bits
+    EXPECT_NE(BarPixels(Bar()), low) << "the line lost its high bits";
+    EXPECT_TRUE(HasInk(Bar(), rcLeft)) << "a ten-digit line does not fit the field";
+    m_bar.SetFieldCurPos64(nPos, ZENDL_NO_LINE, 0);
+    EXPECT_FALSE(HasInk(Bar(), rcLeft));
+    const std::vector<COLORREF> empty = BarPixels(Bar());
+    // The 32-bit setter still means -1 as a signed line, which shows.
+    m_bar.SetFieldCurPos(nPos, static_cast<DWORD>(-1), 0);
+    EXPECT_NE(BarPixels(Bar()), empty);
+    m_bar.SetFieldCurPos64(nPos, 0x40000010, 4);
+    EXPECT_EQ(BarPixels(Bar()), low);
+}
+
 TEST(StatusBarWithoutWindow, DoesNothingAndRefusesFields) {
     CQxStatusBar bar;
     EXPECT_EQ(bar.CreateCurPos(), ZENDL_NO_FIELD);

@@ -243,6 +243,65 @@ TEST_F(SelectorTest, ListsWindowsSortedFollowsActivationAndClosing) {
     EXPECT_TRUE(::EqualRect(&rc, &rcAgain));
 }
 
+// The remembered "Selector" setting and the frame's place, as they were before a test.
+class CRestoreSelectorPlace {
+public:
+    CRestoreSelectorPlace() {
+        TheApp().m_settings.m_pIniFile->GetString(SECTION_SETTINGS, "Selector", m_strEntry);
+        m_placement.length = sizeof m_placement;
+        ::GetWindowPlacement(TheApp().Frame()->m_hWnd, &m_placement);
+    }
+    ~CRestoreSelectorPlace() {
+        TheApp().m_settings.m_pIniFile->SetString(SECTION_SETTINGS, "Selector", m_strEntry);
+        ::SetWindowPlacement(TheApp().Frame()->m_hWnd, &m_placement);
+    }
+    CRestoreSelectorPlace(const CRestoreSelectorPlace&) = delete;
+    CRestoreSelectorPlace& operator=(const CRestoreSelectorPlace&) = delete;
+
+private:
+    std::string m_strEntry;
+    WINDOWPLACEMENT m_placement{};
+};
+
+TEST_F(SelectorTest, OpensInsideTheFrameAndTypedLettersFindAFileName) {
+    CRestoreSelectorPlace restore;
+    // A frame well away from the screen's right edge, and no place remembered.
+    ::ShowWindow(Frame().m_hWnd, SW_RESTORE);
+    ::SetWindowPos(Frame().m_hWnd, nullptr, 40, 40, 700, 560, SWP_NOZORDER);
+    TheApp().m_settings.m_pIniFile->SetString(SECTION_SETTINGS, "Selector", "");
+    Open("alpha.txt");
+    HWND hLibrary = Open("library.c");
+    Open("notlib.c");
+    Frame().RouteCommand(ID_WINDOW_SELECTOR);
+    Pump();
+    CWinSelector* pSel = Frame().Selector();
+    ASSERT_NE(pSel, nullptr);
+    RECT rcSel, rcArea, rcBoth;
+    ::GetWindowRect(pSel->m_hWnd, &rcSel);
+    ::GetClientRect(Frame().m_hWndMDIClient, &rcArea);
+    ::MapWindowPoints(Frame().m_hWndMDIClient, nullptr, reinterpret_cast<POINT*>(&rcArea), 2);
+    ::UnionRect(&rcBoth, &rcSel, &rcArea);
+    EXPECT_TRUE(::EqualRect(&rcBoth, &rcArea)) << "it opened outside the document windows' area";
+
+    // The titles are full paths: the letters pick the first name they begin.
+    for (char c : std::string("LIB")) ::SendMessageA(pSel->List(), WM_CHAR, static_cast<WPARAM>(c), 0);
+    Pump();
+    EXPECT_EQ(pSel->Selected(), hLibrary);
+    EXPECT_EQ(Frame().GetActiveChildHandle(), hLibrary);
+    pSel->SendMessage(WM_CLOSE);
+
+    // A place remembered on a screen that is no longer there comes back onto this one, its size kept.
+    TheApp().m_settings.m_pIniFile->SetString(SECTION_SETTINGS, "Selector", "5000,-4000,5220,-3840");
+    Frame().RouteCommand(ID_WINDOW_SELECTOR);
+    Pump();
+    ASSERT_NE(Frame().Selector(), nullptr);
+    ::GetWindowRect(Frame().Selector()->m_hWnd, &rcSel);
+    EXPECT_NE(::MonitorFromRect(&rcSel, MONITOR_DEFAULTTONULL), nullptr)
+        << rcSel.left << "," << rcSel.top << "," << rcSel.right << "," << rcSel.bottom;
+    EXPECT_EQ(rcSel.right - rcSel.left, 220);
+    EXPECT_EQ(rcSel.bottom - rcSel.top, 160);
+}
+
 // ---- Manage Files ----
 
 class ManageFilesTest : public AppTest {

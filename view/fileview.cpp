@@ -8,7 +8,6 @@
 #include <algorithm>
 
 namespace {
-const char VIEW_CLASS[] = "OrbeldFileView";
 
 // The keys a view ignores without a signal.
 bool IsQuietKey(UINT nKey) {
@@ -50,15 +49,15 @@ CFileView::CFileView(CWinHost& host, unsigned nOptions, std::string strPath)
 
 CFileView::~CFileView() = default;
 
-bool CFileView::CreateView(int nIconId) {
+bool CFileView::CreateView(int nIconId, const char* pszClass) {
     HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
-    static bool s_bRegistered = RegisterWindowClass(VIEW_CLASS, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
-                                                    ::LoadIconA(hInstance, MAKEINTRESOURCEA(nIconId)),
-                                                    reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
-    if (!s_bRegistered) return false;
+    if (!RegisterWindowClass(pszClass, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
+                             ::LoadIconA(hInstance, MAKEINTRESOURCEA(nIconId)),
+                             reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)))
+        return false;
     bool bMax = m_host.Settings().m_nArrange == ARRANGE_MAXIMIZED;
     CMdiFrame& frame = m_host.Frame();
-    if (!Create(&frame, VIEW_CLASS, m_strPath.c_str(), bMax ? WS_MAXIMIZE : 0)) return false;
+    if (!Create(&frame, pszClass, m_strPath.c_str(), bMax ? WS_MAXIMIZE : 0)) return false;
     if (bMax) ::ShowScrollBar(frame.m_hWndMDIClient, SB_BOTH, FALSE);
     return true;
 }
@@ -269,18 +268,15 @@ void CFileView::OnPaint() {
 
 void CFileView::OnKeyDown(UINT nKey) {
     bool bCtrl = ::GetKeyState(VK_CONTROL) < 0, bShift = ::GetKeyState(VK_SHIFT) < 0;
-    unsigned nMessage = NavigationForKey(nKey, bCtrl);
-    if (!nMessage) {
+    m_dragEnd = m_view.m_caret;
+    // The move goes as a message, so a derived view's own moves apply (smart Home).
+    CViewState::CKeyMove move =
+        m_view.KeyDown(nKey, bCtrl, bShift, [this](unsigned nMessage) { SendMessage(nMessage); });
+    if (!move.m_bNavigation) {
         if (!IsQuietKey(nKey)) Alert(MB_OK);
         return;
     }
-    if (!bShift && m_view.HasSelection()) RepaintLines(m_view.m_anchor.m_nLine, m_view.m_caret.m_nLine);
-    m_dragEnd = m_view.m_caret;
-    SendMessage(nMessage); // as a message, so a derived view's own moves apply (smart Home)
-    if (!bShift)
-        m_view.m_anchor = m_view.m_caret;
-    else if (!m_dragEnd.SamePlace(m_view.m_caret))
-        RepaintLines(m_dragEnd.m_nLine, m_view.m_caret.m_nLine);
+    if (move.m_bRepaint) RepaintLines(move.m_nFrom, move.m_nTo);
     ::UpdateWindow(m_hWnd);
 }
 

@@ -11,6 +11,9 @@
 #include <memory>
 #include <string>
 
+inline constexpr char FILE_VIEW_CLASS[] = "OrbeldFileView"; // the text and hex views, with the document icon
+inline constexpr char LOG_VIEW_CLASS[] = "OrbeldLogView";   // the log views, with the results windows' icon
+
 class CFileView : public CQxChild, protected CViewText {
 public:
     // A view of the file at strPath (full lower-case path).
@@ -30,8 +33,9 @@ public:
     CRecordFile* RecordFile() const { return m_pFile.get(); }
 
 protected:
-    // Creates the MDI child; false when the window could not be made (the object is gone then).
-    bool CreateView(int nIconId);
+    // Creates the MDI child; false when the window could not be made (the object is gone then). The
+    // icon belongs to the window class, so each kind of view with its own icon has its own class.
+    bool CreateView(int nIconId, const char* pszClass = FILE_VIEW_CLASS);
     // Takes over the opened file: column limit, scroll ranges, first paint, file information.
     void AttachFile(std::unique_ptr<CRecordFile> pFile, std::int32_t nColumnLimit);
     // The display text of a row (a line of the file, or a hex row) from display column 0, at least

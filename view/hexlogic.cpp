@@ -73,6 +73,18 @@ CViewMatch SearchBytes(CSearchState& state, const CByteReader& read, std::uint64
     std::uint64_t nBase = 0;
     std::int64_t nOffset = 0, nRead = 0, nRange = 0;
     auto readWindow = [&] { nRead = static_cast<std::int64_t>(read(nBase, window.data(), W)); };
+    // A match that runs to the end of a window may go on past it: matched again in a window that
+    // starts a little before it (so anchors and word tests see what precedes), it is found whole
+    // when it is no longer than the windows overlap; otherwise, or when that fails, it stays as cut.
+    auto matchAcross = [&](std::uint64_t nStart, std::int64_t nCutEnd) -> std::int64_t {
+        std::uint64_t nKeep = std::min<std::uint64_t>(nStart, HEX_SEARCH_OVERLAP);
+        std::vector<char> again(W);
+        auto n = static_cast<std::int32_t>(read(nStart - nKeep, again.data(), W));
+        std::int32_t nLong = MatchPattern(state.m_pattern, again.data(), n, static_cast<std::int32_t>(nKeep), n,
+                                          nullptr);
+        if (nLong < 0) return nCutEnd;
+        return std::max(nCutEnd, static_cast<std::int64_t>(nStart) + nLong);
+    };
     auto fullRange = [&] {
         nOffset = std::clamp<std::int64_t>(nOffset, 0, nRead);
         nRange = bForward ? nRead - nOffset : nRead > 0 ? -std::max<std::int64_t>(nOffset, 1) : 0;
@@ -89,6 +101,8 @@ CViewMatch SearchBytes(CSearchState& state, const CByteReader& read, std::uint64
     }
     readWindow();
     fullRange();
+    // Backward from address 0 nothing lies before the start: only the restart from the end looks.
+    if (!bForward && nAddress == 0) nRange = 0;
 
     int nPasses = 1;
     if (bInteractive && bForward) {
@@ -135,6 +149,8 @@ CViewMatch SearchBytes(CSearchState& state, const CByteReader& read, std::uint64
             if (nAt >= 0) {
                 std::int64_t nStart = static_cast<std::int64_t>(nBase) + nAt;
                 std::int64_t nEnd = static_cast<std::int64_t>(nBase) + std::max(state.m_registers.end[0], nAt);
+                if (nEnd >= static_cast<std::int64_t>(nBase) + nRead && nBase + static_cast<std::uint64_t>(nRead) < nLength)
+                    nEnd = matchAcross(static_cast<std::uint64_t>(nStart), nEnd);
                 return {FIND_FOUND, nStart / HEX_ROW_BYTES, nStart, nEnd};
             }
             if (bForward) {

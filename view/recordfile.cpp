@@ -243,6 +243,8 @@ void CLineFile::Close() {
     m_bAsked = false;
     m_nKindBeforeCR = LINEEND_DOS;
     m_nLongest = 0;
+    m_samples.clear();
+    m_nSampledLength = 0;
     m_nMaxRecordLength = 0;
     m_nTerminatorKind = LINEEND_DOS;
 }
@@ -252,6 +254,8 @@ void CLineFile::OpenRecords() {
     std::uint64_t nTo = m_nOpenIndexLimit ? std::min(m_nOpenIndexLimit, m_nFileLength) : m_nFileLength;
     if (!ScanTo(nTo)) throw CFileException(CFileException::generic, -1, m_strFileName);
     if (IsIndexComplete()) m_index.Trim();
+    m_nSampledLength = m_nScanned;
+    m_samples = ReadSamples();
 }
 
 bool CLineFile::IndexMore(std::uint64_t nBytes) {
@@ -265,11 +269,37 @@ bool CLineFile::IndexMore(std::uint64_t nBytes) {
 bool CLineFile::Extend() {
     std::uint64_t nSize = Reader().Size();
     if (nSize < m_nIndexTarget) return false;
+    if (ReadSamples() != m_samples) return false; // rewritten: the old line boundaries no longer hold
     m_nIndexTarget = nSize;
     bool bAccepted = ScanTo(nSize);
     if (!bAccepted) m_nIndexTarget = m_nScanned;
     m_nFileLength = m_nScanned;
+    if (m_nSampledLength != m_nScanned) {
+        m_nSampledLength = m_nScanned;
+        m_samples = ReadSamples();
+    }
     return bAccepted;
+}
+
+std::string CLineFile::ReadSamples() {
+    std::string samples;
+    std::uint64_t nLength = m_nSampledLength;
+    if (nLength == 0) return samples;
+    samples.resize(SAMPLE_COUNT * SAMPLE_BYTES);
+    if (nLength <= samples.size()) { // a short file is compared whole
+        samples.resize(Reader().ReadAt(0, samples.data(), static_cast<std::size_t>(nLength)));
+        return samples;
+    }
+    std::size_t nAt = 0;
+    for (std::size_t i = 0; i < SAMPLE_COUNT; ++i) {
+        // Evenly spread from the first bytes to the last ones indexed.
+        std::uint64_t nSpan = nLength > SAMPLE_BYTES ? nLength - SAMPLE_BYTES : 0;
+        std::uint64_t nOffset = nSpan / (SAMPLE_COUNT - 1) * i + (i == SAMPLE_COUNT - 1 ? nSpan % (SAMPLE_COUNT - 1) : 0);
+        std::size_t nWant = static_cast<std::size_t>(std::min<std::uint64_t>(SAMPLE_BYTES, nLength - nOffset));
+        nAt += Reader().ReadAt(nOffset, samples.data() + nAt, nWant);
+    }
+    samples.resize(nAt);
+    return samples;
 }
 
 // Goes on from where the index stopped: a lone CR it ended with may be the first half of CR LF.

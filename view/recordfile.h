@@ -104,8 +104,9 @@ public:
     bool IndexMore(std::uint64_t nBytes);
     bool IsIndexComplete() const { return m_nScanned >= m_nIndexTarget; }
     // Indexes what was appended to the file since it was opened or last extended, as a viewer that
-    // follows a growing log needs. False when the file shrank (reopen it) or the user refused a
-    // control character in the new part (the lines before it stay). Throws CFileException.
+    // follows a growing log needs. False when the file shrank or was rewritten (its indexed bytes
+    // changed: reopen it) or the user refused a control character in the new part (the lines before
+    // it stay). Throws CFileException.
     bool Extend();
     // Offset of a line's first byte, and of the byte after its terminator.
     std::uint64_t LineStart(std::int64_t nLine) const { return Line(nLine).nStart; }
@@ -138,6 +139,13 @@ private:
     }
     static constexpr std::size_t SCAN_PIECE = 64 * 1024;
     void UpdateCounts();
+    // A file rewritten in place, even longer than before, shows in the bytes already indexed: a few
+    // samples of them (the start, the end and places between) are kept and compared by Extend.
+    static constexpr std::size_t SAMPLE_COUNT = 8;
+    static constexpr std::size_t SAMPLE_BYTES = 64;
+    std::string ReadSamples();
+    std::string m_samples; // the sampled bytes of the first m_nSampledLength bytes
+    std::uint64_t m_nSampledLength = 0;
 
     CLineIndex m_index;             // the lines that have a terminator
     std::uint64_t m_nScanned = 0;   // bytes indexed; past the last terminator they form one more line

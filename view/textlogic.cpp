@@ -14,13 +14,6 @@ std::int32_t NextCell(std::int32_t nDisp, char c, int nTab) {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
 
 std::int32_t Length(std::string_view line) { return static_cast<std::int32_t>(line.size()); }
-
-// One line's bytes, cut at the limit, into buffer.
-std::string_view ReadLine(CRecordFile& file, std::int64_t nLine, std::vector<char>& buffer) {
-    if (file.SeekRecord(nLine) != nLine) return {};
-    std::int32_t n = file.ReadRecord(buffer.data(), static_cast<std::int32_t>(buffer.size()));
-    return {buffer.data(), static_cast<std::size_t>(std::max(n, 0))};
-}
 } // namespace
 
 std::int32_t DisplayColumn(std::string_view line, std::int32_t nChar, int nTab) {
@@ -73,13 +66,19 @@ bool SelectionText(CRecordFile& file, const CViewPos& start, const CViewPos& end
     std::string text;
     text.reserve(static_cast<std::size_t>(nSize));
     text.append(prefix);
-    std::vector<char> buffer(static_cast<std::size_t>(std::max(file.m_nMaxRecordLength, 1)));
+    // Each line is read straight into the text, up to where the copy ends on it: no buffer the size
+    // of the file's longest line, which may be far longer than anything copied.
     for (std::int64_t n = start.m_nLine; n <= end.m_nLine; ++n) {
         if (n > start.m_nLine) text.append("\r\n");
-        std::string_view line = ReadLine(file, n, buffer);
-        std::size_t nFrom = n == start.m_nLine ? std::min<std::size_t>(static_cast<std::size_t>(std::max(start.m_nChar, 0)), line.size()) : 0;
-        std::size_t nTo = n == end.m_nLine ? std::min<std::size_t>(static_cast<std::size_t>(std::max(end.m_nChar, 0)), line.size()) : line.size();
-        if (nTo > nFrom) text.append(line.substr(nFrom, nTo - nFrom));
+        std::int32_t nLength = file.GetRecordLength(n);
+        std::int32_t nTo = n == end.m_nLine ? std::clamp(end.m_nChar, 0, nLength) : nLength;
+        std::int32_t nFrom = n == start.m_nLine ? std::clamp(start.m_nChar, 0, nTo) : 0;
+        if (nTo <= nFrom || file.SeekRecord(n) != n) continue;
+        std::size_t nAt = text.size();
+        text.resize(nAt + static_cast<std::size_t>(nTo));
+        std::int32_t nRead = std::max(file.ReadRecord(text.data() + nAt, nTo), 0);
+        text.resize(nAt + static_cast<std::size_t>(nRead));
+        text.erase(nAt, std::min<std::size_t>(static_cast<std::size_t>(nFrom), static_cast<std::size_t>(nRead)));
     }
     strText = std::move(text);
     return true;
@@ -112,17 +111,18 @@ CViewMatch SearchLines(CSearchState& state, CRecordFile& file, const CViewPos& s
         nLine = 0;
         nColumn = 0;
     }
+    // Before the very start of the file a backward search has nothing to look at: only the restart
+    // from the end can find the match that starts there.
+    bool bSearchFirstPass = state.m_bForward || selStart.m_nLine > 0 || selStart.m_nChar > 0;
     int nPasses = 1;
     if (bInteractive && state.m_bForward) {
         nPasses = nLine == 0 && nColumn == 0 ? 1 : 2;
         if (state.m_pattern.m_bUsesLineStart && nColumn == 0) nColumn = 1; // not the same line start again
-        if (nLine < nLines && nColumn >= lengthOf(nLine) && nColumn > 0) {
-            if (nLine + 1 < nLines) {
-                ++nLine;
-                nColumn = 0;
-            } else {
-                nColumn = lengthOf(nLine);
-            }
+        // From a line's end Find Next goes on at the next line, so an empty match there (say of $)
+        // is not found again and again; after the last line only the restart is left.
+        if (nLine < nLines && nColumn >= lengthOf(nLine)) {
+            ++nLine;
+            nColumn = 0;
         }
     } else if (bInteractive) {
         nPasses = nLine == nLines ? 1 : 2;
@@ -144,7 +144,7 @@ CViewMatch SearchLines(CSearchState& state, CRecordFile& file, const CViewPos& s
             nLine = nLines - 1;
             nColumn = lengthOf(nLine);
         }
-        std::int32_t nLength = load(nLine);
+        std::int32_t nLength = nPass > 0 || bSearchFirstPass ? load(nLine) : -1;
         while (nLength >= 0) {
             nColumn = std::clamp(nColumn, 0, nLength);
             // Forward up to the CR (where $ matches); backward down to column 0, which a range of

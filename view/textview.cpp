@@ -25,11 +25,11 @@ CTextFileView::CTextFileView(CWinHost& host, unsigned nOptions, std::string strP
 
 CTextFileView* CTextFileView::Open(CWinHost& host, const std::string& strPath, unsigned nOptions) {
     auto* pView = new CTextFileView(host, nOptions, strPath);
-    return pView->CreateAndOpen(IDI_DOCUMENT, true) ? pView : nullptr;
+    return pView->CreateAndOpen(IDI_DOCUMENT, FILE_VIEW_CLASS, true) ? pView : nullptr;
 }
 
-bool CTextFileView::CreateAndOpen(int nIconId, bool bAddRecent) {
-    if (!CreateView(nIconId)) return false;
+bool CTextFileView::CreateAndOpen(int nIconId, const char* pszClass, bool bAddRecent) {
+    if (!CreateView(nIconId, pszClass)) return false;
     if (!OpenViewFile()) {
         MDIDestroy();
         return false;
@@ -42,7 +42,7 @@ int CTextFileView::TabSize() const { return std::max(m_host.Settings().m_nTabSiz
 
 CLineFile& CTextFileView::Lines() const { return static_cast<CLineFile&>(*m_pFile); }
 
-bool CTextFileView::OpenViewFile() {
+bool CTextFileView::OpenViewFile(bool bReload) {
     CHostWait wait(m_host);
     bool bRefused = false;
     try {
@@ -59,7 +59,7 @@ bool CTextFileView::OpenViewFile() {
             if (!bRefused) m_host.ReportFileError(m_strPath, error.m_cause, MB_ICONEXCLAMATION);
             return false;
         }
-        if (pFile->m_nFileLength == 0) {
+        if (pFile->m_nFileLength == 0 && !bReload) {
             m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, IDS_FE_EMPTY_FILE, m_strPath.c_str());
             return false;
         }
@@ -79,16 +79,29 @@ bool CTextFileView::OpenViewFile() {
 }
 
 void CTextFileView::IndexStep(std::uint64_t nBytes) {
-    if (!m_pFile || Lines().IsIndexComplete()) return;
+    // The control-character question's box runs the message loop, and with it the index timer.
+    if (!m_pFile || Lines().IsIndexComplete() || m_bIndexing) return;
     CLineFile& lines = Lines();
-    bool bGoOn;
+    bool bGoOn = true;
     try {
-        bGoOn = lines.IndexMore(nBytes);
+        m_bIndexing = true;
+        bool bAccepted = lines.IndexMore(nBytes);
+        m_bIndexing = false;
+        if (!bAccepted) {
+            // "Open it anyway?" answered No for a control character found past the first screen:
+            // the view closes, as declining does at open.
+            ::KillTimer(m_hWnd, VIEW_TIMER_INDEX);
+            m_pFile.reset();
+            PostMessage(WM_CLOSE);
+            return;
+        }
     } catch (const CFileException& e) {
+        m_bIndexing = false;
         ::KillTimer(m_hWnd, VIEW_TIMER_INDEX);
         ReadFailed(e);
         return;
     } catch (const std::bad_alloc&) {
+        m_bIndexing = false;
         bGoOn = false;
         m_host.MemoryAlert();
     }
@@ -101,7 +114,7 @@ void CTextFileView::IndexStep(std::uint64_t nBytes) {
     m_nFollowLength = lines.m_nFileLength;
     UpdateScrollBars();
     if (!bGoOn || lines.IsIndexComplete()) {
-        // Complete, or stopped where the user refused a control character: what is indexed stays.
+        // Complete, or stopped for lack of memory: what is indexed stays.
         ::KillTimer(m_hWnd, VIEW_TIMER_INDEX);
         m_bIndexStopped = !lines.IsIndexComplete();
         ShowFileInfo();
@@ -111,7 +124,7 @@ void CTextFileView::IndexStep(std::uint64_t nBytes) {
 void CTextFileView::CompleteIndex() {
     if (!m_pFile || Lines().IsIndexComplete() || m_bIndexStopped) return;
     CHostWait wait(m_host);
-    while (m_pFile && !Lines().IsIndexComplete() && !m_bIndexStopped) IndexStep(VIEW_INDEX_STEP * 16);
+    while (m_pFile && !Lines().IsIndexComplete() && !m_bIndexStopped && !m_bIndexing) IndexStep(VIEW_INDEX_STEP * 16);
 }
 
 std::string_view CTextFileView::LoadLine(std::int64_t nLine) {
@@ -231,6 +244,7 @@ bool CTextFileView::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_HELP_AT_CARET, ID_HELP_AT_CARET, &CTextFileView::OnHelpAtCaret, nullptr},
         {ID_HELP_SDK, ID_HELP_ENVIRONMENT, &CTextFileView::OnHelpAtCaret, nullptr},
         {ID_OPT_FOLLOW, ID_OPT_FOLLOW, &CTextFileView::OnFollow, &CTextFileView::OnUpdateFollow},
+        {ID_HELP_FILE_STATS, ID_HELP_FILE_STATS, &CTextFileView::OnFileStatistics, nullptr},
     };
     return DispatchCommand(this, commands, nID, pUI) || CFileView::OnCmdMsg(nID, pUI);
 }
@@ -274,6 +288,11 @@ void CTextFileView::OnHelpAtCaret(UINT nID) {
         HelpOnCaretWord(m_host, nID == ID_HELP_SDK ? HELP_SOURCE_SDK : HELP_SOURCE_ENV, line, nChar);
 }
 
+void CTextFileView::OnFileStatistics(UINT) {
+    CompleteIndex(); // the line count is the whole file's, under the wait cursor
+    ShowFileInfo();
+}
+
 void CTextFileView::OnUpdateFollow(CCmdUI* pUI) { pUI->SetCheck(m_bFollow); }
 
 void CTextFileView::OnFollow(UINT) { SetFollow(!m_bFollow); }
@@ -304,9 +323,10 @@ void CTextFileView::CheckGrowth() {
     }
     m_nCachedLine = -1;
     if (!bKept) {
-        // The file shrank or was replaced: read it again from the start, at the end when following.
+        // The file shrank or was rewritten: read it again from the start, at the end when following.
+        // A log cut to nothing stays followed, empty until it grows again.
         m_pFile.reset();
-        if (!OpenViewFile()) {
+        if (!OpenViewFile(true)) {
             PostMessage(WM_CLOSE);
             return;
         }
@@ -387,7 +407,8 @@ CLogFileView* CLogFileView::Open(CWinHost& host, const std::string& strPath, uns
     auto* pView = new CLogFileView(host, nOptions, strPath);
     pView->m_nFlags &= ~CHILD_FILE_WINDOW; // a results file does not outlive its view: no session entry
     pView->m_strDirectory = host.CurrentDirectory(); // the names in it are relative to where it was made
-    return pView->CreateAndOpen(IDI_DOCUMENT, false) ? pView : nullptr;
+    // The icon of the results windows, which a log view is one of.
+    return pView->CreateAndOpen(IDI_ORBELD, LOG_VIEW_CLASS, false) ? pView : nullptr;
 }
 
 CLogFileView::~CLogFileView() {
@@ -441,6 +462,10 @@ LRESULT CLogFileView::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONDOWN:
             CFileView::WindowProc(nMsg, wParam, lParam); // activate and move the caret to the point
             GotoReference();
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam != VK_RETURN) break;
+            GotoReference(); // Enter goes where a double-click goes
             return 0;
         }
     } else if (nMsg == WM_RBUTTONDOWN) {

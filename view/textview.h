@@ -27,8 +27,10 @@ public:
 protected:
     CTextFileView(CWinHost& host, unsigned nOptions, std::string strPath);
     // Creates the window and opens the file; false when it cannot be shown (the window is gone).
-    bool CreateAndOpen(int nIconId, bool bAddRecent);
-    bool OpenViewFile();
+    bool CreateAndOpen(int nIconId, const char* pszClass, bool bAddRecent);
+    // bReload: the file shown is read again (it shrank or was rewritten while followed); an empty
+    // file is then shown empty rather than refused.
+    bool OpenViewFile(bool bReload = false);
     CLineFile& Lines() const;
     // Indexes the next nBytes of a file opened with only its start indexed.
     void IndexStep(std::uint64_t nBytes);
@@ -49,6 +51,7 @@ protected:
     void OnGotoLine(UINT);
     void OnHelpAtCaret(UINT);
     void OnFollow(UINT);
+    void OnFileStatistics(UINT);
     void OnUpdateFollow(CCmdUI* pUI);
     void SmartHome();
     void SelectWordOrLine(int x);
@@ -57,7 +60,8 @@ protected:
     std::string_view m_cached;     // the cached line in m_line
     std::int64_t m_nCachedLine = -1;
     bool m_bFollow = false;
-    bool m_bIndexStopped = false;      // indexing stopped at a control character the user refused
+    bool m_bIndexStopped = false;      // indexing stopped for lack of memory: what is indexed stays
+    bool m_bIndexing = false;          // an index step runs (its question box may dispatch the timer)
     std::uint64_t m_nFollowLength = 0; // the file's length when last checked
 };
 

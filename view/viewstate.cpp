@@ -218,17 +218,23 @@ void CViewState::Navigate(unsigned nMessage) {
     }
 }
 
-bool CViewState::KeyDown(unsigned nKey, bool bCtrl, bool bShift) {
+CViewState::CKeyMove CViewState::KeyDown(unsigned nKey, bool bCtrl, bool bShift,
+                                         const std::function<void(unsigned)>& navigate) {
+    CKeyMove move;
     unsigned nMessage = NavigationForKey(nKey, bCtrl);
-    if (nMessage == 0) return false;
-    if (!bShift && HasSelection()) m_bRepaint = true; // the highlight goes
+    if (nMessage == 0) return move;
+    move.m_bNavigation = true;
+    if (!bShift && HasSelection()) move = {true, true, m_anchor.m_nLine, m_caret.m_nLine}; // the highlight goes
     CViewPos before = m_caret;
-    Navigate(nMessage);
+    if (navigate)
+        navigate(nMessage);
+    else
+        Navigate(nMessage);
     if (!bShift)
         m_anchor = m_caret;
     else if (!before.SamePlace(m_caret))
-        m_bRepaint = true;
-    return true;
+        move = {true, true, before.m_nLine, m_caret.m_nLine}; // the selection grew or shrank by these
+    return move;
 }
 
 void CViewState::GotoPosition(std::int64_t nLine, std::int32_t nColumn) {

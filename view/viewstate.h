@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // The views' private messages: navigation (no parameters), the position report and the column conversions.
 enum : unsigned {
@@ -73,9 +74,18 @@ public:
     void Resize(int nWidth, int nHeight);
 
     void Navigate(unsigned nMessage); // one of UM_FILESTART to UM_CHARRIGHT
-    // A navigation key: with Shift the selection grows from the anchor, without it the anchor follows.
-    // False for keys that are not navigation keys.
-    bool KeyDown(unsigned nKey, bool bCtrl, bool bShift);
+
+    // What a key did to the selection: the lines whose highlight changed want repainting.
+    struct CKeyMove {
+        bool m_bNavigation = false; // a navigation key; any other key did nothing
+        bool m_bRepaint = false;    // lines m_nFrom to m_nTo (either order) changed their highlight
+        std::int64_t m_nFrom = 0;
+        std::int64_t m_nTo = 0;
+    };
+    // A navigation key: with Shift the selection grows or shrinks from the anchor, without it the
+    // highlight goes and the anchor follows the caret. navigate carries out the key's navigation
+    // message (a window sends it to itself, so a derived view's own moves apply); Navigate when empty.
+    CKeyMove KeyDown(unsigned nKey, bool bCtrl, bool bShift, const std::function<void(unsigned)>& navigate = {});
     bool VScroll(ViewScroll code, std::int64_t nPosition = 0); // true when the top line changed
     bool HScroll(ViewScroll code, std::int32_t nPosition = 0); // true when the left column changed
     int VThumb() const;                                        // 0 to VIEW_SCROLL_RANGE

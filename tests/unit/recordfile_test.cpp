@@ -290,6 +290,65 @@ TEST(LineFile, ExtendsWhenTheFileGrows) {
     EXPECT_FALSE(f.file.Extend()); // cut: the caller reopens
 }
 
+// A file rewritten while it is shown, even longer than before, cannot keep the old line boundaries:
+// Extend says so, and the caller reads it again. Appending keeps them.
+TEST(LineFile, ExtendNoticesARewrite) {
+    std::string old = "first line\nsecond\n";
+    for (int i = 0; i < 500; ++i) old += "line " + std::to_string(i) + "\n";
+    struct {
+        const char* name;
+        std::string data;
+        bool bKept;
+    } const cases[] = {
+        {"appended", old + "more\n", true},
+        {"unchanged", old, true},
+        {"rewritten longer", "a much longer first line\n" + old, false},
+        {"rewritten, same length", std::string(old.size(), 'x'), false},
+        {"changed at the end", old.substr(0, old.size() - 2) + "Z\nmore\n", false},
+        {"an early line one byte longer", "first line!\n" + old.substr(11), false},
+        {"shrank", old.substr(0, 10), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        COpenLineFile f(old);
+        ASSERT_TRUE(f.Open());
+        f.pFile->m_data = c.data;
+        EXPECT_EQ(f.file.Extend(), c.bKept);
+        if (c.bKept) {
+            EXPECT_EQ(f.file.m_nFileLength, c.data.size());
+        }
+    }
+    // After an append the new bytes are watched as well.
+    COpenLineFile f("a\nb\n");
+    ASSERT_TRUE(f.Open());
+    f.pFile->m_data += "c\n";
+    ASSERT_TRUE(f.file.Extend());
+    f.pFile->m_data = "a\nb\nX\nd\n";
+    EXPECT_FALSE(f.file.Extend());
+}
+
+// The same through the real file system: a log truncated and written again, longer.
+TEST(LineFile, ExtendNoticesARewrittenRealFile) {
+    struct CTempFile {
+        std::string path = testing::TempDir() + "orbeld_rewritten_test.log";
+        ~CTempFile() { std::remove(path.c_str()); }
+    } temp;
+    auto write = [&](const char* pszMode, const std::string& text) {
+        std::FILE* p = std::fopen(temp.path.c_str(), pszMode);
+        ASSERT_NE(p, nullptr);
+        std::fputs(text.c_str(), p);
+        std::fclose(p);
+    };
+    write("wb", "one\ntwo\n");
+    CLineFile file(8);
+    ASSERT_TRUE(file.Open(temp.path));
+    write("ab", "three\n");
+    ASSERT_TRUE(file.Extend());
+    EXPECT_EQ(file.m_nRecordCount, 3);
+    write("wb", "rewritten: one two three four\n");
+    EXPECT_FALSE(file.Extend());
+}
+
 // Open may index only the start so the first screen shows at once; IndexMore goes on in slices.
 TEST(LineFile, IndexesInSlices) {
     COpenLineFile f("abc\r\ndef\nghi\r\njk");

@@ -86,6 +86,30 @@ TEST(TextViewCopy, JoinsWithCrLfAndRefusesTooLarge) {
     EXPECT_EQ(text, "kept") << "a selection too large builds nothing";
 }
 
+// Copy reads what it copies: no buffer as long as the file's longest line, which may be far longer.
+TEST(TextViewCopy, BuffersOnlyWhatIsCopied) {
+    class CWatchedLineFile : public CLineFile {
+    public:
+        using CLineFile::CLineFile;
+        std::int32_t ReadRecord(char* pBuffer, std::int32_t nSize) override {
+            m_nLargestAsked = std::max(m_nLargestAsked, nSize);
+            return CLineFile::ReadRecord(pBuffer, nSize);
+        }
+        std::int32_t m_nLargestAsked = 0;
+    };
+    auto pData = std::make_shared<CMemoryFile>();
+    pData->m_data = "xabcy\n" + std::string(1 << 20, 'w') + "\nlast\n";
+    CWatchedLineFile file(8, std::make_unique<CMemoryReader>(pData));
+    ASSERT_TRUE(file.Open("c:\\x.txt"));
+    ASSERT_EQ(file.m_nMaxRecordLength, 1 << 20);
+    std::string text;
+    ASSERT_TRUE(SelectionText(file, At(0, 1), At(0, 4), "", 1000, text));
+    EXPECT_EQ(text, "abc");
+    EXPECT_LE(file.m_nLargestAsked, 4) << "the bytes up to the copy's end on the line, no more";
+    ASSERT_TRUE(SelectionText(file, At(0, 3), At(2, 2), "", 2 << 20, text));
+    EXPECT_EQ(text, "cy\r\n" + std::string(1 << 20, 'w') + "\r\nla");
+}
+
 TEST(TextViewSearch, ForwardBackwardRestartAndLineStart) {
     COpenFile f("alpha\nbeta\ngamma beta\n\ndelta\n");
     CSearchState state;
@@ -126,6 +150,56 @@ TEST(TextViewSearch, ForwardBackwardRestartAndLineStart) {
     m = SearchLines(state, f.file, At(0, 0), At(0, 0), false, 100, yes);
     ASSERT_EQ(m.nOutcome, FIND_FOUND);
     EXPECT_EQ(m.nLine, 3) << "the empty line";
+}
+
+// Find Next and Find Previous pressed again and again from a place: each match in turn, the restart
+// question (answered yes) once the file's boundary is passed, never the same match twice in a row.
+TEST(TextViewSearch, RepeatedFindMovesOnAndRestarts) {
+    struct CStep {
+        std::int64_t nLine;
+        std::int32_t nStart;
+        bool bAskedFirst; // the restart question came before this match
+    };
+    struct {
+        const char* name;
+        const char* data;
+        const char* pattern;
+        bool bForward;
+        CViewPos from;
+        std::vector<CStep> steps;
+    } const cases[] = {
+        {"$ on an empty line moves on", "a\n\nb\n", "$", true, At(0, 0),
+         {{0, 1, false}, {1, 0, false}, {2, 1, false}, {0, 1, true}, {1, 0, false}}},
+        {"^$ finds each empty line once", "a\n\n\nb\n", "^$", true, At(0, 0),
+         {{1, 0, false}, {2, 0, false}, {1, 0, true}}},
+        {"a word, forward", "ab ab\nab\n", "ab", true, At(0, 0), {{0, 0, false}, {0, 3, false}, {1, 0, false}, {0, 0, true}}},
+        {"backward from a match at the very start asks first", "ab\nxab\n", "ab", false, At(0, 0),
+         {{1, 1, true}, {0, 0, false}, {1, 1, true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        COpenFile f(c.data);
+        CSearchState state;
+        Compile(state, c.pattern, c.bForward);
+        int nAsked = 0;
+        CViewPos start = c.from, end = c.from;
+        for (const CStep& step : c.steps) {
+            int nAskedBefore = nAsked;
+            CViewMatch m = SearchLines(state, f.file, start, end, true, 100, [&](unsigned) { return ++nAsked, true; });
+            ASSERT_EQ(m.nOutcome, FIND_FOUND);
+            EXPECT_EQ(m.nLine, step.nLine);
+            EXPECT_EQ(m.nStart, step.nStart);
+            EXPECT_EQ(nAsked - nAskedBefore, step.bAskedFirst ? 1 : 0) << "at (" << m.nLine << ", " << m.nStart << ")";
+            start = At(m.nLine, static_cast<std::int32_t>(m.nStart));
+            end = At(m.nLine, static_cast<std::int32_t>(m.nEnd));
+        }
+    }
+    // Find Previous from the very start without a second pass finds nothing (a macro's search).
+    COpenFile f("ab\nab\n");
+    CSearchState state;
+    Compile(state, "ab", false);
+    EXPECT_EQ(SearchLines(state, f.file, At(0, 0), At(0, 2), false, 100, [](unsigned) { return true; }).nOutcome,
+              FIND_NOT_FOUND);
 }
 
 TEST(TextViewSearch, LongLineIsCutNotGarbled) {
@@ -207,7 +281,17 @@ TEST(HexView, SearchWindowsOverlap) {
     CViewMatch m = SearchBytes(state, read, data.size(), 0, true, yes);
     ASSERT_EQ(m.nOutcome, FIND_FOUND);
     EXPECT_EQ(m.nStart, 16300);
-    EXPECT_EQ(m.nEnd, 16384) << "the first window holds the start; the match is cut at its end";
+    EXPECT_EQ(m.nEnd, 16400) << "a match across the window boundary is found whole";
+    Compile(state, "M+", false);
+    m = SearchBytes(state, read, data.size(), 39000, true, yes);
+    ASSERT_EQ(m.nOutcome, FIND_FOUND);
+    EXPECT_EQ(m.nStart, 16399) << "backward: the last place a match starts";
+    EXPECT_EQ(m.nEnd, 16400);
+    // Backward from a match at the window's start: the whole run of M from there on.
+    m = SearchBytes(state, read, data.size(), 16301, true, yes);
+    ASSERT_EQ(m.nOutcome, FIND_FOUND);
+    EXPECT_EQ(m.nStart, 16300);
+    EXPECT_EQ(m.nEnd, 16400);
     Compile(state, "\\.M");
     m = SearchBytes(state, read, data.size(), 16301, true, yes);
     ASSERT_EQ(m.nOutcome, FIND_FOUND) << "found again after restarting from the file's start";
@@ -224,4 +308,28 @@ TEST(HexView, SearchWindowsOverlap) {
     EXPECT_EQ(m.nStart, 16299) << "backward across windows";
     Compile(state, "nowhere");
     EXPECT_EQ(SearchBytes(state, read, data.size(), 0, true, yes).nOutcome, FIND_NOT_FOUND);
+}
+
+// Find Previous with the selection at address 0: nothing lies before it, so the question comes first
+// and the search goes on from the end; without the question (a macro's search) nothing is found.
+TEST(HexView, BackwardFromTheStartAsksToRestart) {
+    std::string data = "ab" + std::string(40, '.') + "ab..";
+    CByteReader read = [&](std::uint64_t nOffset, char* p, std::size_t nCount) -> std::size_t {
+        if (nOffset >= data.size()) return 0;
+        std::size_t n = std::min<std::size_t>(nCount, data.size() - nOffset);
+        std::memcpy(p, data.data() + nOffset, n);
+        return n;
+    };
+    CSearchState state;
+    Compile(state, "ab", false);
+    std::vector<unsigned> asked;
+    CViewMatch m = SearchBytes(state, read, data.size(), 0, true, [&](unsigned nId) { asked.push_back(nId); return true; });
+    ASSERT_EQ(m.nOutcome, FIND_FOUND);
+    EXPECT_EQ(m.nStart, 42);
+    EXPECT_EQ(asked, std::vector<unsigned>{IDS_RESTART_FROM_END});
+    EXPECT_EQ(SearchBytes(state, read, data.size(), 0, false, [](unsigned) { return true; }).nOutcome, FIND_NOT_FOUND);
+    asked.clear();
+    m = SearchBytes(state, read, data.size(), 42, true, [&](unsigned nId) { asked.push_back(nId); return true; });
+    EXPECT_EQ(m.nStart, 0) << "from a later match back to the one at the start, without a question";
+    EXPECT_TRUE(asked.empty());
 }

@@ -67,19 +67,22 @@ TEST(ViewState, VerticalThumbArithmetic) {
         std::int64_t nLines;
         int nThumb;
         std::int64_t nTop;
+        int nWantThumb; // where the bar shows that top line
     } const cases[] = {
-        {100000, 500, 50000},
-        {50'000'000, 999, 49'950'000},
-        {50'000'000, 1, 50'000},
-        {3'000'000'000, 1000, 2'999'999'999}, // clamped to the last line
-        {7, 500, 3},
+        {100000, 500, 50000, 500},
+        {50'000'000, 999, 49'950'000, 999},
+        {50'000'000, 1, 50'000, 1},
+        {3'000'000'000, 1000, 2'999'999'999, 999}, // clamped to the last line, which is not quite the end
+        {7, 500, 3, 428},                          // 3 of 7 lines is 428 thousandths
+        {7, 1000, 6, 857},
+        {1, 700, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nLines);
         CView v({}, c.nLines);
-        EXPECT_TRUE(v.state.VScroll(ViewScroll::thumbPosition, c.nThumb));
+        EXPECT_EQ(v.state.VScroll(ViewScroll::thumbPosition, c.nThumb), c.nTop != 0);
         EXPECT_EQ(v.state.m_nTopLine, c.nTop);
-        EXPECT_EQ(v.state.VThumb(), std::min(c.nThumb, static_cast<int>(c.nTop * 1000 / c.nLines)));
+        EXPECT_EQ(v.state.VThumb(), c.nWantThumb);
         EXPECT_FALSE(v.state.VScroll(ViewScroll::thumbTrack, 0)); // no live tracking
     }
     CView v({}, 50'000'000);
@@ -142,17 +145,49 @@ TEST(ViewState, Navigation) {
 TEST(ViewState, KeysAndSelection) {
     CView v(Numbered(30));
     v.state.m_caret = v.state.m_anchor = {3, 2, 2};
-    EXPECT_TRUE(v.state.KeyDown(VIEWKEY_DOWN, false, true));
-    EXPECT_TRUE(v.state.KeyDown(VIEWKEY_DOWN, false, true));
+    CViewState::CKeyMove move = v.state.KeyDown(VIEWKEY_DOWN, false, true);
+    EXPECT_TRUE(move.m_bNavigation);
+    EXPECT_TRUE(move.m_bRepaint);
+    EXPECT_EQ(move.m_nFrom, 3);
+    EXPECT_EQ(move.m_nTo, 4) << "the line the selection grew by";
+    move = v.state.KeyDown(VIEWKEY_DOWN, false, true);
+    EXPECT_EQ(move.m_nFrom, 4);
+    EXPECT_EQ(move.m_nTo, 5);
     EXPECT_EQ(v.state.m_anchor.m_nLine, 3);
     EXPECT_EQ(v.state.m_caret.m_nLine, 5);
     EXPECT_EQ(v.state.m_caret.m_nChar, 2);
     EXPECT_EQ(v.state.SelectionKind(), 2);
-    v.state.m_bRepaint = false;
-    EXPECT_TRUE(v.state.KeyDown(VIEWKEY_DOWN, false, false));
+    move = v.state.KeyDown(VIEWKEY_UP, false, true);
+    EXPECT_EQ(v.state.m_anchor.m_nLine, 3);
+    EXPECT_EQ(v.state.m_caret.m_nLine, 4) << "Shift+Up shrinks the selection, the anchor stays";
+    EXPECT_EQ(move.m_nFrom, 5);
+    EXPECT_EQ(move.m_nTo, 4);
+
+    move = v.state.KeyDown(VIEWKEY_DOWN, false, false);
     EXPECT_FALSE(v.state.HasSelection());
-    EXPECT_TRUE(v.state.m_bRepaint); // the old highlight is repainted away
-    EXPECT_FALSE(v.state.KeyDown('A', false, false));
+    EXPECT_TRUE(move.m_bRepaint);
+    EXPECT_EQ(move.m_nFrom, 3) << "the old highlight, anchor to caret, is repainted away";
+    EXPECT_EQ(move.m_nTo, 4);
+    move = v.state.KeyDown(VIEWKEY_DOWN, false, false);
+    EXPECT_FALSE(move.m_bRepaint) << "no selection, no highlight to change";
+    move = v.state.KeyDown(VIEWKEY_DOWN, false, true);
+    EXPECT_TRUE(move.m_bRepaint);
+    move = v.state.KeyDown(VIEWKEY_RIGHT, true, true);
+    EXPECT_EQ(v.state.m_anchor.m_nLine, 6);
+    EXPECT_EQ(v.state.m_caret.m_nChar, 3) << "Ctrl+Right moves a character, extending with Shift";
+    EXPECT_FALSE(v.state.KeyDown('A', false, false).m_bNavigation);
+
+    // The window carries the move out itself (a derived view's Home is its own); the rule around it stays.
+    v.state.m_caret = v.state.m_anchor = {2, 4, 4};
+    std::vector<unsigned> sent;
+    move = v.state.KeyDown(VIEWKEY_HOME, false, true, [&](unsigned nMessage) {
+        sent.push_back(nMessage);
+        v.state.m_caret.m_nChar = v.state.m_caret.m_nDisp = 1;
+    });
+    EXPECT_EQ(sent, std::vector<unsigned>{UM_LINESTART});
+    EXPECT_EQ(v.state.m_anchor.m_nChar, 4);
+    EXPECT_EQ(v.state.m_caret.m_nChar, 1);
+    EXPECT_TRUE(move.m_bRepaint);
     struct {
         unsigned nKey;
         bool bCtrl;

@@ -40,6 +40,29 @@ std::string ClipboardText() {
     return text;
 }
 
+std::string StatusText() {
+    HWND hBar = ::FindWindowExA(TheApp().Frame()->m_hWnd, nullptr, "CQxStatusBar", nullptr);
+    char text[256] = {};
+    if (hBar) ::GetWindowTextA(hBar, text, sizeof text);
+    return text;
+}
+
+// The first line of the view's file as it reads it now.
+std::string FirstLine(CFileView& view) {
+    CRecordFile* pFile = view.RecordFile();
+    if (!pFile || pFile->SeekRecord(0) != 0) return {};
+    char buf[256];
+    std::int32_t n = pFile->ReadRecord(buf, sizeof buf);
+    return std::string(buf, static_cast<std::size_t>(std::max(n, 0)));
+}
+
+// A text file longer than what a view indexes before its first screen, of 80-byte lines.
+std::string LongText(std::uint64_t nBytes) {
+    std::string text(static_cast<std::size_t>(nBytes), 'x');
+    for (std::size_t i = 79; i < text.size(); i += 80) text[i] = '\n';
+    return text;
+}
+
 struct CPos {
     std::int64_t nLine;
     std::int32_t nChar;
@@ -268,7 +291,7 @@ TEST_F(ViewWindowTest, LogViewFollowsReferencesAndDeletesItsFile) {
     auto* pLog = CLogFileView::Open(Frame(), log, DefaultOptions(TheApp().m_settings, true, false));
     ASSERT_NE(pLog, nullptr);
     pLog->GotoPosition(1, 5);
-    EXPECT_TRUE(pLog->GotoReference());
+    Key(*pLog, VK_RETURN); // Enter goes where a double-click goes
     Pump();
     CQxChild* pSource = FindFileWindow(Frame(), source);
     ASSERT_NE(pSource, nullptr) << "the named file opened";
@@ -356,4 +379,78 @@ TEST_F(ViewWindowTest, WriteFileCopiesTheViewedFile) {
     std::ifstream in(copy, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "a\r\nb\r\n");
+}
+
+// A followed log rewritten longer shows its new lines; cut to nothing it stays open and followed,
+// empty, and shows what is written to it next.
+TEST_F(ViewWindowTest, FollowModeRereadsARewrittenFileAndKeepsFollowingOneCutToNothing) {
+    std::string path = MakeFile("rewritten.log", "first\r\nsecond\r\n");
+    auto* pView = OpenView<CTextFileView>(path, false);
+    ASSERT_NE(pView, nullptr);
+    Frame().RouteCommand(ID_OPT_FOLLOW);
+    ASSERT_TRUE(pView->IsFollowing());
+    CDialogAnswerer answer(IDOK); // any box would be a fault here
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "replaced, and longer\r\ntwo\r\nthree\r\n";
+    ASSERT_TRUE(WaitFor([&] { return pView->RecordFile() && pView->RecordFile()->m_nRecordCount == 3; }));
+    EXPECT_EQ(FirstLine(*pView), "replaced, and longer") << "the old line boundaries are gone";
+
+    std::ofstream(path, std::ios::binary | std::ios::trunc).flush();
+    ASSERT_TRUE(WaitFor([&] { return pView->RecordFile() && pView->RecordFile()->m_nRecordCount == 0; }));
+    Pump();
+    EXPECT_EQ(Documents(), 1) << "the view stays open";
+    EXPECT_TRUE(pView->IsFollowing());
+    std::ofstream(path, std::ios::binary | std::ios::app) << "again\r\n";
+    ASSERT_TRUE(WaitFor([&] { return pView->RecordFile() && pView->RecordFile()->m_nRecordCount == 1; }));
+    EXPECT_EQ(FirstLine(*pView), "again");
+    EXPECT_EQ(Caret(*pView).nLine, 1) << "the end stays in sight";
+    EXPECT_TRUE(answer.Texts().empty()) << answer.Texts()[0];
+    Frame().RouteCommand(ID_OPT_FOLLOW);
+}
+
+// A control character found by the indexing behind the first screen: "Open it anyway?" answered No
+// closes the view, as at open.
+TEST_F(ViewWindowTest, RefusingAControlCharacterPastTheFirstScreenClosesTheView) {
+    std::string text = LongText(VIEW_OPEN_INDEX + (1 << 20));
+    text[text.size() - 100] = '\x01';
+    std::string path = MakeFile("control.txt", text);
+    CDialogAnswerer answer(IDNO);
+    auto* pView = CTextFileView::Open(Frame(), path, DefaultOptions(TheApp().m_settings, true, false));
+    ASSERT_NE(pView, nullptr) << "the first screen shows before the character is met";
+    ASSERT_TRUE(WaitFor([&] { return answer.Texts().size() == 1; }));
+    EXPECT_NE(answer.Texts()[0].find("Open it anyway?"), std::string::npos) << answer.Texts()[0];
+    EXPECT_TRUE(WaitFor([&] { return Documents() == 0; })) << "the view closed";
+}
+
+// File Statistics while the rest of a large file is still being indexed: the whole file's count.
+TEST_F(ViewWindowTest, FileStatisticsCountsTheWholeFileAtOnce) {
+    std::uint64_t nBytes = VIEW_OPEN_INDEX + (1 << 20);
+    std::string path = MakeFile("stats.txt", LongText(nBytes));
+    auto* pView = CTextFileView::Open(Frame(), path, DefaultOptions(TheApp().m_settings, true, false));
+    ASSERT_NE(pView, nullptr);
+    auto* pLines = dynamic_cast<CLineFile*>(pView->RecordFile());
+    ASSERT_NE(pLines, nullptr);
+    ASSERT_FALSE(pLines->IsIndexComplete()) << "the test needs the index still partial";
+    Frame().StatusMessage(0, 0);
+    Frame().RouteCommand(ID_HELP_FILE_STATS);
+    EXPECT_TRUE(pLines->IsIndexComplete());
+    std::string lines = std::to_string((nBytes + 79) / 80) + " Lines";
+    EXPECT_NE(StatusText().find(lines), std::string::npos) << StatusText() << " wants " << lines;
+}
+
+// Text and hex views show the document icon, log views the icon of the results windows.
+TEST_F(ViewWindowTest, EachKindOfViewHasItsOwnIcon) {
+    HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
+    auto icon = [](HWND h) { return reinterpret_cast<HICON>(::GetClassLongPtrA(h, GCLP_HICON)); };
+    std::string path = MakeFile("icon.txt", "text\r\n");
+    auto* pText = OpenView<CTextFileView>(path, false);
+    ASSERT_NE(pText, nullptr);
+    auto* pLog = CLogFileView::Open(Frame(), MakeFile("qxt2.tmp", "log\r\n"), DefaultOptions(TheApp().m_settings, true, false));
+    ASSERT_NE(pLog, nullptr);
+    auto* pHex = OpenView<CHexFileView>(path, true);
+    ASSERT_NE(pHex, nullptr);
+    EXPECT_EQ(icon(pLog->m_hWnd), ::LoadIconA(hInstance, MAKEINTRESOURCEA(IDI_ORBELD)));
+    EXPECT_EQ(icon(pText->m_hWnd), ::LoadIconA(hInstance, MAKEINTRESOURCEA(IDI_DOCUMENT)));
+    EXPECT_NE(icon(pText->m_hWnd), nullptr);
+    EXPECT_EQ(icon(pHex->m_hWnd), icon(pText->m_hWnd));
+    EXPECT_NE(icon(pLog->m_hWnd), icon(pText->m_hWnd));
 }

@@ -77,8 +77,10 @@ public:
     }
     // Ends the word in the user's quoting; an argument the user quoted empty stays there.
     void End(bool bQuoted) {
-        if (m_out.size() == m_nStart) m_out += bQuoted ? "\"" : "\"\"";
-        else if (bQuoted != m_bQuoted) Toggle();
+        if (m_out.size() == m_nStart)
+            m_out += bQuoted ? "\"" : "\"\"";
+        else if (bQuoted != m_bQuoted)
+            Toggle();
     }
 
 private:

@@ -102,7 +102,8 @@ std::vector<CLineOf> Apply(const std::vector<CLineOf>& a, const std::vector<std:
             for (long l = b1; l <= b2; ++l) {
                 Check(i < listing.size() && listing[i].rfind("> ", 0) == 0);
                 CLineOf line{listing[i++].substr(2), true};
-                if (i < listing.size() && listing[i] == NO_NEWLINE) ++i, line.bEnd = false, bMarkerSeen = true;
+                if (i < listing.size() && listing[i] == NO_NEWLINE)
+                    ++i, line.bEnd = false, bMarkerSeen = true;
                 out.push_back(line);
             }
             lLastB = b2;

@@ -76,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::vector<CAccelEntry> table = editor.Commit();
     for (std::size_t i = 0; i < table.size(); ++i)
-        Check(((table[i].fVirt & ACCEL_LAST) != 0) == (i + 1 == table.size()) && (table[i].fVirt & ACCEL_VIRTKEY));
+        Check(((table[i].fVirt & ACCEL_LAST) != 0) == (i + 1 == table.size()) &&
+              (table[i].fVirt & ACCEL_VIRTKEY));
     return 0;
 }

@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     values.m_lColumn = 3;
     values.m_strProjectDir = data[0] & 8 ? "c:\\my proj\\" : "c:\\proj";
     values.m_strCurrentDir = data[0] & 16 ? "c:\\a b\\\\" : "";
-    static const char* const TOKENS[] = {"a", " ", "\"", "\\", "$File", "$FileDir", "$ProjDir", "$Dir",
-                                         "$Line", "$", "-o", "\t"};
+    static const char* const TOKENS[] = {"a",        " ",    "\"",    "\\", "$File", "$FileDir",
+                                         "$ProjDir", "$Dir", "$Line", "$",  "-o",    "\t"};
     std::string source;
     std::vector<CPiece> pieces;
     for (std::size_t i = 1; i < size; ++i) {

@@ -104,9 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         nAt = lOffset + text.size();
     }
+    if (nAt > 0 && nAt < file.size()) Check(!(Printable(file[nAt - 1]) && Printable(file[nAt]))); // cut short
     std::size_t nRun = 0;
     for (std::size_t p = nAt; p < file.size(); ++p) {
-        if (p == nAt && p > 0 && Printable(file[p]) && Printable(file[p - 1])) Check(false); // a run cut short
         nRun = Printable(file[p]) ? nRun + 1 : 0;
         Check(nRun < 4);
     }

@@ -68,7 +68,7 @@ TEST(ExpandArguments, PathsWithBlanksStayOneArgument) {
         {"\"a $File a\"", "\"a c:\\my src\\a&b.c a\"", spaced},
         {"x \"-D $ProjDir\" y", "x \"-D c:\\my proj\" y", spaced},
         {"\"$FileDir\"", "\"c:\\\\\"", Values("c:\\x.c")}, // c:\ must not escape the closing quote
-        {"\"$Line\"", "\"\"", Values("")},                  // an empty argument stays one
+        {"\"$Line\"", "\"\"", Values("")},                 // an empty argument stays one
         // Outside the user's quotes a value is quoted on its own, joined to the user's quotes.
         {"-o\"$FileDir\"\\$FileName", "-o\"c:\\my src\\a&b.c\"", spaced},
         {"\"-I\"$ProjDir", "\"-Ic:\\my proj\"", spaced},

@@ -101,8 +101,8 @@ TEST(ExtractStrings, TheRefillDecidesWhereLongRunsAreSplit) {
             std::string(0x8400 - 2000, '\x01') + std::string(2000 + nRest, 'q') + "\x01" + "abc";
         for (bool bRunScan : {true, false}) {
             listing = Scan(cut, STRINGS_DEFAULT_PATTERN, bRunScan);
-            EXPECT_NE(listing.find("f.exe(0x83b0): " + std::string(80, 'q') + "\nf.exe(0x8400): " +
-                                   std::string(nRest, 'q') + "\n"),
+            EXPECT_NE(listing.find("f.exe(0x83b0): " + std::string(80, 'q') +
+                                   "\nf.exe(0x8400): " + std::string(nRest, 'q') + "\n"),
                       std::string::npos)
                 << nRest << " " << bRunScan << "\n"
                 << listing;

@@ -8,14 +8,14 @@
 
 namespace {
 
-std::string VFormat(const std::string& format, va_list args) {
+std::string VFormat(const char* pszFormat, va_list args) {
     va_list copy;
     va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format.c_str(), copy);
+    int n = std::vsnprintf(nullptr, 0, pszFormat, copy);
     va_end(copy);
-    if (n < 0) return format;
+    if (n < 0) return pszFormat;
     std::vector<char> buf(static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(buf.data(), buf.size(), format.c_str(), args);
+    std::vsnprintf(buf.data(), buf.size(), pszFormat, args);
     return std::string(buf.data(), static_cast<std::size_t>(n));
 }
 
@@ -39,10 +39,10 @@ unsigned FileErrorReasonId(CFileException::Cause cause) {
     }
 }
 
-std::string FormatText(const std::string& strFormat, ...) {
+std::string FormatText(const char* pszFormat, ...) {
     va_list args;
-    va_start(args, strFormat);
-    std::string text = VFormat(strFormat, args);
+    va_start(args, pszFormat);
+    std::string text = VFormat(pszFormat, args);
     va_end(args);
     return text;
 }
@@ -50,7 +50,7 @@ std::string FormatText(const std::string& strFormat, ...) {
 std::string CHost::Format(unsigned nId, ...) {
     va_list args;
     va_start(args, nId);
-    std::string text = VFormat(ResString(nId), args);
+    std::string text = VFormat(ResString(nId).c_str(), args);
     va_end(args);
     return text;
 }
@@ -60,7 +60,7 @@ int CHost::Ask(unsigned nType, unsigned nId, ...) {
     try {
         va_list args;
         va_start(args, nId);
-        text = VFormat(ResString(nId), args);
+        text = VFormat(ResString(nId).c_str(), args);
         va_end(args);
     } catch (const std::bad_alloc&) {
         MemoryAlert();

@@ -85,5 +85,6 @@ private:
     CHost& m_host;
 };
 
-// printf-style formatting of a string-table text into a string sized to the result.
-std::string FormatText(const std::string& strFormat, ...);
+// printf-style formatting of a string-table text into a string sized to the result. The format is a
+// plain pointer: va_start on a reference parameter is undefined.
+std::string FormatText(const char* pszFormat, ...);

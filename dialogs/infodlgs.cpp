@@ -111,7 +111,7 @@ std::string CAboutDialog::ResourcesText() {
         static_cast<unsigned long>(std::min<DWORDLONG>(memory.ullAvailPhys / 1024, ULONG_MAX));
     unsigned nLocal = static_cast<unsigned>(std::min<std::uint64_t>(FreeHeapBytes(), UINT_MAX));
     HANDLE hProcess = ::GetCurrentProcess();
-    return FormatText(LoadResString(IDS_ABOUT_RESOURCES), nGlobalKb, nLocal,
+    return FormatText(LoadResString(IDS_ABOUT_RESOURCES).c_str(), nGlobalKb, nLocal,
                       PercentLeft(::GetGuiResources(hProcess, GR_USEROBJECTS)),
                       PercentLeft(::GetGuiResources(hProcess, GR_GDIOBJECTS)));
 }
@@ -119,7 +119,7 @@ std::string CAboutDialog::ResourcesText() {
 BOOL CAboutDialog::OnInitDialog() {
     ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_TITLE, LoadResString(m_nTitleId).c_str());
     // The release line also says which build this is.
-    std::string version = FormatText(LoadResString(IDS_ABOUT_BUILD), LoadResString(m_nVersionId).c_str(),
+    std::string version = FormatText(LoadResString(IDS_ABOUT_BUILD).c_str(), LoadResString(m_nVersionId).c_str(),
                                      __DATE__, __VERSION__);
     ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_VERSION, version.c_str());
     ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_RESOURCES, ResourcesText().c_str());

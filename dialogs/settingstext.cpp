@@ -12,9 +12,10 @@ const int CM_PER_100_INCHES = 254;
 std::string FormatMargin(int nHundredthsCm, bool bInches, char chSeparator) {
     if (nHundredthsCm < 0) nHundredthsCm = 0;
     // Rounding the whole value, not just its fraction, so 253 shows "1.00" and not "0.100".
-    long v = bInches ? (nHundredthsCm * 100L + CM_PER_100_INCHES / 2) / CM_PER_100_INCHES : nHundredthsCm;
+    // 64 bits: a hand-edited margin times 100 passes a 32-bit long.
+    long long v = bInches ? (nHundredthsCm * 100LL + CM_PER_100_INCHES / 2) / CM_PER_100_INCHES : nHundredthsCm;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%ld%c%02ld", v / 100, chSeparator, v % 100);
+    std::snprintf(buf, sizeof buf, "%lld%c%02lld", v / 100, chSeparator, v % 100);
     return buf;
 }
 

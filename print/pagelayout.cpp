@@ -233,9 +233,11 @@ void CPageLayout::HeaderFooter(const std::string& tmpl) {
     }
 }
 
-// One printed line: a page break first when it would reach below the bottom.
+// One printed line: a page break first when it would reach below the bottom. A page's first line is
+// always placed, clipped: a line taller than the page would otherwise leave every page blank.
 void CPageLayout::Emit(int nColumn) {
-    if (m_y + m_format.nLineHeight > m_yBottom) {
+    const int yFirst = m_format.area.nTop + (m_format.strHeader.empty() ? 0 : 2 * m_format.nLineHeight);
+    if (m_y > yFirst && m_y + m_format.nLineHeight > m_yBottom) {
         if (!EndPage() || m_device.Cancelled() || !BeginPage()) return;
     }
     if (m_nPage >= m_format.nFromPage && nColumn > 0)

@@ -109,8 +109,18 @@ int FindKeyByCode(unsigned nCode) {
     return -1;
 }
 
+namespace {
+// The flags an accelerator entry knows. Without the virtual-key flag the system reads the key as a
+// character code (65 as "A", not the A key): the Key Bindings dialog never makes such an entry.
+constexpr unsigned ACCEL_KNOWN = ACCEL_VIRTKEY | ACCEL_NOINVERT | ACCEL_SHIFT | ACCEL_CONTROL | ACCEL_ALT;
+
+bool FlagsUsable(unsigned nFlags) {
+    return (nFlags & ACCEL_VIRTKEY) && (nFlags & ~ACCEL_KNOWN) == 0;
+}
+} // namespace
+
 std::string KeyText(unsigned nFlags, unsigned nKey) {
-    if (nKey == 0 || nFlags == 0) return {};
+    if (nKey == 0 || !FlagsUsable(nFlags)) return {};
     int nIndex = FindKeyByCode(nKey);
     if (nIndex < 0) return {};
     std::string text = "\t";
@@ -121,7 +131,7 @@ std::string KeyText(unsigned nFlags, unsigned nKey) {
 }
 
 bool BindingAcceptable(unsigned nFlags, unsigned nKey) {
-    return nKey == 0 || (nFlags != 0 && FindKeyByCode(nKey) > 0);
+    return nKey == 0 || (FlagsUsable(nFlags) && FindKeyByCode(nKey) > 0);
 }
 
 bool ParseBindingValue(std::string_view value, unsigned& nKey, unsigned& nFlags) {

@@ -45,9 +45,11 @@ int FindCommandById(unsigned nId);
 // Index into KeyNames by virtual-key code; -1 when the key is not listed.
 int FindKeyByCode(unsigned nCode);
 
-// "\tCtrl+Alt+Shift+name"; empty for key 0 and for a key that has no text (unlisted, or flags 0).
+// "\tCtrl+Alt+Shift+name"; empty for key 0 and for a key that has no text (unlisted, flags without
+// ACCEL_VIRTKEY, or with a bit an entry does not know).
 std::string KeyText(unsigned nFlags, unsigned nKey);
-// Whether a stored binding can be applied: a removal (key 0), or a listed key with flags.
+// Whether a stored binding can be applied: a removal (key 0), or a listed key with flags the Key
+// Bindings dialog could have made (ACCEL_VIRTKEY, and nothing but the modifiers and ACCEL_NOINVERT).
 bool BindingAcceptable(unsigned nFlags, unsigned nKey);
 // A stored value "key,flags": decimal numbers, blanks and commas between them. False when either
 // number is missing or out of range (key 16 bits, flags 8 bits).

@@ -23,7 +23,9 @@ std::string ExpandMacros(std::string_view source, const CMacroValues& values);
 
 // The same expansion for a program's command line: a blank-separated word of the source that holds a
 // macro whose value needs quotes (a blank, or a character the command processor reads) is quoted
-// as a whole, so a path with blanks stays one argument. A word the user quoted is left as written.
+// as a whole, so a path with blanks stays one argument. Blanks inside the user's own quotes do not
+// separate words; in such a word a macro inside the user's quotes goes in as it is, one outside them
+// is quoted on its own, so the word stays the argument the user wrote.
 // False, with the value in strBad, when a value holds a double quote, which no quoting can carry.
 bool ExpandArguments(std::string_view source, const CMacroValues& values, std::string& strOut,
                      std::string& strBad);

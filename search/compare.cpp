@@ -88,7 +88,9 @@ CCompareResult CFileCompare::Compare(const std::string& strFirst, CByteSource& f
             if (!m_sides[1].m_bAtEnd) ReadLine(1);
             if ((m_sides[0].m_lRead + m_sides[1].m_lRead) % PUMP_LINES == 0) m_out.Pump();
         }
-        Report(0, m_sides[0].m_lRead, m_sides[1].m_lRead);
+        // At the ends of both files no further line can bring them back in step, so lines that
+        // agree there are equal whatever their number: only what comes before them is listed.
+        Report(EqualTail(), m_sides[0].m_lRead, m_sides[1].m_lRead);
     } catch (const CYieldException&) {
         m_result.m_bCancelled = true;
     } catch (const CLogFull&) {
@@ -136,12 +138,15 @@ void CFileCompare::ReadLine(int f) {
     }
 
     // A full store forces the oldest held lines out as a changed block, until this line fits.
+    // A file's last line without a line end is kept back for the final block: the marker that
+    // follows it may only end the listing, and nothing can come after that line anyway.
     const std::size_t nCost = RECORD_BYTES + text.size();
-    while (m_nStoreBytes + nCost > m_nStoreLimit && (s.Held() > 0 || g.Held() > 0)) {
+    while (m_nStoreBytes + nCost > m_nStoreLimit) {
         CSide& first = m_sides[0];
         CSide& second = m_sides[1];
-        Report(0, std::min(first.m_lRead, first.Dropped() + COMPARE_FORCED_LINES),
-               std::min(second.m_lRead, second.Dropped() + COMPARE_FORCED_LINES));
+        const int32_t L1 = ForcedLimit(first), L2 = ForcedLimit(second);
+        if (L1 == first.Dropped() && L2 == second.Dropped()) break; // nothing to force out
+        Report(0, L1, L2);
         // Candidates among the lines just forced out lead nowhere now.
         for (CSide* p : {&first, &second}) {
             const int32_t lGone = m_sides[p == &first ? 1 : 0].Dropped();
@@ -178,6 +183,25 @@ void CFileCompare::ReadLine(int f) {
         g.m_candidates.clear();
         break;
     }
+}
+
+int32_t CFileCompare::ForcedLimit(CSide& s) {
+    int32_t lLimit = std::min(s.m_lRead, s.Dropped() + COMPARE_FORCED_LINES);
+    if (lLimit == s.m_lRead && lLimit > s.Dropped() && !s.m_held.back().m_bLineEnd) --lLimit;
+    return lLimit;
+}
+
+int32_t CFileCompare::EqualTail() {
+    CSide& a = m_sides[0];
+    CSide& b = m_sides[1];
+    int32_t n = 0;
+    while (n < a.Held() && n < b.Held()) {
+        const CLine& x = a.At(a.m_lRead - n);
+        const CLine& y = b.At(b.m_lRead - n);
+        if (x.m_nKey != y.m_nKey || x.m_bLineEnd != y.m_bLineEnd || a.Text(x) != b.Text(y)) break;
+        ++n;
+    }
+    return n;
 }
 
 void CFileCompare::CSide::Link(int32_t lLine) {

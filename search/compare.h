@@ -121,6 +121,11 @@ private:
     };
 
     void ReadLine(int f);
+    // The last line a full store forces out of side s: at most COMPARE_FORCED_LINES of it, never
+    // its last line when that has no line end.
+    static int32_t ForcedLimit(CSide& s);
+    // Held lines that agree at the ends of both files, counted from their last lines.
+    int32_t EqualTail();
     void FindCandidates(CSide& s, CSide& g, const CLine& line);
     // Lists the held lines before a run of nRun agreeing lines ending at lines L1 and L2 (nRun 0:
     // every held line up to them), then drops them and the run.

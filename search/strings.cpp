@@ -123,11 +123,23 @@ bool CStringScanner::ScanFile(const std::string& strName, CByteSource& source) {
         const char* p = pBlock;
         uint64_t lOffset = 0;
         bool bGaveUp = false; // the last position gave up too: one report for a stretch
+        bool bCut = false;    // the last string ended at the buffer's end, before the file's
         while (n > 0) {
             int32_t nSkip = 1;
-            const int32_t m = Match(p, n, nSkip);
+            int32_t m = 0;
+            if (bCut) {
+                // The string may go on past the refill. Its last STRINGS_KEEP bytes are still in
+                // the buffer, before p: matched again from there, whatever follows them is its rest,
+                // however short, which a match at p alone would not list.
+                bCut = false;
+                int32_t nUnused = 0;
+                const auto nKeep = static_cast<int32_t>(STRINGS_KEEP);
+                m = Match(p - nKeep, n + nKeep, nUnused) - nKeep;
+            }
+            if (m <= 0) m = Match(p, n, nSkip);
             if (m > 0) {
                 bGaveUp = false;
+                bCut = m == n && !bAtEnd;
                 m_out.Pump();
                 for (int32_t nLeft = m; nLeft > 0;) {
                     const int32_t nPiece = std::min<int32_t>(nLeft, static_cast<int32_t>(STRINGS_PIECE));
@@ -141,7 +153,7 @@ bool CStringScanner::ScanFile(const std::string& strName, CByteSource& source) {
                 if (m == REGEX_GAVE_UP) {
                     if (!bGaveUp) {
                         ++m_result.m_lGaveUp;
-                        if (!m_out.AppendLine(FormatText(m_strGaveUp, QuoteReferenceName(strName).c_str(),
+                        if (!m_out.AppendLine(FormatText(m_strGaveUp.c_str(), QuoteReferenceName(strName).c_str(),
                                                          static_cast<unsigned long long>(lOffset))))
                             throw CLogFull();
                     }

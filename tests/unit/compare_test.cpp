@@ -66,6 +66,15 @@ TEST(Compare, SmallPairsAreListedInTheNormalFormat) {
         std::string a, b, listing;
     } cases[] = {
         {"identical", Lines(1, 9), Lines(1, 9), ""},
+        // Lines that agree at the ends of both files are equal, however few.
+        {"identical, one line", "x\n", "x\n", ""},
+        {"identical, two lines", "x\ny\n", "x\ny\n", ""},
+        {"identical, no last line end", "x\ny", "x\ny", ""},
+        {"a short equal tail after a change", "a\nx\ny\n", "b\nx\ny\n", "1c1\n< a\n---\n> b\n"},
+        {"a short equal tail after an insertion", Lines(1, 5) + "x\ny\n", Lines(1, 5) + "new\nx\ny\n",
+         "5a6\n> new\n"},
+        {"a short tail equal but for its line end", "a\nx\ny", "b\nx\ny\n",
+         "1,3c1,3\n< a\n< x\n< y\n" + std::string(NO_NEWLINE) + "\n---\n> b\n> x\n> y\n"},
         {"both empty", "", "", ""},
         // Step is regained only after three agreeing lines, so the two before the insertion go too.
         {"insertion after two lines", "1\n2\n3\n4\n5\n", "1\n2\nX\n3\n4\n5\n",
@@ -91,6 +100,29 @@ TEST(Compare, SmallPairsAreListedInTheNormalFormat) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Listing(c.a, c.b), c.listing) << c.name;
+}
+
+TEST(Compare, IdenticalShortFilesHaveNoDifferences) {
+    for (const char* text : {"x\n", "x\ny\n", "x", "\n"}) {
+        CListing out;
+        CCompareResult r = Compare(text, text, out);
+        EXPECT_EQ(out.m_strText, "") << text;
+        EXPECT_EQ(r.m_lBlocks, 0) << text;
+    }
+}
+
+TEST(Compare, TheNoNewlineMarkerOnlyEndsTheListing) {
+    // The second file ends without a line end long before the first: a small store forces the
+    // first file's lines out in blocks after the second file's last line was read.
+    const std::string a = Lines(1, 60, "old"), b = "new1\nnew2";
+    for (std::size_t nLimit : {48u, 100u, 200u, 300u}) {
+        CListing out;
+        Compare(a, b, out, nLimit);
+        const std::string marker = std::string(NO_NEWLINE) + "\n";
+        const std::size_t at = out.m_strText.find(marker);
+        ASSERT_NE(at, std::string::npos) << nLimit;
+        EXPECT_EQ(at + marker.size(), out.m_strText.size()) << nLimit << "\n" << out.m_strText;
+    }
 }
 
 TEST(Compare, LineNumbersGoPast16Bits) {
@@ -286,6 +318,8 @@ TEST(Compare, TheListingAppliedByPatchGivesTheSecondFile) {
         {"last lines without line ends", "1\n2\n3\n4\nold", "1\n2\n3\n4\nnew", COMPARE_STORE_LIMIT},
         {"a line end added at the end", "1\n2\n3\n4\n5", "1\n2\n3\n4\n5\n", COMPARE_STORE_LIMIT},
         {"blank-line runs", "a\n\n\n\nb\n\n\nc\n\n\n\n\n", "a\n\n\nb\n\n\n\n\nc\n\n", COMPARE_STORE_LIMIT},
+        {"a short file without its last line end, a tiny store", Lines(1, 60, "old"), "new1\nnew2", 100},
+        {"a long file without its last line end, a tiny store", Lines(1, 60, "old") + "end", "new1\n", 100},
     };
     for (unsigned seed = 1; seed <= 40; ++seed) {
         auto [a, b] = GeneratedPair(seed, 50 + static_cast<int>(seed) * 20);

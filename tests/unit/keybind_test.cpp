@@ -84,6 +84,11 @@ TEST(KeyText, FlagsInFixedOrderAndUntextableKeys) {
         {ACCEL_VIRTKEY | ACCEL_CONTROL, 0, ""}, // no key, whatever the flags
         {0, 0x41, ""},                         // a key without flags
         {ACCEL_VIRTKEY, 0xBA, ""},             // a key not in the list
+        // Hand-edited flags the dialog never makes: a character code, not a key; the end mark.
+        {ACCEL_CONTROL, 0x41, ""},
+        {ACCEL_CONTROL | ACCEL_SHIFT | ACCEL_ALT, 0x74, ""},
+        {ACCEL_VIRTKEY | ACCEL_CONTROL | ACCEL_LAST, 0x41, ""},
+        {ACCEL_VIRTKEY | 0x20, 0x41, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KeyText(c.nFlags, c.nKey), c.pszText) << c.nFlags << "," << c.nKey;

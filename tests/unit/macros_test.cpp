@@ -64,6 +64,14 @@ TEST(ExpandArguments, PathsWithBlanksStayOneArgument) {
         {"$FileDir\\$FileName  -o x", "\"c:\\my src\\a&b.c\"  -o x", spaced},
         {"-I$ProjDir", "\"-Ic:\\my proj\"", spaced},
         {"\"$File\"", "\"c:\\my src\\a&b.c\"", spaced}, // the user's own quotes are kept
+        // Inside the user's quotes the value is already held together, blanks around it or not.
+        {"\"a $File a\"", "\"a c:\\my src\\a&b.c a\"", spaced},
+        {"x \"-D $ProjDir\" y", "x \"-D c:\\my proj\" y", spaced},
+        {"\"$FileDir\"", "\"c:\\\\\"", Values("c:\\x.c")}, // c:\ must not escape the closing quote
+        {"\"$Line\"", "\"\"", Values("")},                 // an empty argument stays one
+        // Outside the user's quotes a value is quoted on its own, joined to the user's quotes.
+        {"-o\"$FileDir\"\\$FileName", "-o\"c:\\my src\\a&b.c\"", spaced},
+        {"\"-I\"$ProjDir", "\"-Ic:\\my proj\"", spaced},
         {"$FileDir", "c:\\", Values("c:\\x.c")},
         {"$Line", "120", spaced},
     };

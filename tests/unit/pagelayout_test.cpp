@@ -302,6 +302,24 @@ TEST(PageLayout, EmptyLinesBreakPagesToo) {
     EXPECT_EQ(page2[1].y, 30); // the empty line took the first line of page 2
 }
 
+TEST(PageLayout, ALineTallerThanThePageIsPlacedOnePerPage) {
+    for (bool bHeader : {false, true}) {
+        CRecordingDevice dev;
+        CPageFormat f = SmallPage();
+        f.nLineHeight = 150; // a huge printer font: not one line fits the printable height
+        if (!bHeader) f.strHeader.clear();
+        f.strFooter.clear();
+        Print(dev, f, Numbered(3));
+        ASSERT_EQ(dev.m_pages, (std::vector<int>{1, 2, 3})) << bHeader;
+        for (int nPage = 1; nPage <= 3; ++nPage) {
+            auto texts = dev.OnPage(nPage);
+            ASSERT_FALSE(texts.empty()) << bHeader;
+            EXPECT_EQ(texts.back().strText, "L" + std::to_string(nPage)) << bHeader;
+            EXPECT_EQ(texts.back().y, bHeader ? 300 : 0);
+        }
+    }
+}
+
 TEST(PageLayout, PageRangeKeepsTheBreaksAndStopsAfterTheLast) {
     CRecordingDevice all;
     CPageFormat f = SmallPage();

@@ -94,6 +94,21 @@ TEST(ExtractStrings, TheRefillDecidesWhereLongRunsAreSplit) {
         listing.find("f.exe(0x83b0): " + std::string(80, 'q') + "\nf.exe(0x8400): " + std::string(128, 'q')),
         std::string::npos)
         << listing;
+
+    // What goes on past the buffer's end is listed however short: it is the rest of a string.
+    for (std::size_t nRest : {1u, 2u, 3u, 4u}) {
+        const std::string cut =
+            std::string(0x8400 - 2000, '\x01') + std::string(2000 + nRest, 'q') + "\x01" + "abc";
+        for (bool bRunScan : {true, false}) {
+            listing = Scan(cut, STRINGS_DEFAULT_PATTERN, bRunScan);
+            EXPECT_NE(listing.find("f.exe(0x83b0): " + std::string(80, 'q') +
+                                   "\nf.exe(0x8400): " + std::string(nRest, 'q') + "\n"),
+                      std::string::npos)
+                << nRest << " " << bRunScan << "\n"
+                << listing;
+            EXPECT_EQ(listing.find("abc"), std::string::npos); // a short run of its own is still none
+        }
+    }
 }
 
 TEST(ExtractStrings, TheTableScanAnswersAsTheMatcher) {

@@ -299,6 +299,12 @@ TEST(Printing, MenuPrintAsksForThePageRange) {
     ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
 
     std::vector<std::string> docs = queue.NewDocuments(1);
+    // The range chosen for one job does not carry over to the next.
+    ::PostMessageA(orbeld.Frame(), WM_COMMAND, ID_FILE_PRINT, 0);
+    HWND hDlg2 = PrintDialog(orbeld.ProcessId());
+    ASSERT_NE(hDlg2, nullptr);
+    EXPECT_EQ(::SendMessageA(::GetDlgItem(hDlg2, PRINT_ALL), BM_GETCHECK, 0, 0), BST_CHECKED);
+    ::PostMessageA(hDlg2, WM_COMMAND, IDCANCEL, 0);
     ::PostMessageA(orbeld.Frame(), WM_CLOSE, 0, 0);
     EXPECT_EQ(orbeld.WaitForExit(30000), 0u);
     ASSERT_EQ(docs.size(), 1u);

@@ -305,6 +305,7 @@ TEST(Printing, MenuPrintAsksForThePageRange) {
     ASSERT_NE(hDlg2, nullptr);
     EXPECT_EQ(::SendMessageA(::GetDlgItem(hDlg2, PRINT_ALL), BM_GETCHECK, 0, 0), BST_CHECKED);
     ::PostMessageA(hDlg2, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hDlg2); }, 15000));
     ::PostMessageA(orbeld.Frame(), WM_CLOSE, 0, 0);
     EXPECT_EQ(orbeld.WaitForExit(30000), 0u);
     ASSERT_EQ(docs.size(), 1u);

@@ -107,8 +107,9 @@ TEST(PageSettings, PrinterEntryNeedsAllThreeNames) {
     const Case cases[] = {
         {"PDF,winspool,CUPS:PDF", true, "PDF", "winspool", "CUPS:PDF"},
         {"HP LaserJet III,HPPCL5MS,LPT1:,extra", true, "HP LaserJet III", "HPPCL5MS", "LPT1:"},
-        {",,,", false}, {"", false}, {"PDF", false}, {"PDF,winspool", false}, {"PDF,winspool,", false},
-        {",winspool,LPT1:", false},
+        {",,,", false, "", "", ""},          {"", false, "", "", ""},
+        {"PDF", false, "", "", ""},          {"PDF,winspool", false, "", "", ""},
+        {"PDF,winspool,", false, "", "", ""}, {",winspool,LPT1:", false, "", "", ""},
     };
     for (const Case& c : cases) {
         CPrinterNames names;

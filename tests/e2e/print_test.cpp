@@ -195,6 +195,11 @@ std::string Lines(int nCount) {
     return text;
 }
 
+// Starts orbeld.exe to print from its command line; it may well end before its frame can be found.
+bool StartPrinting(CProcess& orbeld, const std::string& args) {
+    return orbeld.Start("\"" + BinDir() + "\\orbeld.exe\" " + args);
+}
+
 // A 12-point font gives about fifty lines an A4 page: eighty lines take two pages.
 const char* const SETTINGS =
     "[Settings]\r\nPrinterFont=Courier New,-12,400,0\r\nPageFooter=Page &p of &f, &d\r\n";
@@ -212,8 +217,8 @@ TEST(Printing, CommandLinePrintsHeaderFooterAndPagesToThePrinter) {
     WriteFileText(ini, SETTINGS);
     WriteFileText(file, Lines(80));
 
-    COrbeldProcess orbeld;
-    ASSERT_TRUE(orbeld.Start("-s -i " + ini + " -p " + file));
+    CProcess orbeld;
+    ASSERT_TRUE(StartPrinting(orbeld, "-s -i " + ini + " -p " + file));
     // Unattended: no print dialog, the default printer, and the program ends by itself.
     ASSERT_EQ(orbeld.WaitForExit(60000), 0u) << "the program did not end after printing";
 
@@ -238,8 +243,8 @@ TEST(Printing, CommandLinePrintsEveryFileWithoutAsking) {
     WriteFileText(a, Lines(80));
     WriteFileText(b, "only line\r\n");
 
-    COrbeldProcess orbeld;
-    ASSERT_TRUE(orbeld.Start("-s -i " + ini + " -p " + a + " " + b));
+    CProcess orbeld;
+    ASSERT_TRUE(StartPrinting(orbeld, "-s -i " + ini + " -p " + a + " " + b));
     ASSERT_EQ(orbeld.WaitForExit(60000), 0u) << "the program did not end after printing";
 
     std::vector<std::string> docs = queue.NewDocuments(2);

@@ -126,6 +126,8 @@ bool CQxApp::InitInstance() {
 }
 
 void CQxApp::OpenCommandLineFiles() {
+    // Printing from the command line runs unattended: the default printer, no print dialog.
+    if (m_cmdLine.m_bPrint && !m_cmdLine.m_files.empty() && !m_pFrame->PrintSetup().UseDefaultPrinter()) return;
     for (const std::string& name : m_cmdLine.m_files) {
         HWND hBefore = m_pFrame->GetActiveChildHandle();
         if (!m_pFrame->SendOpenRequest(ParseFileName(name))) break;

@@ -103,13 +103,9 @@ void CGlobalSettingsDialog::OnScreenFont() {
 }
 
 void CGlobalSettingsDialog::OnPrinterFont() {
-    PRINTDLGA pd{};
-    pd.lStructSize = sizeof pd;
-    pd.hwndOwner = m_hWnd;
-    pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
-    if (!::PrintDlgA(&pd) || !pd.hDC) return; // no printer: nothing to choose from
-    CDCHandle dc(pd.hDC);
-    CGlobalHandle devMode(pd.hDevMode), devNames(pd.hDevNames);
+    // The fonts offered are those of the printer the jobs go to: the one chosen in Print Setup.
+    CDCHandle dc;
+    if (!m_host.PrintSetup().CreatePrinterIC(dc)) return;
     LOGFONTA lf{};
     m_host.PrintSetup().GetPrinterFont(lf);
     if (lf.lfHeight < 0) {

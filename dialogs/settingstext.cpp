@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "resources/resource.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -10,7 +11,9 @@ const int CM_PER_100_INCHES = 254;
 }
 
 std::string FormatMargin(int nHundredthsCm, bool bInches, char chSeparator) {
-    if (nHundredthsCm < 0) nHundredthsCm = 0;
+    // A stored value the dialog could not take back is shown at the limit it keeps. Printing treats
+    // both alike: below 0 or past a third of the page, a margin gives the printable area's edge.
+    nHundredthsCm = std::clamp(nHundredthsCm, 0, MARGIN_MAX);
     // Rounding the whole value, not just its fraction, so 253 shows "1.00" and not "0.100".
     // 64 bits: a hand-edited margin times 100 passes a 32-bit long.
     long long v = bInches ? (nHundredthsCm * 100LL + CM_PER_100_INCHES / 2) / CM_PER_100_INCHES : nHundredthsCm;

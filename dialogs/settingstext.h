@@ -12,7 +12,8 @@ class CQxSettings;
 constexpr int MARGIN_MAX = 32767;
 
 // A margin (hundredths of a centimetre) as whole units, the separator and two digits, in
-// centimetres or inches; inches are rounded to the nearest hundredth.
+// centimetres or inches; inches are rounded to the nearest hundredth. A value outside 0 to
+// MARGIN_MAX is shown at the nearer limit, so whatever is shown ParseMargin takes back.
 std::string FormatMargin(int nHundredthsCm, bool bInches, char chSeparator);
 // Digits, optionally the separator and more digits; empty is 0. The fraction is rounded to
 // hundredths of the unit, then inches are converted. False for any other text and for a value

@@ -86,7 +86,8 @@ void CEditBuffer::Replace(std::size_t nStart, std::size_t nEnd, std::string_view
     if (nNewLength > m_nMaxLength) throw std::bad_alloc();
     // Everything that can fail is allocated first, so a failure leaves the text as it was.
     std::size_t nNewBreaks = 2;
-    for (std::size_t i = 1; i < text.size(); ++i) nNewBreaks += text[i - 1] == '\r' && text[i] == '\n';
+    for (std::size_t p = 0; (p = FindLineBreak(text, p)) != std::string_view::npos; p += LINE_BREAK_LENGTH)
+        ++nNewBreaks;
     std::size_t nNeed = m_before.size() + m_after.size() + nNewBreaks;
     for (auto* v : {&m_before, &m_after})
         if (v->capacity() < nNeed) v->reserve(std::max(nNeed, 2 * v->capacity()));

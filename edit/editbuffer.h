@@ -8,7 +8,14 @@
 #include <string_view>
 #include <vector>
 
-// Lines end with CR LF; a lone CR or LF is an ordinary character, as in the system control.
+// Where the next line break at or after nFrom starts, or npos. Lines end with CR LF; a lone CR or LF
+// is an ordinary character, as in the system control. Whatever splits the control's text into lines
+// (printing, for one) asks this, so it breaks where the window does.
+inline std::size_t FindLineBreak(std::string_view text, std::size_t nFrom = 0) {
+    return text.find("\r\n", nFrom);
+}
+constexpr std::size_t LINE_BREAK_LENGTH = 2;
+
 class CEditBuffer {
 public:
     // What ReplaceSel did, for the notifications the window sends.

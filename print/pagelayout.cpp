@@ -1,5 +1,6 @@
 // The page layout of printed text.
 #include "print/pagelayout.h"
+#include "edit/editbuffer.h"
 
 #include <algorithm>
 #include <climits>
@@ -31,10 +32,13 @@ std::int64_t MarginUnits(int nMargin, int nRes, int nSizeMm) {
     return std::int64_t{nMargin} * nRes / (std::int64_t{nSizeMm} * 10);
 }
 
-// Index of the line holding offset nPos, counting CR LF line ends.
+// Index of the line holding offset nPos: the line breaks that end at or before it.
 std::size_t LineOf(std::string_view text, std::size_t nPos) {
-    nPos = std::min(nPos, text.size());
-    return static_cast<std::size_t>(std::count(text.begin(), text.begin() + nPos, '\n'));
+    text = text.substr(0, std::min(nPos, text.size()));
+    std::size_t nLine = 0;
+    for (std::size_t p = 0; (p = FindLineBreak(text, p)) != std::string_view::npos; p += LINE_BREAK_LENGTH)
+        ++nLine;
+    return nLine;
 }
 } // namespace
 
@@ -123,6 +127,19 @@ bool ParsePrinterFont(std::string_view text, CPrinterFontEntry& font) {
     return true;
 }
 
+bool ParsePrinterEntry(std::string_view text, CPrinterNames& names) {
+    std::string* parts[] = {&names.strDevice, &names.strDriver, &names.strPort};
+    std::size_t pos = 0;
+    for (std::string* pPart : parts) {
+        if (pos > text.size()) return false;
+        std::size_t comma = std::min(text.find(',', pos), text.size());
+        *pPart = text.substr(pos, comma - pos);
+        if (pPart->empty()) return false;
+        pos = comma + 1;
+    }
+    return true;
+}
+
 int PrinterFontHeight(int nPoints, int nPixelsPerInch) {
     return Clamp32(std::int64_t{nPixelsPerInch} * nPoints / 72);
 }
@@ -154,13 +171,12 @@ std::vector<std::string_view> PrintLines(std::string_view text, bool bSelection,
     }
     std::size_t nLine = 0;
     for (std::size_t pos = 0; nLine <= nLast; ++nLine) {
-        std::size_t lf = text.find('\n', pos);
+        std::size_t brk = FindLineBreak(text, pos);
         std::string_view line =
-            text.substr(pos, lf == std::string_view::npos ? std::string_view::npos : lf - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            text.substr(pos, brk == std::string_view::npos ? std::string_view::npos : brk - pos);
         if (nLine >= nFirst) lines.push_back(line);
-        if (lf == std::string_view::npos) break;
-        pos = lf + 1;
+        if (brk == std::string_view::npos) break;
+        pos = brk + LINE_BREAK_LENGTH;
     }
     return lines;
 }

@@ -46,6 +46,13 @@ bool ParsePrinterFont(std::string_view text, CPrinterFontEntry& font);
 // The stored height in points as printer units at nPixelsPerInch vertically.
 int PrinterFontHeight(int nPoints, int nPixelsPerInch);
 
+// A printer as the system profile names it: "device,driver,port".
+struct CPrinterNames {
+    std::string strDevice, strDriver, strPort;
+};
+// False when one of the three is missing or empty.
+bool ParsePrinterEntry(std::string_view text, CPrinterNames& names);
+
 // What a printer tells about its page, in device units and millimetres.
 struct CPrinterMetrics {
     int nHorzRes = 0, nVertRes = 0;        // printable area, device units
@@ -60,8 +67,8 @@ struct CPrintArea {
 // border or past a third of the page falls back to the edge of the printable area.
 CPrintArea ComputePrintArea(const CPrinterMetrics& metrics, const CPageMargins& margins);
 
-// The lines to print from an edit control's text (lines ended by CR LF): all of them, or those
-// that the selection [nStart, nEnd) touches, each whole.
+// The lines to print from an edit control's text, broken where the control breaks them
+// (FindLineBreak): all of them, or those that the selection [nStart, nEnd) touches, each whole.
 std::vector<std::string_view> PrintLines(std::string_view text, bool bSelection, std::size_t nStart,
                                          std::size_t nEnd);
 // Whether a selection spans more than one line, so printing it is worth offering.

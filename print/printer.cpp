@@ -212,7 +212,57 @@ bool CPrintSetup::PrintSetup() {
     return bOk;
 }
 
+bool CPrintSetup::UseDefaultPrinter() {
+    PRINTDLGA pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = m_host.Frame().m_hWnd;
+    pd.Flags = PD_RETURNDEFAULT; // shows nothing: only the default printer's names and settings
+    if (!::PrintDlgA(&pd)) {
+        m_host.Ask(MB_OK | MB_ICONHAND, IDS_CANNOT_ACCESS_PRINTER, "Default", "?", "?");
+        return false;
+    }
+    m_devMode.Reset(pd.hDevMode);
+    m_devNames.Reset(pd.hDevNames);
+    pd.hDevMode = pd.hDevNames = nullptr;
+    pd.Flags = PD_ALLPAGES | PD_RETURNDC | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE;
+    m_pd = pd;
+    m_bHaveChoice = true;
+    m_bNoDialog = true;
+    return true;
+}
+
+bool CPrintSetup::CreatePrinterIC(CDCHandle& dc) {
+    CPrinterNames names;
+    if (m_bHaveChoice) {
+        names.strDevice = DevNamesPart(m_devNames, &DEVNAMES::wDeviceOffset);
+        names.strDriver = DevNamesPart(m_devNames, &DEVNAMES::wDriverOffset);
+        names.strPort = DevNamesPart(m_devNames, &DEVNAMES::wOutputOffset);
+    } else {
+        char entry[80] = {};
+        ::GetProfileStringA("windows", "device", ",,,", entry, sizeof entry);
+        if (!ParsePrinterEntry(entry, names)) {
+            m_host.Ask(MB_OK | MB_ICONHAND, IDS_CANNOT_ACCESS_PRINTER, "Default", "?", "?");
+            return false;
+        }
+    }
+    dc.Reset(::CreateICA(names.strDriver.c_str(), names.strDevice.c_str(), names.strPort.c_str(), nullptr));
+    if (dc) return true;
+    m_host.Ask(MB_OK | MB_ICONHAND, IDS_CANNOT_ACCESS_PRINTER, names.strDevice.c_str(), names.strDriver.c_str(),
+               names.strPort.c_str());
+    return false;
+}
+
 bool CPrintSetup::RunPrintDialog(bool bSelectionOffered, bool& bFailed) {
+    if (m_bNoDialog) {
+        // The default printer taken at the start, with its device settings; every page, no selection.
+        CGlobalLock<DEVMODEA> devMode(m_devMode);
+        std::string device = DevNamesPart(m_devNames, &DEVNAMES::wDeviceOffset);
+        std::string driver = DevNamesPart(m_devNames, &DEVNAMES::wDriverOffset);
+        m_pd.hDC = ::CreateDCA(driver.c_str(), device.c_str(), nullptr, devMode.Get());
+        m_pd.Flags &= ~(PD_PAGENUMS | PD_SELECTION);
+        bFailed = m_pd.hDC == nullptr;
+        return !bFailed;
+    }
     bool bNew = !m_bHaveChoice;
     PRINTDLGA pd = m_pd;
     if (bNew) {

@@ -23,6 +23,13 @@ public:
     // for a file window, whose printed name is then the part after the last backslash.
     void PrintEditText(HWND hEdit, const std::string& strTitle, bool bFileWindow);
 
+    // Printing from the command line runs unattended: from now on every job goes to the default
+    // printer without the print dialog. False, after saying so, when there is no default printer.
+    bool UseDefaultPrinter();
+    // An information context of the printer the run has chosen, or of the system's default printer
+    // before any choice; false, after saying which printer could not be reached.
+    bool CreatePrinterIC(CDCHandle& dc);
+
     CPageMargins GetPageMargins() const;
     void GetPrinterFont(LOGFONTA& lf) const;
 
@@ -41,6 +48,7 @@ private:
     CWinHost& m_host;
     PRINTDLGA m_pd{}; // the printer choice; hDevMode and hDevNames stay for the run
     bool m_bHaveChoice = false;
+    bool m_bNoDialog = false; // UseDefaultPrinter: jobs skip the print dialog
     CGlobalHandle m_devMode; // owners of the choice's handles
     CGlobalHandle m_devNames;
 };

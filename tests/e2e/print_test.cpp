@@ -1,5 +1,6 @@
 // Printing from the command line to the system's default printer, read back from the PDF that
 // the PDF print queue writes.
+#include "resources/resource.h"
 #include "tests/e2e/e2e_util.h"
 #include "tests/win32/temp_dir.h"
 #include "tests/win32/test_util.h"
@@ -58,28 +59,6 @@ std::set<std::string> PdfFiles(const std::string& dir) {
     ::FindClose(h);
     return names;
 }
-
-// Sets a key of the system profile for a test and puts back what was there.
-class CProfileValue {
-public:
-    CProfileValue(const char* pszSection, const char* pszKey, const char* pszValue)
-        : m_section(pszSection), m_key(pszKey) {
-        char buf[256] = {};
-        m_bHad =
-            ::GetProfileStringA(pszSection, pszKey, "\x01", buf, sizeof buf) && std::string(buf) != "\x01";
-        m_old = buf;
-        ::WriteProfileStringA(pszSection, pszKey, pszValue);
-    }
-    ~CProfileValue() {
-        ::WriteProfileStringA(m_section.c_str(), m_key.c_str(), m_bHad ? m_old.c_str() : nullptr);
-    }
-    CProfileValue(const CProfileValue&) = delete;
-    CProfileValue& operator=(const CProfileValue&) = delete;
-
-private:
-    std::string m_section, m_key, m_old;
-    bool m_bHad = false;
-};
 
 // Deletes a file the test made outside its own directory.
 class CTempFileRemover {
@@ -216,6 +195,11 @@ std::string Lines(int nCount) {
     return text;
 }
 
+// Starts orbeld.exe to print from its command line; it may well end before its frame can be found.
+bool StartPrinting(CProcess& orbeld, const std::string& args) {
+    return orbeld.Start("\"" + BinDir() + "\\orbeld.exe\" " + args);
+}
+
 // A 12-point font gives about fifty lines an A4 page: eighty lines take two pages.
 const char* const SETTINGS =
     "[Settings]\r\nPrinterFont=Courier New,-12,400,0\r\nPageFooter=Page &p of &f, &d\r\n";
@@ -233,13 +217,9 @@ TEST(Printing, CommandLinePrintsHeaderFooterAndPagesToThePrinter) {
     WriteFileText(ini, SETTINGS);
     WriteFileText(file, Lines(80));
 
-    COrbeldProcess orbeld;
-    ASSERT_TRUE(orbeld.Start("-s -i " + ini + " -p " + file));
-    HWND hDlg = PrintDialog(orbeld.ProcessId());
-    ASSERT_NE(hDlg, nullptr);
-    // Nothing is selected in a window just opened: the Selection choice is not offered.
-    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, PRINT_SELECTION)));
-    ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+    CProcess orbeld;
+    ASSERT_TRUE(StartPrinting(orbeld, "-s -i " + ini + " -p " + file));
+    // Unattended: no print dialog, the default printer, and the program ends by itself.
     ASSERT_EQ(orbeld.WaitForExit(60000), 0u) << "the program did not end after printing";
 
     std::vector<std::string> docs = queue.NewDocuments(1);
@@ -254,45 +234,91 @@ TEST(Printing, CommandLinePrintsHeaderFooterAndPagesToThePrinter) {
     EXPECT_EQ(docs[0].find("Page 3"), std::string::npos);
 }
 
-TEST(Printing, PageRangeAndEveryFileOfTheCommandLine) {
+TEST(Printing, CommandLinePrintsEveryFileWithoutAsking) {
     CPdfQueue queue;
     REQUIRE_PDF_QUEUE(queue);
     CTempDir dir;
     std::string ini = dir.Path("orbeld.ini"), a = dir.Path("first.c"), b = dir.Path("second.c");
     WriteFileText(ini, SETTINGS);
-    WriteFileText(a, Lines(160));
+    WriteFileText(a, Lines(80));
     WriteFileText(b, "only line\r\n");
 
-    COrbeldProcess orbeld;
-    ASSERT_TRUE(orbeld.Start("-s -i " + ini + " -p " + a + " " + b));
-    // First file: pages 2 to 3 of four.
-    HWND hDlg = PrintDialog(orbeld.ProcessId());
-    ASSERT_NE(hDlg, nullptr);
-    ::SendMessageA(::GetDlgItem(hDlg, PRINT_ALL), BM_SETCHECK, BST_UNCHECKED, 0);
-    ::SendMessageA(::GetDlgItem(hDlg, PRINT_PAGES), BM_SETCHECK, BST_CHECKED, 0);
-    ::SetDlgItemTextA(hDlg, PRINT_FROM, "2");
-    ::SetDlgItemTextA(hDlg, PRINT_TO, "3");
-    ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
-    // Second file, once the first dialog has gone.
-    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hDlg); }, 15000));
-    HWND hDlg2 = PrintDialog(orbeld.ProcessId());
-    ASSERT_NE(hDlg2, nullptr);
-    // The range chosen for one job does not carry over to the next.
-    EXPECT_EQ(::SendMessageA(::GetDlgItem(hDlg2, PRINT_ALL), BM_GETCHECK, 0, 0), BST_CHECKED);
-    ::PostMessageA(hDlg2, WM_COMMAND, IDOK, 0);
-    ASSERT_EQ(orbeld.WaitForExit(60000), 0u);
+    CProcess orbeld;
+    ASSERT_TRUE(StartPrinting(orbeld, "-s -i " + ini + " -p " + a + " " + b));
+    ASSERT_EQ(orbeld.WaitForExit(60000), 0u) << "the program did not end after printing";
 
     std::vector<std::string> docs = queue.NewDocuments(2);
     ASSERT_EQ(docs.size(), 2u);
     std::string first = docs[0].find("first.c") != std::string::npos ? docs[0] : docs[1];
     std::string second = docs[0].find("first.c") != std::string::npos ? docs[1] : docs[0];
-    std::vector<std::string> pages = Pages(first);
-    ASSERT_EQ(pages.size(), 2u) << first;
-    EXPECT_NE(pages[0].find("Page 2 of first.c"), std::string::npos) << pages[0];
-    EXPECT_NE(pages[1].find("Page 3 of first.c"), std::string::npos) << pages[1];
-    EXPECT_EQ(first.find("line 1 "), std::string::npos);
+    EXPECT_EQ(Pages(first).size(), 2u) << first;
+    EXPECT_NE(first.find("line 80"), std::string::npos) << first;
     EXPECT_NE(second.find("only line"), std::string::npos) << second;
     EXPECT_EQ(Pages(second).size(), 1u);
+}
+
+// The text of the message box a process shows, once it does.
+std::string MessageOf(DWORD dwProcessId, HWND& hBox) {
+    hBox = FindProcessWindow(dwProcessId, "#32770", 15000);
+    char text[256] = {};
+    if (hBox) ::GetDlgItemTextA(hBox, 0xFFFF, text, sizeof text);
+    return text;
+}
+
+TEST(Printing, CommandLineWithoutADefaultPrinterSaysSoAndEnds) {
+    CTempDir dir;
+    std::string ini = dir.Path("orbeld.ini"), file = dir.Path("first.c");
+    WriteFileText(ini, SETTINGS);
+    WriteFileText(file, "a line\r\n");
+    CProfileValue none("windows", "device", "");
+
+    COrbeldProcess orbeld;
+    ASSERT_TRUE(orbeld.Start("-s -i " + ini + " -p " + file));
+    HWND hBox = nullptr;
+    EXPECT_EQ(MessageOf(orbeld.ProcessId(), hBox), "Cannot access printer:\nDefault, ?, ?");
+    if (hBox) ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(orbeld.WaitForExit(30000), 0u) << "the program did not end";
+}
+
+// The Print command of a window keeps its dialog, and the page range chosen there is printed.
+TEST(Printing, MenuPrintAsksForThePageRange) {
+    CPdfQueue queue;
+    REQUIRE_PDF_QUEUE(queue);
+    CTempDir dir;
+    std::string ini = dir.Path("orbeld.ini"), file = dir.Path("first.c");
+    WriteFileText(ini, SETTINGS);
+    WriteFileText(file, Lines(160));
+
+    COrbeldProcess orbeld;
+    ASSERT_TRUE(orbeld.Start("-s -i " + ini + " " + file));
+    ::PostMessageA(orbeld.Frame(), WM_COMMAND, ID_FILE_PRINT, 0);
+    HWND hDlg = PrintDialog(orbeld.ProcessId());
+    ASSERT_NE(hDlg, nullptr);
+    // Nothing is selected in a window just opened: the Selection choice is not offered.
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, PRINT_SELECTION)));
+    // Pages 2 to 3 of four.
+    ::SendMessageA(::GetDlgItem(hDlg, PRINT_ALL), BM_SETCHECK, BST_UNCHECKED, 0);
+    ::SendMessageA(::GetDlgItem(hDlg, PRINT_PAGES), BM_SETCHECK, BST_CHECKED, 0);
+    ::SetDlgItemTextA(hDlg, PRINT_FROM, "2");
+    ::SetDlgItemTextA(hDlg, PRINT_TO, "3");
+    ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+
+    std::vector<std::string> docs = queue.NewDocuments(1);
+    // The range chosen for one job does not carry over to the next.
+    ::PostMessageA(orbeld.Frame(), WM_COMMAND, ID_FILE_PRINT, 0);
+    HWND hDlg2 = PrintDialog(orbeld.ProcessId());
+    ASSERT_NE(hDlg2, nullptr);
+    EXPECT_EQ(::SendMessageA(::GetDlgItem(hDlg2, PRINT_ALL), BM_GETCHECK, 0, 0), BST_CHECKED);
+    ::PostMessageA(hDlg2, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hDlg2); }, 15000));
+    ::PostMessageA(orbeld.Frame(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(orbeld.WaitForExit(30000), 0u);
+    ASSERT_EQ(docs.size(), 1u);
+    std::vector<std::string> pages = Pages(docs[0]);
+    ASSERT_EQ(pages.size(), 2u) << docs[0];
+    EXPECT_NE(pages[0].find("Page 2 of first.c"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[1].find("Page 3 of first.c"), std::string::npos) << pages[1];
+    EXPECT_EQ(docs[0].find("line 1 "), std::string::npos);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Page layout of printed text: templates, margins, the printable area and lines on pages.
 #include "print/pagelayout.h"
+#include "edit/editbuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,29 @@ TEST(PageSettings, MarginsAndFontEntries) {
     EXPECT_EQ(PrinterFontHeight(-10, 2400), -333);
 }
 
+TEST(PageSettings, PrinterEntryNeedsAllThreeNames) {
+    struct Case {
+        const char* pszEntry;
+        bool bOk;
+        const char *pszDevice, *pszDriver, *pszPort;
+    };
+    const Case cases[] = {
+        {"PDF,winspool,CUPS:PDF", true, "PDF", "winspool", "CUPS:PDF"},
+        {"HP LaserJet III,HPPCL5MS,LPT1:,extra", true, "HP LaserJet III", "HPPCL5MS", "LPT1:"},
+        {",,,", false, "", "", ""},          {"", false, "", "", ""},
+        {"PDF", false, "", "", ""},          {"PDF,winspool", false, "", "", ""},
+        {"PDF,winspool,", false, "", "", ""}, {",winspool,LPT1:", false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        CPrinterNames names;
+        EXPECT_EQ(ParsePrinterEntry(c.pszEntry, names), c.bOk) << c.pszEntry;
+        if (!c.bOk) continue;
+        EXPECT_EQ(names.strDevice, c.pszDevice);
+        EXPECT_EQ(names.strDriver, c.pszDriver);
+        EXPECT_EQ(names.strPort, c.pszPort);
+    }
+}
+
 TEST(PrintArea, MarginsClampedToThePrintableArea) {
     struct Case {
         const char* pszName;
@@ -151,6 +175,28 @@ TEST(PrintLines, AllOrTheSelectedLinesWhole) {
     EXPECT_TRUE(SelectionSpansLines(text, l10, l12));
     EXPECT_FALSE(SelectionSpansLines(text, l10, l10 + 4));
     EXPECT_EQ(PrintLines("", false, 0, 0).size(), 1u); // an empty file still prints a page
+}
+
+// The printed lines are the window's lines: the edit buffer's line index is the referee.
+TEST(PrintLines, BreakWhereTheEditWindowBreaks) {
+    const std::string texts[] = {
+        "ab\ncd\r\nef", "ab\rcd\r\nef", "a\r\r\nb", "a\n\r\nb", "\r\n\r\n", "x\r", "\n", "a\r\n",
+    };
+    for (const std::string& text : texts) {
+        CEditBuffer buf;
+        buf.SetText(text);
+        std::vector<std::string_view> lines = PrintLines(text, false, 0, 0);
+        ASSERT_EQ(lines.size(), buf.LineCount()) << testing::PrintToString(text);
+        for (std::size_t n = 0; n < lines.size(); ++n)
+            EXPECT_EQ(lines[n], buf.Text(buf.LineStart(n), buf.LineEnd(n))) << testing::PrintToString(text) << n;
+        // A selection from the start to the end of each window line is that line alone.
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            EXPECT_FALSE(SelectionSpansLines(text, buf.LineStart(n), buf.LineEnd(n)));
+            std::vector<std::string_view> sel = PrintLines(text, true, buf.LineStart(n), buf.LineEnd(n));
+            ASSERT_EQ(sel.size(), 1u) << testing::PrintToString(text) << n;
+            EXPECT_EQ(sel[0], lines[n]);
+        }
+    }
 }
 
 // Records what reaches the printer.

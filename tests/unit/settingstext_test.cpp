@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -63,6 +64,31 @@ TEST(MarginText, ParsedRoundedAndRefused) {
         int n = -7;
         EXPECT_EQ(ParseMargin(c.text, c.bInches, c.chSep, n), c.bOk) << c.text.substr(0, 20);
         EXPECT_EQ(n, c.bOk ? c.nValue : -7) << c.text.substr(0, 20);
+    }
+}
+
+// Page Setup shows a stored margin with FormatMargin and reads it back with ParseMargin on OK:
+// a field left alone must never be refused, whatever the settings file held.
+TEST(MarginText, WhatIsShownIsAccepted) {
+    struct Case {
+        int nStored;
+        int nCm; // what a field left alone keeps, in centimetres
+    };
+    const Case cases[] = {
+        {0, 0},         {250, 250},       {MARGIN_MAX, MARGIN_MAX}, {MARGIN_MAX + 1, MARGIN_MAX},
+        {99999, MARGIN_MAX}, {INT_MAX, MARGIN_MAX}, {-1, 0},     {INT_MIN, 0},
+    };
+    for (const Case& c : cases) {
+        for (bool bInches : {false, true}) {
+            for (char chSep : {'.', ','}) {
+                std::string shown = FormatMargin(c.nStored, bInches, chSep);
+                int n = -7;
+                EXPECT_TRUE(ParseMargin(shown, bInches, chSep, n)) << c.nStored << " shown as " << shown;
+                // Inches round to hundredths of an inch, so only centimetres come back exactly.
+                if (!bInches) EXPECT_EQ(n, c.nCm) << c.nStored;
+                else EXPECT_NEAR(n, c.nCm, 2) << c.nStored;
+            }
+        }
     }
 }
 

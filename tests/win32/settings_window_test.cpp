@@ -400,6 +400,8 @@ TEST_F(AppTest, PageSetupShowsAndReadsMarginsInTheSystemsUnit) {
         {true, ".", {254, 200, 250, 200}, "Margins (inches)", {"1.00", "0.98", "0.79", "0.79"}, "1.5", false, 381},
         {false, ",", {250, 200, 250, 200}, "Margins (cm)", {"2,50", "2,50", "2,00", "2,00"}, "2,5", false, 250},
         {false, ",", {250, 200, 250, 200}, "Margins (cm)", {"2,50", "2,50", "2,00", "2,00"}, "2.5", true, 0},
+        // A stored value the fields cannot hold shows at their limit, which OK then takes as shown.
+        {false, ".", {250, 200, 99999, -5}, "Margins (cm)", {"2.50", "327.67", "2.00", "0.00"}, "2.5", false, 250},
     };
     for (const Case& c : cases) {
         intl.Set(c.bInches, c.pszDecimal);

@@ -113,3 +113,25 @@ private:
     bool m_bHadRoot = false;
     std::optional<std::string> m_old;
 };
+
+// Sets a key of the system profile for a test and puts back what was there.
+class CProfileValue {
+public:
+    CProfileValue(const char* pszSection, const char* pszKey, const char* pszValue)
+        : m_section(pszSection), m_key(pszKey) {
+        char buf[256] = {};
+        m_bHad =
+            ::GetProfileStringA(pszSection, pszKey, "\x01", buf, sizeof buf) && std::string(buf) != "\x01";
+        m_old = buf;
+        ::WriteProfileStringA(pszSection, pszKey, pszValue);
+    }
+    ~CProfileValue() {
+        ::WriteProfileStringA(m_section.c_str(), m_key.c_str(), m_bHad ? m_old.c_str() : nullptr);
+    }
+    CProfileValue(const CProfileValue&) = delete;
+    CProfileValue& operator=(const CProfileValue&) = delete;
+
+private:
+    std::string m_section, m_key, m_old;
+    bool m_bHad = false;
+};

@@ -259,6 +259,7 @@ TEST_F(GrepWindowTest, TheDialogKeepsItsCheckBoxesAndTakesTheSelectedText) {
         used.push_back(::IsDlgButtonChecked(m_hDialog, nId) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
         ::CheckDlgButton(m_hDialog, nId, used.back());
     }
+    ::SetDlgItemTextA(m_hDialog, IDC_GREP_TEXT, "alpha");
     ::SetDlgItemTextA(m_hDialog, IDC_GREP_FILES, "*.c");
     ::SetDlgItemTextA(m_hDialog, IDC_GREP_DIR, m_tree.Path("").c_str());
     ::SendMessageA(m_hDialog, WM_COMMAND, IDOK, 0);

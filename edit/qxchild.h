@@ -35,6 +35,9 @@ public:
     virtual void UpdateEditMenu(HMENU hPopup, bool bFlag);
     // 0 no selection, 1 within one line, 2 spanning lines.
     virtual int GetSelectionKind() { return 0; }
+    // Enter in the window while it is read-only; true when the window acted on it (a results log
+    // goes to the place its line names), false to let the caret move to the next line.
+    virtual bool OnReadOnlyEnter() { return false; }
 
     // Find and replace in the window's own text, for the frame's Search commands and dialog.
     // A selection within one line becomes the find text; true when the find text changed.

@@ -123,6 +123,7 @@ bool CQxEdit::OnChar(WPARAM wParam, LPARAM) {
     auto c = static_cast<unsigned char>(wParam);
     unsigned flags = m_owner.m_nFlags;
     if (flags & CHILD_READ_ONLY) {
+        if (c == '\r' && m_owner.OnReadOnlyEnter()) return true;
         if (c >= 32) {
             m_owner.Alert(MB_ICONEXCLAMATION);
             return true;

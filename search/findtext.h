@@ -27,6 +27,11 @@ struct CSearchState {
     bool m_bScopeIsSelection = false; // Replace All works inside the selection only
     int m_nDialogX = -1;              // right edge and top of the dialog, screen coordinates;
     int m_nDialogY = -1;              // -1 until it was first placed
+    // Global Search's check boxes as they were last used, for its dialog's next opening.
+    bool m_bGrepMatchCase = true;
+    bool m_bGrepWholeWord = false;
+    bool m_bGrepListLines = true;
+    bool m_bGrepSubdirectories = false;
     PatternBuffer m_pattern{40};
     MatchRegisters m_registers{}; // the last match, in the text it was found in
 };

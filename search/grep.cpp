@@ -6,6 +6,7 @@
 #include "search/fileset.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -92,6 +93,20 @@ private:
     std::set<std::string> m_seen;
 };
 
+class CSteadyClock : public CGrepClock {
+public:
+    std::uint32_t Milliseconds() override {
+        using namespace std::chrono;
+        return static_cast<std::uint32_t>(
+            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    }
+};
+
+CGrepClock& SteadyClock() {
+    static CSteadyClock s_clock; // holds nothing: one serves every search
+    return s_clock;
+}
+
 } // namespace
 
 int CompileGrepPattern(std::string_view text, bool bMatchCase, bool bWholeWord, PatternBuffer& buffer) {
@@ -157,8 +172,10 @@ void SplitSelectionText(const std::string& strText, std::string& strDir, std::st
 
 // ---- CGrepSearch ----
 
-CGrepSearch::CGrepSearch(CHost& host, PatternBuffer& buffer, CGrepOptions options, CGrepOutput& out)
-    : m_host(host), m_buffer(buffer), m_options(std::move(options)), m_out(out) {}
+CGrepSearch::CGrepSearch(CHost& host, PatternBuffer& buffer, CGrepOptions options, CGrepOutput& out,
+                         CGrepClock* pClock)
+    : m_host(host), m_buffer(buffer), m_options(std::move(options)), m_out(out),
+      m_clock(pClock ? *pClock : SteadyClock()) {}
 
 void CGrepSearch::Log(const std::string& line) {
     if (!m_out.AppendLine(line)) throw CLogFull();
@@ -183,12 +200,23 @@ void CGrepSearch::FlushGaveUp(const std::string& strName) {
 // The block holds whole lines, except at the end of the file or where a line too long for the block
 // was cut after a whole number of its pieces (the rest comes in the next block as more pieces).
 void CGrepSearch::SearchBlock(const std::string& strName, int32_t nSize, bool bLast) {
+    m_pName = &strName;
+    m_nLogged = 0;
+    m_nCounted = 0;
+    SearchLines(m_buffer, m_pBlock.get(), nSize, LINE_PIECE_LIMIT, false, m_matches, this);
+    LogMatches();
     const char* pText = m_pBlock.get();
-    SearchLines(m_buffer, pText, nSize, LINE_PIECE_LIMIT, false, m_matches);
-    int32_t nCounted = 0; // line ends counted up to here
-    for (const CLineMatch& m : m_matches) {
-        m_lBlockLine += CountLineEnds(pText + nCounted, static_cast<std::size_t>(m.m_nStart - nCounted));
-        nCounted = m.m_nStart;
+    if (!bLast)
+        m_lBlockLine += CountLineEnds(pText + m_nCounted, static_cast<std::size_t>(nSize - m_nCounted));
+}
+
+void CGrepSearch::LogMatches() {
+    const char* pText = m_pBlock.get();
+    const std::string& strName = *m_pName;
+    while (m_nLogged < m_matches.size()) {
+        const CLineMatch& m = m_matches[m_nLogged++];
+        m_lBlockLine += CountLineEnds(pText + m_nCounted, static_cast<std::size_t>(m.m_nStart - m_nCounted));
+        m_nCounted = m.m_nStart;
         const long lLine = m_lBlockLine;
         if (lLine != m_lGaveUp) FlushGaveUp(strName);
         if (m.m_nMatch == REGEX_GAVE_UP) {
@@ -209,7 +237,14 @@ void CGrepSearch::SearchBlock(const std::string& strName, int32_t nSize, bool bL
         std::replace(line.begin() + static_cast<std::ptrdiff_t>(nAt), line.end(), '\0', ' ');
         Log(line);
     }
-    if (!bLast) m_lBlockLine += CountLineEnds(pText + nCounted, static_cast<std::size_t>(nSize - nCounted));
+}
+
+void CGrepSearch::LineSearched() {
+    if (m_clock.Milliseconds() - m_nLastPump < GREP_PUMP_INTERVAL) return;
+    // What was found so far reaches the log before the user may cancel.
+    LogMatches();
+    m_out.Pump();
+    m_nLastPump = m_clock.Milliseconds();
 }
 
 long CGrepSearch::SearchFile(const std::string& strPath) {
@@ -224,6 +259,7 @@ long CGrepSearch::SearchFile(const std::string& strPath) {
     if (!m_pBlock) m_pBlock = std::make_unique<char[]>(GREP_BLOCK_SIZE);
     m_lBlockLine = 1;
     m_lCounted = m_lGaveUp = m_lCount = 0;
+    m_nLastPump = m_clock.Milliseconds(); // BeginFile has just pumped
     char* pBlock = m_pBlock.get();
     std::size_t nHave = 0; // bytes in the block: what the last search left, then what was read
     std::optional<CFileException::Cause> failure; // a read that failed, reported after the lines before it
@@ -262,6 +298,7 @@ long CGrepSearch::SearchFile(const std::string& strPath) {
         std::memmove(pBlock, pBlock + nUse, nHave - nUse);
         nHave -= nUse;
         m_out.Pump();
+        m_nLastPump = m_clock.Milliseconds();
     }
     FlushGaveUp(name);
     if (failure) LogFileError(name, *failure);

@@ -6,6 +6,7 @@
 #include "search/linesearch.h"
 #include "search/regex.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@
 // Bytes read from a file at a time; a line longer than this is searched in its 512-character pieces
 // as they come, so no line needs more memory.
 inline constexpr std::size_t GREP_BLOCK_SIZE = 1 << 20;
+// Milliseconds between two pumps while the lines of one block are searched: a block of lines the pattern
+// takes long over must not leave Cancel unanswered until its end.
+inline constexpr std::uint32_t GREP_PUMP_INTERVAL = 50;
 // Directories below the search directory that the subdirectory walk goes into at most.
 inline constexpr int GREP_DEPTH_LIMIT = 64;
 
@@ -48,8 +52,17 @@ public:
     virtual bool AppendLine(std::string_view line) = 0;
     // Before each file, with its full name; may throw CYieldException to cancel.
     virtual void BeginFile(const std::string& strPath) { (void)strPath; }
-    // After each block read; may throw CYieldException to cancel.
+    // After each block read, and every GREP_PUMP_INTERVAL while a block is searched, with the lines
+    // found so far appended; may throw CYieldException to cancel.
     virtual void Pump() {}
+};
+
+// The time the search pumps by; a test gives a fake one.
+class CGrepClock {
+public:
+    virtual ~CGrepClock() = default;
+    // Milliseconds from any origin; may wrap.
+    virtual std::uint32_t Milliseconds() = 0;
 };
 
 struct CGrepOptions {
@@ -64,10 +77,12 @@ struct CGrepResult {
     bool m_bLogFull = false;   // the log took no more lines: the search stopped there
 };
 
-class CGrepSearch {
+class CGrepSearch : private CLineSearchWatcher {
 public:
-    // The pattern must be compiled. Texts of the log come from the host's string table.
-    CGrepSearch(CHost& host, PatternBuffer& buffer, CGrepOptions options, CGrepOutput& out);
+    // The pattern must be compiled. Texts of the log come from the host's string table. Without a
+    // clock the search goes by the system's steady clock.
+    CGrepSearch(CHost& host, PatternBuffer& buffer, CGrepOptions options, CGrepOutput& out,
+                CGrepClock* pClock = nullptr);
 
     // Searches every file in turn, then writes the total line, unless cancelled or the log is full.
     // A memory failure passes on (std::bad_alloc); what was logged stays.
@@ -82,6 +97,9 @@ public:
 
 private:
     void SearchBlock(const std::string& strName, int32_t nSize, bool bLast);
+    // Logs the block's matches not logged yet.
+    void LogMatches();
+    void LineSearched() override;
     void FlushGaveUp(const std::string& strName);
     void Log(const std::string& line);
     void LogFileError(const std::string& strName, CFileException::Cause cause);
@@ -90,6 +108,7 @@ private:
     PatternBuffer& m_buffer;
     CGrepOptions m_options;
     CGrepOutput& m_out;
+    CGrepClock& m_clock;
     CGrepResult m_result;
     std::unique_ptr<char[]> m_pBlock; // GREP_BLOCK_SIZE bytes, kept from file to file
     std::vector<CLineMatch> m_matches;
@@ -99,4 +118,10 @@ private:
     long m_lCounted = 0;
     long m_lGaveUp = 0;
     long m_lCount = 0;
+    // The block being searched: its name in the log, its matches logged so far and the offset up to
+    // which its line ends are counted.
+    const std::string* m_pName = nullptr;
+    std::size_t m_nLogged = 0;
+    int32_t m_nCounted = 0;
+    std::uint32_t m_nLastPump = 0;
 };

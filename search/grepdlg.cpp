@@ -3,6 +3,7 @@
 #include "search/findtext.h"
 #include "core/messages.h"
 #include "dialogs/dlghelp.h"
+#include "edit/qxchild.h"
 #include "resources/resource.h"
 #include "search/filedlg.h"
 #include "search/grep.h"
@@ -11,10 +12,16 @@
 
 CGrepDialog::CGrepDialog(CWinHost& host) : CDialog(IDD_GREP, host.Frame().m_hWnd), m_host(host) {
     m_strDirectory = host.Files().CurrentDirectory();
+    const CSearchState& state = host.SearchState();
+    m_bMatchCase = state.m_bGrepMatchCase;
+    m_bWholeWord = state.m_bGrepWholeWord;
+    m_bListLines = state.m_bGrepListLines;
+    m_bSubdirectories = state.m_bGrepSubdirectories;
 }
 
 void CGrepDialog::Show(CWinHost& host, CGrepDialog*& pDialog) {
     if (pDialog) {
+        pDialog->TakeSelection();
         ::ShowWindow(pDialog->m_hWnd, SW_SHOWNORMAL);
         ::SetActiveWindow(pDialog->m_hWnd);
         return;
@@ -40,9 +47,19 @@ void CGrepDialog::Step(CGrepDialog*& pDialog, UINT nMsg, WPARAM wParam, LPARAM l
 
 BOOL CGrepDialog::OnInitDialog() {
     Fill();
+    TakeSelection();
     CenterDialog(m_hWnd, m_host.Frame().m_hWnd);
     ::SetFocus(GetItem(IDC_GREP_TEXT));
     return FALSE; // the focus is set
+}
+
+void CGrepDialog::TakeSelection() {
+    CQxChild* pChild = ChildFromHandle(m_host.Frame().GetActiveChildHandle());
+    CSearchState picked; // the program's find text stays as it is
+    if (!pChild || !pChild->SelectionToFindText(picked)) return;
+    ::SetDlgItemTextA(m_hWnd, IDC_GREP_TEXT, picked.m_strFind.c_str());
+    ::SendDlgItemMessageA(m_hWnd, IDC_GREP_TEXT, EM_SETSEL, 0, -1);
+    EnableOK();
 }
 
 void CGrepDialog::Fill() {
@@ -69,6 +86,11 @@ void CGrepDialog::OnOK() {
     m_bWholeWord = ::IsDlgButtonChecked(m_hWnd, IDC_GREP_WHOLE_WORD) == BST_CHECKED;
     m_bListLines = ::IsDlgButtonChecked(m_hWnd, IDC_GREP_LIST_LINES) == BST_CHECKED;
     m_bSubdirectories = ::IsDlgButtonChecked(m_hWnd, IDC_GREP_SUBDIRS) == BST_CHECKED;
+    CSearchState& state = m_host.SearchState();
+    state.m_bGrepMatchCase = m_bMatchCase;
+    state.m_bGrepWholeWord = m_bWholeWord;
+    state.m_bGrepListLines = m_bListLines;
+    state.m_bGrepSubdirectories = m_bSubdirectories;
     // Until one of the texts changes, the same search is not run again.
     ::EnableWindow(GetItem(IDOK), FALSE);
     SendPrivateMessage(m_host.Frame().m_hWnd, UM_GREPSTEP, 0, reinterpret_cast<LPARAM>(this));
@@ -172,7 +194,9 @@ void CGrepDialog::Search() {
                 {
                     CHostWait wait(m_host);
                     CLogOutput out(m_host, *pLog, box);
-                    CGrepSearch search(m_host, buffer, CGrepOptions{m_bListLines, pLog->m_strDirectory}, out);
+                    CTickClock clock;
+                    CGrepSearch search(m_host, buffer, CGrepOptions{m_bListLines, pLog->m_strDirectory}, out,
+                                       &clock);
                     try {
                         result = search.SearchFiles(names);
                     } catch (const std::bad_alloc&) {

@@ -35,6 +35,8 @@ protected:
 
 private:
     explicit CGrepDialog(CWinHost& host);
+    // A selection within one line of the active window becomes the search text, as for Find.
+    void TakeSelection();
     // The files from "GrepFiles", the stored directory and check boxes.
     void Fill();
     void EnableOK();

@@ -45,9 +45,10 @@ inline uint64_t LineEndMask(const unsigned char* p, int& nCount) {
 class CLineSearcher {
 public:
     CLineSearcher(PatternBuffer& buffer, const char* text, int32_t size, int32_t nPieceLimit,
-                  bool bNumberLines, std::vector<CLineMatch>& matches)
+                  bool bNumberLines, std::vector<CLineMatch>& matches, CLineSearchWatcher* pWatcher)
         : m_buffer(buffer), m_pText(text), m_t(reinterpret_cast<const unsigned char*>(text)), m_nSize(size),
-          m_nPieceLimit(std::max(nPieceLimit, 0)), m_bNumberLines(bNumberLines), m_matches(matches) {}
+          m_nPieceLimit(std::max(nPieceLimit, 0)), m_bNumberLines(bNumberLines), m_matches(matches),
+          m_pWatcher(pWatcher) {}
 
     int32_t Run();
 
@@ -63,6 +64,7 @@ private:
     int32_t m_nPieceLimit;
     bool m_bNumberLines;
     std::vector<CLineMatch>& m_matches;
+    CLineSearchWatcher* m_pWatcher;
     int32_t m_nLine = 0;       // lines (pieces) before the next one; counted only when numbering
     int32_t m_nKnownUpTo = -1; // a line no longer than this without the literal answers REGEX_NO_MATCH
     int32_t m_nLongLine = 0;   // from this many bytes on, a line passed over needs a closer look
@@ -82,6 +84,7 @@ void CLineSearcher::SearchLine(int32_t start, int32_t end, bool bTerminated, int
         if (n <= std::max(nKnownUpTo, 0)) continue;
         const int32_t r = SearchPattern(m_buffer, m_pText + at, n, 0, n, nullptr);
         if (r != REGEX_NO_MATCH) m_matches.push_back({at, n, m_bNumberLines ? m_nLine + k : -1, r});
+        if (m_pWatcher) m_pWatcher->LineSearched();
     }
     m_nLine += nPieces;
 }
@@ -182,6 +185,6 @@ int32_t CLineSearcher::Run() {
 } // namespace
 
 int32_t SearchLines(PatternBuffer& buffer, const char* text, int32_t size, int32_t nPieceLimit,
-                    bool bNumberLines, std::vector<CLineMatch>& matches) {
-    return CLineSearcher(buffer, text, size, nPieceLimit, bNumberLines, matches).Run();
+                    bool bNumberLines, std::vector<CLineMatch>& matches, CLineSearchWatcher* pWatcher) {
+    return CLineSearcher(buffer, text, size, nPieceLimit, bNumberLines, matches, pWatcher).Run();
 }

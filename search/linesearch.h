@@ -20,6 +20,16 @@ struct CLineMatch {
     friend bool operator==(const CLineMatch&, const CLineMatch&) = default;
 };
 
+// Told after each line the pattern was tried on, so that a caller can let the program breathe while a block
+// of slow lines is searched. It may throw to end the search; matches keeps what was found before.
+class CLineSearchWatcher {
+public:
+    virtual void LineSearched() = 0;
+
+protected:
+    ~CLineSearchWatcher() = default;
+};
+
 // Gives matches exactly what calling SearchPattern(buffer, line, n, 0, n, nullptr) on each line would: the
 // lines of text, in order, whose answer is a match or REGEX_GAVE_UP (which the multi-file search reads as
 // no match and does not count). A line is what reading the file in text mode gives: its LF, or CR LF, is
@@ -27,6 +37,8 @@ struct CLineMatch {
 // each a line of its own, and a line of a multiple of nPieceLimit leaves an empty piece behind. Empty lines
 // are not searched. text holds whole lines; only the last one, at the end of the file, may lack its LF.
 // Answers the lines in the block, pieces counted, when bNumberLines is set, else -1 (and m_nLine is -1);
-// numbering costs a pass over the whole block. Throws std::bad_alloc when matches cannot grow.
+// numbering costs a pass over the whole block. Throws std::bad_alloc when matches cannot grow. pWatcher, when
+// given, hears of every line searched, after its match (if any) is in matches.
 int32_t SearchLines(PatternBuffer& buffer, const char* text, int32_t size, int32_t nPieceLimit,
-                    bool bNumberLines, std::vector<CLineMatch>& matches);
+                    bool bNumberLines, std::vector<CLineMatch>& matches,
+                    CLineSearchWatcher* pWatcher = nullptr);

@@ -9,6 +9,13 @@
 
 #include <string>
 
+// The system's tick count, which costs next to nothing to read: Global Search reads it after
+// every line it tries the pattern on.
+class CTickClock : public CGrepClock {
+public:
+    std::uint32_t Milliseconds() override { return ::GetTickCount(); }
+};
+
 class CLogOutput : public CGrepOutput {
 public:
     CLogOutput(CWinHost& host, CQxLog& log, CProgressBox& box);

@@ -97,7 +97,12 @@ bool CQxLog::GotoSource() {
 }
 
 bool CQxLog::OnCmdMsg(UINT nID, CCmdUI* pUI) {
-    if (nID == ID_SEARCH_GOTO_LINE && !m_bNavigable) return CQxFileEdit::OnCmdMsg(nID, pUI);
+    if (nID == ID_SEARCH_GOTO_LINE && !m_bNavigable) {
+        // A listing's lines lead nowhere, and Goto Line is the way to a line's source here: greyed, so
+        // Ctrl+G does nothing either.
+        if (pUI) pUI->Enable(false);
+        return true;
+    }
     using E = CCommandEntry<CQxLog>;
     // The commands that would change the text run even when greyed, to say no with an alert.
     static const E commands[] = {
@@ -109,6 +114,13 @@ bool CQxLog::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_HELP_AT_CARET, ID_HELP_AT_CARET, &CQxLog::OnHelp, nullptr},
     };
     return DispatchCommand(this, commands, nID, pUI) || CQxFileEdit::OnCmdMsg(nID, pUI);
+}
+
+bool CQxLog::OnReadOnlyEnter() {
+    if (!m_bNavigable) return false;
+    // Posted, as for a double-click: the file opens once the key is done with.
+    PostMessage(LM_GOTOSOURCE);
+    return true;
 }
 
 void CQxLog::OnGotoSource(UINT) {

@@ -31,6 +31,7 @@ public:
     bool GotoSource();
 
     bool SaveModified(UINT) override { return true; } // a log is never saved unasked
+    bool OnReadOnlyEnter() override;
     bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
 
     const bool m_bNavigable; // its lines may name source positions

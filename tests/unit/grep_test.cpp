@@ -118,6 +118,7 @@ public:
     Lines m_lines;
     int m_nCancelAtFile = -1;
     std::size_t m_nRoom = static_cast<std::size_t>(-1);
+    int m_nCancelAtPump = -1;
     int m_nFiles = 0;
     int m_nPumps = 0;
     bool AppendLine(std::string_view line) override {
@@ -128,7 +129,17 @@ public:
     void BeginFile(const std::string&) override {
         if (m_nFiles++ == m_nCancelAtFile) throw CYieldException();
     }
-    void Pump() override { ++m_nPumps; }
+    void Pump() override {
+        if (m_nPumps++ == m_nCancelAtPump) throw CYieldException();
+    }
+};
+
+// Time that moves on by a fixed step at each reading, as if every line took that long.
+class CStepClock : public CGrepClock {
+public:
+    std::uint32_t m_nNow = 0;
+    std::uint32_t m_nStep = 0;
+    std::uint32_t Milliseconds() override { return m_nNow += m_nStep; }
 };
 
 class GrepTest : public ::testing::Test {
@@ -136,6 +147,7 @@ protected:
     CTreeHost m_host;
     CFakeTree& m_tree = m_host.m_tree;
     CLog m_log;
+    CStepClock m_clock;
     PatternBuffer m_buffer{40};
 
     void SetUp() override {
@@ -144,7 +156,7 @@ protected:
     }
     CGrepResult Search(const std::string& pattern, const std::vector<std::string>& files, bool bList = true) {
         EXPECT_EQ(CompileGrepPattern(pattern, true, false, m_buffer), REGEX_OK);
-        CGrepSearch search(m_host, m_buffer, CGrepOptions{bList, "c:\\work"}, m_log);
+        CGrepSearch search(m_host, m_buffer, CGrepOptions{bList, "c:\\work"}, m_log, &m_clock);
         return search.SearchFiles(files);
     }
 };
@@ -342,6 +354,45 @@ TEST_F(GrepTest, CancelKeepsWhatWasLoggedAndWritesNoTotal) {
     CGrepResult r = Search("hit", {"c:\\work\\a.c", "c:\\work\\b.c"});
     EXPECT_TRUE(r.m_bCancelled);
     EXPECT_EQ(m_log.m_lines, Lines{"a.c(1): hit"});
+}
+
+TEST_F(GrepTest, SlowLinesArePumpedBetweenAndCancelKeepsWhatWasFoundBeforeThem) {
+    // All in one block: the pump at its end comes too late when each line takes long.
+    const std::string gaveUp = "x" + std::string(300, 'a') + "\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::uint32_t nStep; // milliseconds each line takes
+        Lines log;           // when the first pump cancels
+    } cases[] = {
+        {"fast lines: the first pump is the block's", "x y\nx y\nx y\n", 0,
+         {"a.c(1): x y", "a.c(2): x y", "a.c(3): x y"}},
+        {"slow lines: a pump after the first, which is logged", "x y\nx y\nx y\n", 1000, {"a.c(1): x y"}},
+        {"lines the pattern gives up on", gaveUp + gaveUp + gaveUp + "x y\n", 1000, {}},
+        {"lines that take half the interval: a pump after every second one", gaveUp + "x y\nx y\n" + gaveUp,
+         GREP_PUMP_INTERVAL / 2, {"a.c(1): gave up", "a.c(2): x y"}},
+    };
+    m_buffer.m_nStepBudget = 200; // gaveUp costs more steps than that
+    m_buffer.m_nMemo = REGEX_MEMO_OFF;
+    for (const Case& c : cases) {
+        m_tree.AddFile("c:\\work\\a.c", c.text);
+        m_log = CLog();
+        m_log.m_nCancelAtPump = 0;
+        m_clock.m_nStep = c.nStep;
+        CGrepResult r = Search("x.*y", {"c:\\work\\a.c"});
+        EXPECT_TRUE(r.m_bCancelled) << c.what;
+        EXPECT_EQ(m_log.m_lines, c.log) << c.what;
+        EXPECT_EQ(m_tree.m_nOpen, 0) << c.what;
+    }
+    // Without a cancel, slow lines are each followed by a pump, and the result is what it always is.
+    m_tree.AddFile("c:\\work\\a.c", gaveUp + "x y\n" + gaveUp + "x y\n");
+    m_log = CLog();
+    m_clock.m_nStep = 1000;
+    CGrepResult r = Search("x.*y", {"c:\\work\\a.c"});
+    EXPECT_EQ(m_log.m_lines, (Lines{"a.c(1): gave up", "a.c(2): x y", "a.c(3): gave up", "a.c(4): x y", "",
+                                    "Total found = 2"}));
+    EXPECT_GE(m_log.m_nPumps, 5);
+    EXPECT_EQ(r.m_lProblems, 2);
 }
 
 TEST_F(GrepTest, AFullLogStopsTheSearch) {

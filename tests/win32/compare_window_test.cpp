@@ -1,7 +1,8 @@
 // File compare and Extract Strings in the program's own windows, from the Tools commands through
 // their dialogs: the refusals of the Compare Files dialog, the save question first, the listing in
 // its log, Compare with Saved greyed for untitled windows and saving nothing, Cancel keeping the
-// partial listing, and string lines that name their file and offset.
+// partial listing, string lines that name their file and offset, and which of the two logs leads to
+// sources.
 #include "core/fileref.h"
 #include "search/compare.h"
 #include "search/qxlog.h"
@@ -90,6 +91,20 @@ struct CRemoveFiles {
             ::DeleteFileA(path.c_str());
     }
 };
+
+// The listing of cmp_old.c against cmp_new.c below: the first two lines agree, but step is only
+// regained after three agreeing lines, so they belong to the changed block.
+const char COMPARE_LISTING[] = "1,4c1,5\r\n"
+                               "< int main()\r\n< {\r\n<     int x = 1;\r\n<     return x;\r\n"
+                               "---\r\n"
+                               "> int main()\r\n> {\r\n>     int x = 2;\r\n>     int y = x;\r\n>     return y;\r\n";
+// The strings of cmp_prog.exe below: runs of four printable characters or more; a tab is none.
+const char STRINGS_LISTING[] = "cmp_prog.exe(0x0020): This program cannot be run in DOS mode.\r\n"
+                               "cmp_prog.exe(0x0072): KERNEL32.dll\r\n"
+                               "cmp_prog.exe(0x007f): GetProcAddress\r\n"
+                               "cmp_prog.exe(0x009a): Orbeld strings demo\r\n"
+                               "cmp_prog.exe(0x00b0): Tabbed\r\n"
+                               "cmp_prog.exe(0x00b7): text\r\n";
 
 class CompareWindowTest : public AppTest {
 protected:
@@ -256,12 +271,12 @@ TEST_F(CompareWindowTest, ExtractStringsListsLinesThatNameFileAndOffset) {
     EXPECT_EQ(pHex->View().m_anchor.m_nChar, 9);
 }
 
-// Run by hand under Xvfb for a picture of both logs: once they are shown it writes the file named by
-// ORBELD_SHOT_READY and waits until the file named by ORBELD_SHOT_DONE exists (the screenshot is taken
-// meanwhile).
-TEST_F(CompareWindowTest, DISABLED_BothLogsForAScreenshot) {
-    const char* pszDone = std::getenv("ORBELD_SHOT_DONE");
-    if (!pszDone) GTEST_SKIP() << "ORBELD_SHOT_DONE is not set";
+// A listing and a strings log side by side: each holds what its tool found, only the strings log
+// leads to sources, and Goto Line is greyed in the listing (it would otherwise fall through to the
+// edit window's Goto dialog). With ORBELD_SHOT_DONE set, it also waits for a screenshot of both:
+// it writes the file named by ORBELD_SHOT_READY once they are shown and goes on when the file named
+// by ORBELD_SHOT_DONE exists.
+TEST_F(CompareWindowTest, BothLogsHoldTheirListingsAndOnlyTheStringsLogLeadsToSources) {
     std::string a = MakeFile(
         "cmp_old.c", "int main()\n{\n    int x = 1;\n    return x;\n}\n/* end */\n/* of */\n/* file */\n");
     std::string b = MakeFile(
@@ -277,15 +292,47 @@ TEST_F(CompareWindowTest, DISABLED_BothLogsForAScreenshot) {
         CDialogFiller filler("Compare Files", {{{IDC_COMPARE_FIRST, a}, {IDC_COMPARE_SECOND, b}}});
         Frame().RouteCommand(ID_TOOLS_COMPARE);
     }
+    CQxLog* pCompare = ActiveLog();
+    ASSERT_NE(pCompare, nullptr);
+    EXPECT_EQ(pCompare->m_edit.GetText(), COMPARE_LISTING);
     {
         CDialogFiller filler("Extract Strings", {{{IDC_EXTRACT_FILES, "cmp_prog.exe"}}});
         Frame().RouteCommand(ID_TOOLS_EXTRACT);
     }
+    CQxLog* pStrings = ActiveLog();
+    ASSERT_NE(pStrings, nullptr);
+    ASSERT_NE(pStrings, pCompare);
+    EXPECT_EQ(pStrings->m_edit.GetText(), STRINGS_LISTING);
     Frame().RouteCommand(ID_WINDOW_TILE_DOWN);
     ::ShowWindow(Frame().m_hWnd, SW_MAXIMIZE);
     Pump();
-    if (const char* pszReady = std::getenv("ORBELD_SHOT_READY")) std::ofstream(pszReady) << "ready\n";
-    WaitFor([&] { return ::GetFileAttributesA(pszDone) != INVALID_FILE_ATTRIBUTES; }, 120000);
+    if (const char* pszDone = std::getenv("ORBELD_SHOT_DONE")) {
+        if (const char* pszReady = std::getenv("ORBELD_SHOT_READY")) std::ofstream(pszReady) << "ready\n";
+        WaitFor([&] { return ::GetFileAttributesA(pszDone) != INVALID_FILE_ATTRIBUTES; }, 120000);
+    }
+
+    // In the strings log Goto Line is offered; in the listing it is greyed, and no dialog comes even
+    // when the command is sent, nor does Enter lead anywhere: it moves to the next line.
+    EXPECT_TRUE(Enabled(ID_SEARCH_GOTO_LINE));
+    pCompare->MDIActivate();
+    Pump();
+    EXPECT_FALSE(Enabled(ID_SEARCH_GOTO_LINE));
+    const int nWindows = Documents();
+    {
+        CDialogAnswerer any(IDCANCEL);
+        EXPECT_FALSE(Frame().RouteCommand(ID_SEARCH_GOTO_LINE));
+        EXPECT_TRUE(pCompare->OnCmdMsg(ID_SEARCH_GOTO_LINE, nullptr));
+        Pump();
+        EXPECT_TRUE(any.Texts().empty());
+    }
+    pCompare->m_edit.GotoLineCol(1, 0);
+    ::SendMessageA(pCompare->m_edit.m_hWnd, WM_CHAR, '\r', 1);
+    Pump();
+    long lLine, nCol;
+    pCompare->m_edit.GetCaretLineCol(lLine, nCol);
+    EXPECT_EQ(lLine, 2);
+    EXPECT_EQ(Documents(), nWindows);
+    EXPECT_EQ(pCompare->m_edit.GetText(), COMPARE_LISTING);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Global Search in the program's own windows: the dialog runs a search over a small tree, the
-// results log fills and leads back to the lines it names, Cancel keeps what was found, and the log
-// takes text only the ways it should.
+// results log fills and leads back to the lines it names (double-click, right-click, Enter), Cancel
+// keeps what was found, the log takes text only the ways it should, and the dialog keeps its check
+// boxes and picks up a selection.
 #include "core/messages.h"
 #include "edit/framedocs.h"
+#include "search/findtext.h"
 #include "search/qxlog.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
@@ -46,10 +48,30 @@ bool PumpUntil(const std::function<bool()>& done) {
     return true;
 }
 
+// Presses Enter in a window, as the keyboard would.
+void PressEnter(HWND hWnd) {
+    ::SendMessageA(hWnd, WM_KEYDOWN, VK_RETURN, 1);
+    ::SendMessageA(hWnd, WM_CHAR, '\r', 1);
+    ::SendMessageA(hWnd, WM_KEYUP, VK_RETURN, 0xC0000001);
+}
+
+std::string ItemText(HWND hDlg, int nId) {
+    char buf[256] = {};
+    ::GetDlgItemTextA(hDlg, nId, buf, sizeof buf);
+    return buf;
+}
+
 class GrepWindowTest : public AppTest {
 protected:
     CTempDir m_tree;
     HWND m_hDialog = nullptr;
+    // The program's search state outlives the dialog, and so outlives a test.
+    CSearchState& m_state = Frame().SearchState();
+    CRestore<std::string> m_savedFind{m_state.m_strFind};
+    CRestore<bool> m_savedMatchCase{m_state.m_bGrepMatchCase};
+    CRestore<bool> m_savedWholeWord{m_state.m_bGrepWholeWord};
+    CRestore<bool> m_savedListLines{m_state.m_bGrepListLines};
+    CRestore<bool> m_savedSubdirectories{m_state.m_bGrepSubdirectories};
 
     void TearDown() override {
         if (m_hDialog && ::IsWindow(m_hDialog)) ::SendMessageA(m_hDialog, WM_CLOSE, 0, 0);
@@ -108,6 +130,17 @@ TEST_F(GrepWindowTest, ASearchFillsALogWhoseLinesLeadBackToTheirSource) {
     CQxChild* pSource = FindFileWindow(Frame(), b);
     ASSERT_TRUE(PumpUntil([&] { return CaretLine(pSource) == 2; })) << CaretLine(pSource);
     EXPECT_EQ(Frame().GetActiveChildHandle(), pSource->m_hWnd);
+
+    // Enter on a line goes there as well, and leaves the log as it was.
+    pLog->MDIActivate();
+    Pump();
+    pLog->m_edit.SetSel(3, 3);
+    PressEnter(pLog->m_edit.m_hWnd);
+    std::string a = TheApp().m_winSystem.LowerCase(m_tree.Path("a.c"));
+    ASSERT_TRUE(PumpUntil([&] { return FindFileWindow(Frame(), a) != nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return CaretLine(FindFileWindow(Frame(), a)) == 1; }));
+    EXPECT_EQ(pLog->m_edit.GetText(),
+              "a.c(2): find me\r\nsub\\b.c(3): find me too\r\n\r\nTotal found = 2\r\n");
 
     // Nothing found: said, and no log is left behind.
     int nWindows = Documents();
@@ -169,17 +202,26 @@ TEST_F(GrepWindowTest, TheLogTakesTextOnlyAsDesigned) {
     const std::string expected = "no reference here\r\n" + file + "(3): " + longText + "\r\n";
     EXPECT_EQ(pLog->m_edit.GetText(), expected);
 
-    // Changes are refused.
+    // Changes are refused, each with an alert (a selection there to cut), and so is typing.
     pLog->MDIActivate();
     Pump();
-    for (UINT nId : {ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_SHIFT_RIGHT})
-        Frame().RouteCommand(nId);
+    pLog->m_edit.SetSel(0, 2);
+    for (UINT nId : {ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_SHIFT_LEFT, ID_EDIT_SHIFT_RIGHT}) {
+        const unsigned nAlerts = Frame().m_nAlertCount;
+        EXPECT_TRUE(Frame().RouteCommand(nId)) << nId;
+        EXPECT_EQ(Frame().m_nAlertCount, nAlerts + 1) << nId;
+    }
+    unsigned nAlerts = Frame().m_nAlertCount;
+    ::SendMessageA(pLog->m_edit.m_hWnd, WM_CHAR, 'z', 1);
+    EXPECT_EQ(Frame().m_nAlertCount, nAlerts + 1);
     EXPECT_EQ(pLog->m_edit.GetText(), expected);
 
     // Goto Line on a line that names no place only beeps; a right-click on one that does goes there.
     pLog->m_edit.SetSel(0, 0);
+    nAlerts = Frame().m_nAlertCount;
     Frame().RouteCommand(ID_SEARCH_GOTO_LINE);
     Pump();
+    EXPECT_EQ(Frame().m_nAlertCount, nAlerts + 1);
     EXPECT_EQ(FindFileWindow(Frame(), file), nullptr);
     LPARAM pt = ::SendMessageA(pLog->m_edit.m_hWnd, EM_POSFROMCHAR,
                                static_cast<WPARAM>(pLog->m_edit.LineIndex(1) + 2), 0);
@@ -189,6 +231,51 @@ TEST_F(GrepWindowTest, TheLogTakesTextOnlyAsDesigned) {
 
     // Never asks to be saved.
     EXPECT_EQ(::SendMessageA(hLog, WM_QUERYENDSESSION, 0, 0), TRUE);
+}
+
+TEST_F(GrepWindowTest, TheDialogKeepsItsCheckBoxesAndTakesTheSelectedText) {
+    Write("a.c", "alpha beta\r\n");
+    CCurrentDirectory cwd(m_tree.Path(""));
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), m_tree.Path("a.c"), false, false));
+    ASSERT_NE(pWnd, nullptr);
+    Pump();
+    // A selection within one line is the search text, as it is the find text for Find; the program's
+    // find text is not touched. The open dialog takes a new selection too.
+    m_state.m_strFind = "before";
+    pWnd->m_edit.SetSel(6, 10);
+    Frame().RouteCommand(ID_SEARCH_GLOBAL);
+    m_hDialog = ::FindWindowA("#32770", "Global Search");
+    ASSERT_NE(m_hDialog, nullptr);
+    EXPECT_EQ(ItemText(m_hDialog, IDC_GREP_TEXT), "beta");
+    pWnd->m_edit.SetSel(0, 5);
+    Frame().RouteCommand(ID_SEARCH_GLOBAL);
+    EXPECT_EQ(ItemText(m_hDialog, IDC_GREP_TEXT), "alpha");
+    EXPECT_EQ(m_state.m_strFind, "before");
+
+    // The check boxes of a search, every one turned from its first state, come back with the dialog.
+    const int boxes[] = {IDC_GREP_MATCH_CASE, IDC_GREP_WHOLE_WORD, IDC_GREP_LIST_LINES, IDC_GREP_SUBDIRS};
+    std::vector<UINT> used;
+    for (int nId : boxes) {
+        used.push_back(::IsDlgButtonChecked(m_hDialog, nId) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+        ::CheckDlgButton(m_hDialog, nId, used.back());
+    }
+    ::SetDlgItemTextA(m_hDialog, IDC_GREP_TEXT, "alpha");
+    ::SetDlgItemTextA(m_hDialog, IDC_GREP_FILES, "*.c");
+    ::SetDlgItemTextA(m_hDialog, IDC_GREP_DIR, m_tree.Path("").c_str());
+    ::SendMessageA(m_hDialog, WM_COMMAND, IDOK, 0);
+    CQxLog* pLog = ActiveLog();
+    ASSERT_NE(pLog, nullptr);
+    EXPECT_EQ(pLog->GetTitle(), "GREP alpha");
+    ::SendMessageA(m_hDialog, WM_CLOSE, 0, 0);
+    ASSERT_FALSE(::IsWindow(m_hDialog));
+
+    pLog->m_edit.SetSel(0, 0); // nothing to take from the log
+    Frame().RouteCommand(ID_SEARCH_GLOBAL);
+    m_hDialog = ::FindWindowA("#32770", "Global Search");
+    ASSERT_NE(m_hDialog, nullptr);
+    for (std::size_t i = 0; i < used.size(); ++i)
+        EXPECT_EQ(::IsDlgButtonChecked(m_hDialog, boxes[i]), used[i]) << boxes[i];
+    EXPECT_EQ(ItemText(m_hDialog, IDC_GREP_TEXT), "");
 }
 
 } // namespace

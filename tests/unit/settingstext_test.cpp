@@ -20,8 +20,9 @@ TEST(MarginText, ShownInEitherUnit) {
         {254, true, '.', "1.00"},  {381, true, '.', "1.50"},  {127, true, ',', "0,50"},
         {253, true, '.', "1.00"}, // rounds up into the next whole inch, not to "0.100"
         {32767, false, '.', "327.67"},
-        // Hand-edited values far past the stored range still show their value where long is 32 bits.
-        {30000000, true, '.', "118110.24"}, {2147483647, true, '.', "8454660.03"},
+        // Hand-edited values far past the stored range show the limit the dialog accepts, in inches
+        // too, with no overflow where long is 32 bits.
+        {30000000, true, '.', "129.00"}, {2147483647, true, '.', "129.00"}, {32767, true, '.', "129.00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatMargin(c.nValue, c.bInches, c.chSep), c.pszText) << c.nValue;

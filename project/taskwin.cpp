@@ -3,9 +3,8 @@
 #include "core/messages.h"
 #include "project/profile.h"
 
-#include <cstring>
-
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 std::string CWinTaskSystem::NewTempFile() {

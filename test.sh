@@ -4,7 +4,8 @@
 set -euo pipefail
 ORBELD_ROOT="$(cd "$(dirname "$0")" && pwd)"
 source "$ORBELD_ROOT/cmake/setup.sh"
-orbeld_install_packages
+orbeld_install_packages $ORBELD_PACKAGES $ORBELD_TEST_PACKAGES
+export ORBELD_REQUIRE_CHROMIUM=1 # here the help pages are checked in the browser, not skipped
 
 echo "== native build and unit tests"
 cmake -S "$ORBELD_ROOT" -B "$ORBELD_ROOT/build-native" -DCMAKE_BUILD_TYPE=Release >/dev/null

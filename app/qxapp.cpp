@@ -11,6 +11,7 @@
 #include <commctrl.h>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <shellapi.h>
 
 CQxApp& App() { return *static_cast<CQxApp*>(CWinApp::GetApp()); }
@@ -80,6 +81,14 @@ bool CQxApp::InitInstance() {
     s.m_bNoSession = m_cmdLine.m_bNoSession;
     // Under Wine the host's compiler and make can build too: their environment is offered.
     s.m_bHostTools = CWinTaskSystem::HostShellAvailable();
+    if (s.m_bHostTools)
+        // The host compiler's include directories, asked once for each compiler the profile names.
+        s.m_hostIncludePath = [&s, asked = std::map<std::string, std::string>()]() mutable {
+            std::string compiler = s.GetEnvSetting(IDS_ENV_COMPILER);
+            auto it = asked.find(compiler);
+            if (it == asked.end()) it = asked.emplace(compiler, CWinTaskSystem::HostIncludePath(compiler)).first;
+            return it->second;
+        };
     s.LoadSettings(!m_cmdLine.m_bNoSession);
     if (m_cmdLine.m_bNoProject) s.m_lFlags |= FLAG_NO_PROJECT;
     if (m_cmdLine.ArrangeSetting() >= 0) s.m_nArrange = m_cmdLine.ArrangeSetting();

@@ -108,6 +108,13 @@ protected:
     void PostNcDestroy() override;
 
 private:
+    // Help pages (framehost.cpp): a page no program shows is offered as text. A viewer that ends
+    // with a failure soon after it started showed nothing either: it is watched for a while.
+    void OfferHelpAsText(const std::string& strPage);
+    static void CALLBACK OnHelpViewerTimer(HWND hWnd, UINT, UINT_PTR, DWORD);
+    CKernelHandle m_helpViewer;
+    std::string m_strHelpViewerPage;
+    DWORD m_dwHelpViewerStart = 0;
     // Menus
     void SetMenuBar(int nMenu);
     void OnInitMenuPopup(HMENU hPopup, int nIndex, bool bSystem);

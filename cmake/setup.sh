@@ -2,10 +2,13 @@
 
 ORBELD_PACKAGES="cmake make g++ libgtest-dev googletest g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth
                  imagemagick cups printer-driver-cups-pdf poppler-utils"
+# Only the tests need these: the browser that checks the help pages.
+ORBELD_TEST_PACKAGES="chromium"
 
+# Installs what is missing of the packages named, by default ORBELD_PACKAGES.
 orbeld_install_packages() {
     local missing=()
-    for p in $ORBELD_PACKAGES; do
+    for p in ${@:-$ORBELD_PACKAGES}; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0

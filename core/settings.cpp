@@ -312,6 +312,8 @@ std::string CQxSettings::GetEnvSetting(unsigned nKeyId) const {
     std::string value;
     // Present, even empty, the entry wins; absent, the environment's built-in default.
     if (m_pIniFile && m_pIniFile->GetString(m_nEnvironment, m_sys.ResString(nKeyId), value)) return value;
+    if (m_nEnvironment == SECTION_HOST_ENVIRONMENT && nKeyId == IDS_ENV_INCLUDE && m_hostIncludePath)
+        return m_hostIncludePath();
     return EnvDefault([this](unsigned nId) { return m_sys.ResString(nId); }, nKeyId, m_nEnvironment);
 }
 

@@ -7,6 +7,7 @@
 #include "project/tools.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +107,9 @@ public:
 
     int m_nEnvironment = SECTION_FIRST_ENVIRONMENT;
     bool m_bHostTools = false; // the host's tool chain can be run: set before loading
+    // The host compiler's include directories as names this program can open, ";"-separated: the
+    // host profile's built-in "Include". Asked when first wanted; set with m_bHostTools.
+    std::function<std::string()> m_hostIncludePath;
     std::vector<std::string> m_envNames; // section m_nEnvironment is entry m_nEnvironment - 5
 
     bool m_bToolsChanged = true;

@@ -35,6 +35,25 @@ void HelpOnCaretWord(CWinHost& host, int nSource, std::string_view line, std::in
     }
 }
 
+namespace {
+
+// Whether a help file is where the help program looks: as named, along the search path of
+// programs (the program's and the current directory, the system's, PATH), or in the system's
+// help directory.
+bool HelpFileExists(const std::string& strName) {
+    char found[MAX_PATH];
+    LPSTR pFile = nullptr;
+    if (strName.empty()) return false;
+    if (::SearchPathA(nullptr, strName.c_str(), nullptr, MAX_PATH, found, &pFile) != 0) return true;
+    char windows[MAX_PATH];
+    UINT n = ::GetWindowsDirectoryA(windows, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return false;
+    std::string inHelp = std::string(windows) + "\\help\\" + strName;
+    return ::GetFileAttributesA(inHelp.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+} // namespace
+
 void HelpOnWord(CWinHost& host, int nSource, const std::string& strWord) {
     nSource = ChooseHelpSource(nSource, strWord);
     std::string value =
@@ -42,8 +61,11 @@ void HelpOnWord(CWinHost& host, int nSource, const std::string& strWord) {
     CHelpRequest req = HelpRequestFor(value, strWord);
     HWND hFrame = host.Frame().m_hWnd;
     if (req.bHelpFile) {
-        ::WinHelpA(hFrame, req.strTarget.c_str(), HELP_PARTIALKEY,
-                   reinterpret_cast<ULONG_PTR>(strWord.c_str()));
+        // A help file found nowhere the help program looks, or a help program that does not take
+        // it, shows nothing: that is said, naming the file.
+        if (!HelpFileExists(req.strTarget) ||
+            !::WinHelpA(hFrame, req.strTarget.c_str(), HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>(strWord.c_str())))
+            host.Ask(MB_OK | MB_ICONEXCLAMATION, IDS_HELP_FILE_NO_VIEWER, req.strTarget.c_str());
         return;
     }
     auto nResult = reinterpret_cast<INT_PTR>(

@@ -3,6 +3,8 @@
 #include "project/quoting.h"
 #include "resources/resource.h"
 
+#include <cctype>
+
 namespace {
 
 const char CRLF[] = "\r\n";
@@ -12,7 +14,17 @@ std::string WithBackslash(std::string s) {
     return s;
 }
 
+bool IsBlank(const std::string& s) {
+    return s.find_first_not_of(" \t") == std::string::npos;
+}
+
 } // namespace
+
+unsigned CompileToolKey(const std::string& strFile) {
+    std::size_t dot = strFile.rfind('.');
+    return dot != std::string::npos && strFile.compare(dot, std::string::npos, ".rc") == 0 ? IDS_ENV_RC
+                                                                                          : IDS_ENV_COMPILER;
+}
 
 CommandError MakeCompileCommand(const CStringLookup& env, bool bDebug, const std::string& strFile,
                                 const std::function<std::string()>& newResponseFile,
@@ -21,11 +33,12 @@ CommandError MakeCompileCommand(const CStringLookup& env, bool bDebug, const std
     std::size_t slash = strFile.rfind('\\');
     if (dot == std::string::npos || dot + 1 == strFile.size() || (slash != std::string::npos && dot < slash))
         return CommandError::noExtension;
-    bool bRc = strFile.compare(dot, std::string::npos, ".rc") == 0;
-    unsigned nTool = bRc ? IDS_ENV_RC : IDS_ENV_COMPILER;
+    unsigned nTool = CompileToolKey(strFile);
+    std::string tool = env(nTool);
+    // Without a tool the command processor would start the file itself.
+    if (IsBlank(tool)) return CommandError::noTool;
     // The four keys of each tool follow one another: tool, arguments, release, debug.
     std::string options = env(nTool + 1) + " " + env(bDebug ? nTool + 3 : nTool + 2);
-    std::string tool = env(nTool);
     // The limit counts the name as typed; its quotes are the command processor's business.
     bool bResponse = options.size() + strFile.size() + tool.size() + 2 > COMMAND_LINE_LIMIT;
     std::string quoted;
@@ -74,10 +87,7 @@ CommandError MakeBatchLine(const std::string& strCommandLine, const std::string&
 
 std::string MakeHostCompileCommand(const CStringLookup& env, bool bDebug, const std::string& strFile,
                                    const std::string& strProjectDir, const std::string& strUnixFile) {
-    std::size_t dot = strFile.rfind('.');
-    unsigned nTool = dot != std::string::npos && strFile.compare(dot, std::string::npos, ".rc") == 0
-                         ? IDS_ENV_RC
-                         : IDS_ENV_COMPILER;
+    unsigned nTool = CompileToolKey(strFile);
     std::string name = strUnixFile.empty() ? strFile : strUnixFile;
     std::string dir = strProjectDir.empty() ? std::string() : WithBackslash(strProjectDir);
     if (!dir.empty() && strFile.size() > dir.size() && strFile.compare(0, dir.size(), dir) == 0) {
@@ -85,6 +95,11 @@ std::string MakeHostCompileCommand(const CStringLookup& env, bool bDebug, const 
         for (char& c : name)
             if (c == '\\') c = '/';
     }
+    // A relative name that a tool could read as something else ("-fplugin=x.so" an option,
+    // "@x" a file of options) is given as "./" and the name; others stay as the tools print them.
+    if (!name.empty() && name[0] != '/' && !std::isalnum(static_cast<unsigned char>(name[0])) && name[0] != '_' &&
+        name[0] != '.')
+        name = "./" + name;
     return env(nTool) + " " + env(nTool + 1) + " " + env(bDebug ? nTool + 3 : nTool + 2) + " " + ShellQuote(name);
 }
 
@@ -102,7 +117,6 @@ unsigned StartErrorId(unsigned long nError) {
     switch (nError) {
     case 2:
         return IDS_CANNOT_OPEN;
-    case 3:
     case 11:
         return IDS_INVALID_EXE;
     default:
@@ -125,6 +139,11 @@ void CProjectTask::ReportQuote(const std::string& strName) {
     m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, IDS_QUOTE_IN_NAME, strName.c_str());
 }
 
+void CProjectTask::ReportNoTool(const std::string& strFile) {
+    m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, IDS_NO_COMPILE_TOOL, strFile.c_str(),
+               m_host.ResString(CompileToolKey(strFile)).c_str());
+}
+
 void CProjectTask::ReportStartError(unsigned long nError) {
     const char* pszName = m_bHostShell ? HOST_SCRIPT_NAME : BATCH_FILE_NAME;
     unsigned nId = StartErrorId(nError);
@@ -140,6 +159,10 @@ bool CProjectTask::Compile(const CStringLookup& env, bool bDebug, const std::str
         std::size_t dot = strFile.rfind('.'), slash = strFile.rfind('\\');
         if (dot == std::string::npos || dot + 1 == strFile.size() || (slash != std::string::npos && dot < slash)) {
             m_host.Alert(ASK_ICONHAND);
+            return false;
+        }
+        if (IsBlank(env(CompileToolKey(strFile)))) {
+            ReportNoTool(strFile);
             return false;
         }
         return RunProjectBatch(
@@ -159,6 +182,10 @@ bool CProjectTask::Compile(const CStringLookup& env, bool bDebug, const std::str
     }
     if (err == CommandError::noExtension) {
         m_host.Alert(ASK_ICONHAND);
+        return false;
+    }
+    if (err == CommandError::noTool) {
+        ReportNoTool(strFile);
         return false;
     }
     if (err == CommandError::quoteInName) {

@@ -49,11 +49,15 @@ inline constexpr const char HOST_SCRIPT_NAME[] = "orbeldpj.sh";
 // A command line longer than this moves Compile's options and file name into a response file.
 inline constexpr std::size_t COMMAND_LINE_LIMIT = 80;
 
-enum class CommandError { none, noExtension, quoteInName };
+enum class CommandError { none, noExtension, quoteInName, noTool };
 
-// Compile of a file: the resource compiler's keys for ".rc", the compiler's otherwise. With a
-// response file (named by newResponseFile when the line would pass the limit) strResponse gets its
-// text. File names are quoted for the batch file.
+// The profile key of the tool that compiles a file: the resource compiler's for ".rc", else the
+// compiler's; the tool's arguments, release and debug keys follow it.
+unsigned CompileToolKey(const std::string& strFile);
+
+// Compile of a file: the resource compiler's keys for ".rc", the compiler's otherwise; noTool when
+// the profile names no tool. With a response file (named by newResponseFile when the line would
+// pass the limit) strResponse gets its text. File names are quoted for the batch file.
 CommandError MakeCompileCommand(const CStringLookup& env, bool bDebug, const std::string& strFile,
                                 const std::function<std::string()>& newResponseFile,
                                 std::string& strCommandLine, std::string& strResponse);
@@ -68,8 +72,9 @@ CommandError MakeBatchLine(const std::string& strCommandLine, const std::string&
                            std::string& strLine);
 
 // Compile with the host's tool chain: the file named relative to the project when it lies inside
-// it (as the tools then print it, without the blanks of the project's path), else by its host
-// name; either way quoted for the shell. No response file: the shell takes long lines.
+// it (as the tools then print it, without the blanks of the project's path; "./" first where the
+// name could pass for an option), else by its host name; either way quoted for the shell. No
+// response file: the shell takes long lines. The caller makes sure the profile names the tool.
 std::string MakeHostCompileCommand(const CStringLookup& env, bool bDebug, const std::string& strFile,
                                    const std::string& strProjectDir, const std::string& strUnixFile);
 // The host shell's script: in the project directory, the command's standard output and errors
@@ -113,6 +118,7 @@ public:
 private:
     void Delete(std::string& strPath); // quietly; the name is emptied
     void ReportQuote(const std::string& strName);
+    void ReportNoTool(const std::string& strFile);
     void ReportStartError(unsigned long nError);
 
     CHost& m_host;

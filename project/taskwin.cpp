@@ -1,8 +1,10 @@
 // The project task on the system.
 #include "project/taskwin.h"
 #include "core/messages.h"
+#include "project/profile.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 std::string CWinTaskSystem::NewTempFile() {
@@ -52,13 +54,22 @@ std::string CWinTaskSystem::ToOem(const std::string& str) {
 
 unsigned long CWinTaskSystem::StartBatch(const std::string& strDir, unsigned long& nError) {
     StopWatching(false);
-    std::string command = std::string("cmd.exe /c ") + BATCH_FILE_NAME;
+    // The command processor by its full name: searched for, a "cmd.exe" in the project (the current
+    // directory) would run instead.
+    char system[MAX_PATH + 1];
+    UINT nLength = ::GetSystemDirectoryA(system, sizeof system);
+    if (nLength == 0 || nLength >= sizeof system) {
+        nError = ::GetLastError() ? ::GetLastError() : ERROR_PATH_NOT_FOUND;
+        return 0;
+    }
+    std::string shell = std::string(system) + "\\cmd.exe";
+    std::string command = "\"" + shell + "\" /c " + BATCH_FILE_NAME;
     STARTUPINFOA si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_SHOWMINNOACTIVE;
     PROCESS_INFORMATION pi{};
-    if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE,
+    if (!::CreateProcessA(shell.c_str(), command.data(), nullptr, nullptr, FALSE,
                           CREATE_NEW_CONSOLE | CREATE_SUSPENDED, nullptr,
                           strDir.empty() ? nullptr : strDir.c_str(), &si, &pi)) {
         nError = ::GetLastError();
@@ -116,10 +127,84 @@ std::wstring HostShell() {
     return ::GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES ? std::wstring() : name;
 }
 
+// Starts the host's shell on a script named by its host name; false with the system's error code.
+bool RunHostShell(const std::wstring& shell, const std::string& strUnixScript, unsigned long& nError) {
+    // The script's host name goes in double quotes: Windows names hold no double quote.
+    std::string command = "sh \"" + strUnixScript + "\"";
+    std::wstring wideCommand(command.size() + 1, L'\0');
+    wideCommand.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, command.c_str(), -1,
+                                                                      wideCommand.data(),
+                                                                      static_cast<int>(wideCommand.size())) -
+                                                1));
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessW(shell.c_str(), wideCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                          &pi)) {
+        nError = ::GetLastError();
+        return false;
+    }
+    CKernelHandle process(pi.hProcess), thread(pi.hThread);
+    return true;
+}
+
 } // namespace
 
 bool CWinTaskSystem::HostShellAvailable() {
     return !HostShell().empty();
+}
+
+std::string CWinTaskSystem::HostIncludePath(const std::string& strCompiler) {
+    std::wstring shell = HostShell();
+    auto pfnDos = WineFunction<PFN_DOSNAME>("wine_get_dos_file_name");
+    if (shell.empty() || !pfnDos || strCompiler.empty()) return {};
+    CWinTaskSystem sys(nullptr);
+    std::string script, output, status, text;
+    try {
+        script = sys.NewTempFile();
+        output = sys.NewTempFile();
+        status = output + ".end";
+        std::string unixScript = sys.UnixPath(script), unixOutput = sys.UnixPath(output),
+                    unixStatus = sys.UnixPath(status);
+        if (!unixScript.empty() && !unixOutput.empty() && !unixStatus.empty()) {
+            // The compiler as the profile writes it, as in a build: it is the user's command.
+            sys.WriteFile(script, MakeHostScript(strCompiler + " -xc -E -v /dev/null", "/", unixOutput, unixStatus));
+            unsigned long nError = 0;
+            if (RunHostShell(shell, unixScript, nError)) {
+                // The host's process gives no handle that ends with it: its status file says it is done.
+                for (int i = 0; i < 500 && sys.FileSize(status) < 0; ++i)
+                    ::Sleep(20);
+                if (sys.FileSize(status) >= 0) {
+                    CFileHandle file(::CreateFileA(output.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                    char buf[4096];
+                    DWORD dwRead = 0;
+                    while (file && ::ReadFile(file, buf, sizeof buf, &dwRead, nullptr) && dwRead > 0)
+                        text.append(buf, dwRead);
+                }
+            }
+        }
+    } catch (const CFileException&) {
+    }
+    for (const std::string& name : {script, output, status, status + ".part"})
+        if (name.size() > 5) ::DeleteFileA(name.c_str());
+    std::string path;
+    for (const std::string& dir : CompilerIncludeDirs(text)) {
+        WCHAR* pName = pfnDos(dir.c_str());
+        if (!pName) continue;
+        std::wstring wide = pName;
+        ::HeapFree(::GetProcessHeap(), 0, pName);
+        DWORD dwAttr = ::GetFileAttributesW(wide.c_str());
+        if (dwAttr == INVALID_FILE_ATTRIBUTES || !(dwAttr & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        int n = ::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+        std::string name(static_cast<std::size_t>(n > 0 ? n : 1), '\0');
+        ::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, name.data(), n, nullptr, nullptr);
+        name.resize(std::strlen(name.c_str()));
+        if (name.empty()) continue;
+        if (!path.empty()) path += ';';
+        path += name;
+    }
+    return path;
 }
 
 std::string CWinTaskSystem::UnixPath(const std::string& strPath) {
@@ -144,22 +229,7 @@ unsigned long CWinTaskSystem::StartHostScript(const std::string& strScript, cons
         nError = ERROR_FILE_NOT_FOUND;
         return 0;
     }
-    // The script's host name goes in double quotes: Windows names hold no double quote.
-    std::string command = "sh \"" + unixScript + "\"";
-    std::wstring wideCommand(command.size() + 1, L'\0');
-    wideCommand.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, command.c_str(), -1,
-                                                                      wideCommand.data(),
-                                                                      static_cast<int>(wideCommand.size())) -
-                                                1));
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessW(shell.c_str(), wideCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                          &pi)) {
-        nError = ::GetLastError();
-        return 0;
-    }
-    CKernelHandle process(pi.hProcess), thread(pi.hThread);
+    if (!RunHostShell(shell, unixScript, nError)) return 0;
     m_strStatusFile = strStatus;
     m_bPosted = 0;
     ++m_nTaskId;

@@ -26,6 +26,9 @@ public:
 
     // Whether the host's own shell can be run: under Wine, where "/bin/sh" has a Windows name.
     static bool HostShellAvailable();
+    // The directories the host's compiler (a command of the host's shell) searches for
+    // "#include <...>", by their Windows names, ";"-separated; empty when it cannot be asked.
+    static std::string HostIncludePath(const std::string& strCompiler);
 
     // Whether a wait is registered (tests look: nothing may stay registered).
     bool Watching() const { return m_hWait != nullptr || m_hPollTimer != nullptr; }

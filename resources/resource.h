@@ -435,3 +435,8 @@
 #define IDC_MANAGE_BROWSE 255
 #define IDC_COPYRENAME_BROWSE 251
 #define IDC_SELECTOR_LIST 1
+
+// ---- Compile without a tool; help that no program can show
+#define IDS_NO_COMPILE_TOOL 672     // the profile names no compiler (or resource compiler) for the file
+#define IDS_HELP_NO_VIEWER 673      // a help page no program shows: offered as text instead
+#define IDS_HELP_FILE_NO_VIEWER 674 // a help file (".hlp") no program shows

@@ -89,6 +89,12 @@ TEST(ProjectCommands, HostCompileLinesQuoteNamesForTheShell) {
         {"c:\\it's a&b\\sub\\$(y).c", "", "gcc -c -Wall  'sub/$(y).c'"},
         {"c:\\other\\it's.c", "/o/it's.c", "gcc -c -Wall  '/o/it'\\''s.c'"}, // outside: the host's name
         {"c:\\it's a&bc\\x.c", "/n/x.c", "gcc -c -Wall  '/n/x.c'"},          // a longer directory is another
+        // Names a tool could read as something else go as "./" and the name.
+        {"c:\\it's a&b\\-fplugin=.\\evil.so", "", "gcc -c -Wall  './-fplugin=./evil.so'"},
+        {"c:\\it's a&b\\@opts.c", "", "gcc -c -Wall  './@opts.c'"},
+        {"c:\\it's a&b\\-dir\\x.c", "", "gcc -c -Wall  './-dir/x.c'"},
+        {"c:\\it's a&b\\.hidden.c", "", "gcc -c -Wall  '.hidden.c'"},
+        {"c:\\it's a&b\\_x.c", "", "gcc -c -Wall  '_x.c'"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MakeHostCompileCommand(HostProfile, false, c.file, "c:\\it's a&b", c.unixFile), c.line) << c.file;
@@ -137,10 +143,42 @@ TEST(ProjectCommands, LinkAndBuildKeepEmptyValuesBetweenTheirBlanks) {
     EXPECT_EQ(line, "make >\"c:\\tmp\\qxt3.tmp\"\r\n");
     EXPECT_EQ(MakeBatchLine("make", "c:\\t%p\\q.tmp", line), CommandError::none);
     EXPECT_EQ(line, "make >\"c:\\t%%p\\q.tmp\"\r\n");
+}
 
-    EXPECT_EQ(StartErrorId(2), unsigned{IDS_CANNOT_OPEN});
-    EXPECT_EQ(StartErrorId(11), unsigned{IDS_INVALID_EXE});
-    EXPECT_EQ(StartErrorId(5), unsigned{IDS_LOADMODULE_FAILURE});
+TEST(ProjectCommands, StartErrorsGetTheirMessages) {
+    struct Case {
+        unsigned long nError;
+        unsigned nId;
+    } cases[] = {
+        {2, IDS_CANNOT_OPEN},        // the file is not there
+        {11, IDS_INVALID_EXE},       // not a program
+        {3, IDS_LOADMODULE_FAILURE}, // any other, with its number
+        {5, IDS_LOADMODULE_FAILURE},
+        {193, IDS_LOADMODULE_FAILURE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StartErrorId(c.nError), c.nId) << c.nError;
+}
+
+// A profile without the resource compiler's keys, as the host's and "Other" are.
+std::string NoRcProfile(unsigned nId) {
+    return nId == IDS_ENV_RC || nId == IDS_ENV_RC_ARGS ? std::string(nId == IDS_ENV_RC ? " " : "")
+                                                       : MicrosoftC(nId);
+}
+
+TEST(ProjectCommands, CompileWithoutAToolIsRefused) {
+    // Without a tool the command processor (or the shell) would run the file itself.
+    std::string line = "unchanged", response;
+    EXPECT_EQ(MakeCompileCommand(
+                  NoRcProfile, false, "c:\\proj\\dlg.rc", [] { return std::string("c:\\tmp\\r.tmp"); }, line,
+                  response),
+              CommandError::noTool);
+    EXPECT_EQ(MakeCompileCommand(
+                  NoRcProfile, false, "c:\\proj\\main.c", [] { return std::string("c:\\tmp\\r.tmp"); }, line,
+                  response),
+              CommandError::none);
+    EXPECT_EQ(CompileToolKey("c:\\proj\\dlg.rc"), unsigned{IDS_ENV_RC});
+    EXPECT_EQ(CompileToolKey("c:\\proj\\dlg.RC2"), unsigned{IDS_ENV_COMPILER});
 }
 
 // Files in memory; tasks started get increasing ids.
@@ -265,6 +303,28 @@ TEST_F(ProjectTaskTest, NothingIsLeftWhenTheTaskCannotStart) {
     EXPECT_FALSE(task.Build(MicrosoftC, false, nullptr, "c:\\proj"));
     EXPECT_TRUE(sys.m_files.empty());
     EXPECT_EQ(host.m_asked.size(), 2u); // the file error report
+}
+
+TEST_F(ProjectTaskTest, AStartFailureOtherThanAMissingFileOrABadProgramGivesItsNumber) {
+    host.m_disk.m_strings[IDS_LOADMODULE_FAILURE] = "failure %d on %s";
+    sys.m_nStartError = 3; // the path is not there
+    EXPECT_FALSE(task.Build(MicrosoftC, false, nullptr, "c:\\proj"));
+    ASSERT_EQ(host.m_asked.size(), 1u);
+    EXPECT_EQ(host.m_asked[0], "failure 3 on orbeldpj.bat");
+}
+
+TEST_F(ProjectTaskTest, CompileWithoutAToolSaysSoAndStartsNothing) {
+    host.m_disk.m_strings[IDS_NO_COMPILE_TOOL] = "no tool for %s: set %s";
+    host.m_disk.m_strings[IDS_ENV_RC] = "RC";
+    for (bool bHost : {false, true}) {
+        host.m_asked.clear();
+        task.UseHostShell(bHost);
+        EXPECT_FALSE(task.Compile(bHost ? HostProfile : NoRcProfile, false, "c:\\proj\\dlg.rc", "c:\\proj"));
+        EXPECT_FALSE(task.Running());
+        EXPECT_TRUE(sys.m_files.empty());
+        ASSERT_EQ(host.m_asked.size(), 1u) << bHost;
+        EXPECT_EQ(host.m_asked[0], "no tool for c:\\proj\\dlg.rc: set RC");
+    }
 }
 
 TEST_F(ProjectTaskTest, NamesWithQuotesAreRefused) {

@@ -7,6 +7,9 @@
 #include "string_table.h"
 
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -117,6 +120,62 @@ TEST_F(ProfileTest, AnEmptyEntryHidesTheDefaultUntilItIsRemoved) {
     s.LoadSettings(true);
     EXPECT_EQ(s.GetEnvSetting(IDS_ENV_COMPILE_DEBUG), "/Ge /Od /Zi /D_DEBUG");
 }
+
+TEST_F(ProfileTest, TheHostProfilesIncludeIsTheHostCompilersUnlessTheSectionSetsOne) {
+    s.m_bHostTools = true;
+    int nAsked = 0;
+    s.m_hostIncludePath = [&nAsked] {
+        ++nAsked;
+        return std::string("z:\\usr\\include");
+    };
+    s.LoadSettings(true);
+    s.m_nEnvironment = SECTION_HOST_ENVIRONMENT;
+    EXPECT_EQ(s.GetEnvSetting(IDS_ENV_INCLUDE), "z:\\usr\\include");
+    EXPECT_EQ(s.GetEnvSetting(IDS_ENV_COMPILER), "gcc");
+    EXPECT_EQ(nAsked, 1) << "only Include asks the compiler";
+    s.SetEnvSetting(IDS_ENV_INCLUDE, "c:\\mine");
+    EXPECT_EQ(s.GetEnvSetting(IDS_ENV_INCLUDE), "c:\\mine");
+    s.m_nEnvironment = SECTION_FIRST_ENVIRONMENT;
+    EXPECT_EQ(s.GetEnvSetting(IDS_ENV_INCLUDE), "") << "the other environments keep theirs";
+    EXPECT_EQ(nAsked, 1);
+}
+
+TEST(HostCompiler, IncludeDirectoriesAreReadFromWhatTheCompilerPrints) {
+    const std::string gcc = "Using built-in specs.\n"
+                            "ignoring nonexistent directory \"/usr/local/include/x86_64-linux-gnu\"\n"
+                            "#include \"...\" search starts here:\n"
+                            " /quoted/only\n"
+                            "#include <...> search starts here:\n"
+                            " /usr/lib/gcc/x86_64-linux-gnu/12/include\r\n"
+                            " /usr/local/include\n"
+                            " /Library/Frameworks (framework directory)\n"
+                            " /usr/include\n"
+                            "End of search list.\n"
+                            " /after/the/end\n";
+    EXPECT_EQ(CompilerIncludeDirs(gcc),
+              (std::vector<std::string>{"/usr/lib/gcc/x86_64-linux-gnu/12/include", "/usr/local/include",
+                                        "/Library/Frameworks", "/usr/include"}));
+    EXPECT_TRUE(CompilerIncludeDirs("gcc: command not found\n").empty());
+    EXPECT_TRUE(CompilerIncludeDirs("").empty());
+}
+
+#ifndef _WIN32
+// What this machine's compiler prints: the list it gives holds the C library's stdio.h.
+TEST(HostCompiler, TheRealCompilersListHoldsStdioH) {
+    if (std::system("command -v gcc >/dev/null 2>&1") != 0) GTEST_SKIP() << "no gcc";
+    std::string text;
+    if (FILE* p = ::popen("gcc -xc -E -v /dev/null 2>&1 >/dev/null", "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p))
+            text += buf;
+        ::pclose(p);
+    }
+    bool bFound = false;
+    for (const std::string& dir : CompilerIncludeDirs(text))
+        bFound = bFound || std::ifstream(dir + "/stdio.h").good();
+    EXPECT_TRUE(bFound) << text;
+}
+#endif
 
 TEST_F(ProfileTest, EnvironmentNameIsMatchedWithoutCase) {
     struct Case {

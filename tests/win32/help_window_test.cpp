@@ -128,6 +128,78 @@ TEST_F(HelpTest, AHelpProgramThatCannotStartIsNamed) {
     EXPECT_NE(answer.Texts()[0].find(missing), std::string::npos) << answer.Texts()[0];
 }
 
+TEST_F(HelpTest, AHelpFileFoundNowhereIsNamed) {
+    const std::string missing = m_dir.Path("nowhere.hlp");
+    s.SetEnvSetting(IDS_ENV_HELP_SDK, "$" + missing);
+    CDialogAnswerer answer(IDOK);
+    ASSERT_NE(EditWith("CreateWindow", 2), nullptr);
+    Frame().RouteCommand(ID_HELP_AT_CARET);
+    ASSERT_TRUE(WaitFor([&] { return !answer.Texts().empty(); }));
+    EXPECT_EQ(answer.Texts()[0], "No program can show the help file\n" + missing);
+}
+
+// The program that opens ".html" pages, changed for a test and put back afterwards: the type is
+// given to progId, whose open command is command (none: no program opens the type).
+class CHtmlViewer {
+public:
+    CHtmlViewer(const std::string& progId, const std::string& command) : m_strProgId(progId) {
+        char value[256] = {};
+        DWORD n = sizeof value;
+        m_bHad = ::RegGetValueA(HKEY_CLASSES_ROOT, ".html", nullptr, RRF_RT_REG_SZ, nullptr, value, &n) ==
+                 ERROR_SUCCESS;
+        m_strSaved = value;
+        Set(".html", progId);
+        if (!command.empty()) Set(progId + "\\shell\\open\\command", command);
+    }
+    ~CHtmlViewer() {
+        if (m_bHad)
+            Set(".html", m_strSaved);
+        else
+            ::RegDeleteKeyValueA(HKEY_CLASSES_ROOT, ".html", nullptr);
+        ::RegDeleteTreeA(HKEY_CLASSES_ROOT, m_strProgId.c_str());
+    }
+    CHtmlViewer(const CHtmlViewer&) = delete;
+    CHtmlViewer& operator=(const CHtmlViewer&) = delete;
+
+private:
+    static void Set(const std::string& key, const std::string& value) {
+        ::RegSetKeyValueA(HKEY_CLASSES_ROOT, key.c_str(), nullptr, REG_SZ, value.c_str(),
+                          static_cast<DWORD>(value.size() + 1));
+    }
+    std::string m_strProgId;
+    std::string m_strSaved;
+    bool m_bHad = false;
+};
+
+TEST_F(HelpTest, APageNoProgramShowsIsSaidAndOfferedAsText) {
+    const std::string page = TheApp().m_settings.m_strProgramDir + "help\\contents.html";
+    struct Row {
+        const char* pszCase;
+        std::string command; // the viewer's; empty: none
+        int nAnswer;
+    } rows[] = {
+        {"no program for the type", "", IDNO},
+        // A viewer that ends at once with a failure, as Wine's does where the host has no browser.
+        {"a viewer that fails", "\"" + ProgramDir() + "fake_cc.exe\" - 1", IDYES},
+    };
+    for (const Row& r : rows) {
+        CHtmlViewer viewer(r.command.empty() ? "OrbeldTest.NoViewer" : "OrbeldTest.FailingViewer", r.command);
+        CDialogAnswerer answer(r.nAnswer);
+        Frame().RouteCommand(ID_HELP_CONTENTS);
+        ASSERT_TRUE(WaitFor([&] { return !answer.Texts().empty(); }, 20000)) << r.pszCase;
+        EXPECT_EQ(answer.Texts()[0], "No program can show the help page\n" + page + "\nShow it here as text?")
+            << r.pszCase;
+        Pump();
+        CQxChild* pShown = FindFileWindow(Frame(), page);
+        if (r.nAnswer == IDYES) {
+            ASSERT_NE(pShown, nullptr) << r.pszCase;
+            EXPECT_NE(dynamic_cast<CTextFileView*>(pShown), nullptr) << "read-only, in a text view";
+        } else {
+            EXPECT_EQ(pShown, nullptr) << r.pszCase;
+        }
+    }
+}
+
 TEST_F(AppTest, SystemMetricsShowsTheValueOfTheChosenMetric) {
     std::string first, screenName, screenValue;
     CDialogAnswerer answer(IDCANCEL, [&](HWND h) {

@@ -2,6 +2,7 @@
 // the task's end, the error log and the status bar; the task ended when the program closes.
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
+#include "dialogs/helplookup.h"
 #include "tests/win32/wine_unix.h"
 #include "view/textview.h"
 
@@ -128,6 +129,21 @@ TEST_F(ProjectTest, ASecondBuildWhileOneRunsOnlyAlerts) {
     EXPECT_EQ(Frame().m_nAlertCount, nAlerts + 1);
     EXPECT_EQ(Frame().Task().OutputFile(), output);
     ASSERT_TRUE(WaitForTaskEnd());
+}
+
+TEST_F(ProjectTest, TheBatchRunsInTheSystemsCommandProcessorNotOneInTheProject) {
+    // A "cmd.exe" in the project directory, current when the task starts: it would run the batch
+    // file's name as its first argument and end at once, running nothing.
+    ASSERT_TRUE(::CopyFileA((ProgramDir() + "fake_cc.exe").c_str(), m_project.Path("cmd.exe").c_str(), FALSE));
+    const std::string marker = m_project.Path("ran.txt");
+    SetBuilder("batch 0 0 \"" + marker + "\"");
+    PressF2();
+    ASSERT_TRUE(Frame().Task().Running());
+    ASSERT_TRUE(WaitForTaskEnd());
+    std::ifstream in(marker, std::ios::binary);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "batch") << "the batch file ran, through the system's command processor";
 }
 
 TEST_F(ProjectTest, ClosingEndsTheTaskAndRemovesItsFiles) {
@@ -391,6 +407,37 @@ TEST_F(HostToolsTest, TheEnvironmentIsOfferedWithTheHostsDefaults) {
     EXPECT_EQ(s.m_envNames.back(), "GCC (host)");
     EXPECT_EQ(s.GetEnvSetting(IDS_ENV_COMPILER), "gcc");
     EXPECT_EQ(s.GetEnvSetting(IDS_ENV_BUILDER), "make");
+}
+
+TEST_F(HostToolsTest, IncludeLinesFindTheHostCompilersHeaders) {
+    // The built-in Include is what gcc searches, by names this program can open.
+    const std::string include = s.GetEnvSetting(IDS_ENV_INCLUDE);
+    ASSERT_NE(include, "");
+    std::string stdio;
+    for (const std::string& dir : IncludeSearchPath({include}))
+        if (stdio.empty() && ::GetFileAttributesA((dir + "\\stdio.h").c_str()) != INVALID_FILE_ATTRIBUTES)
+            stdio = TheApp().m_winSystem.LowerCase(dir + "\\stdio.h");
+    ASSERT_NE(stdio, "") << include;
+
+    s.m_lFlags &= ~FLAG_NO_PROJECT;
+    std::ofstream(File("inc.c"), std::ios::binary) << "#include <stdio.h>\n";
+    ASSERT_NE(OpenFileWindow(Frame(), File("inc.c"), 0), nullptr);
+    Frame().RouteCommand(ID_HELP_AT_CARET);
+    CQxChild* pHeader = FindFileWindow(Frame(), stdio);
+    ASSERT_NE(pHeader, nullptr) << stdio;
+    EXPECT_TRUE(pHeader->m_nFlags & CHILD_READ_ONLY);
+}
+
+TEST_F(HostToolsTest, CompileOfAResourceFileWithoutAToolSaysSo) {
+    // The host's profile names no resource compiler: the file itself must not be run.
+    std::ofstream(File("x.rc"), std::ios::binary) << "touch ran\n";
+    ASSERT_NE(OpenFileWindow(Frame(), File("x.rc"), 0), nullptr);
+    CDialogAnswerer answer(IDOK);
+    Frame().RouteCommand(ID_PROJECT_COMPILE);
+    ASSERT_TRUE(WaitFor([&] { return !answer.Texts().empty(); }));
+    EXPECT_NE(answer.Texts()[0].find("set RC with Project, Configure"), std::string::npos) << answer.Texts()[0];
+    EXPECT_FALSE(Frame().Task().Running());
+    EXPECT_FALSE(Exists("ran"));
 }
 
 TEST_F(HostToolsTest, GccErrorOpensTheLogAndLeadsToItsLineAndColumn) {

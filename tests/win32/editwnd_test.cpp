@@ -5,6 +5,7 @@
 #include "framework/handles.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>

@@ -26,10 +26,34 @@ void CIniFile::Load(const std::string& strPath) {
     m_profile.Flush(strPath);
 }
 
+namespace {
+
+// Trimmed from the ends of a value when a profile file is read: the blanks and control characters,
+// and the no-break space the system's wide conversion counts as a blank.
+bool IsTrimmed(char c) {
+    return static_cast<unsigned char>(c) <= ' ' || c == '\xA0';
+}
+
+} // namespace
+
+std::string CIniFile::FileForm(std::string_view value) {
+    if (value.empty()) return {};
+    char cFirst = value.front(), cLast = value.back();
+    bool bQuoted = (cFirst == '"' || cFirst == '\'') && cLast == cFirst;
+    if (!bQuoted && !IsTrimmed(cFirst) && !IsTrimmed(cLast)) return std::string(value);
+    char cQuote = bQuoted ? cFirst : '"';
+    std::string str;
+    str.reserve(value.size() + 2);
+    str += cQuote;
+    str += value;
+    str += cQuote;
+    return str;
+}
+
 void CIniFile::Save(const std::string& strPath) {
     for (const auto& [composite, value] : m_entries) {
         std::size_t slash = composite.find('\\');
-        m_profile.WriteValue(composite.substr(0, slash), composite.substr(slash + 1), value, strPath);
+        m_profile.WriteValue(composite.substr(0, slash), composite.substr(slash + 1), FileForm(value), strPath);
     }
     m_profile.Flush(strPath);
 }

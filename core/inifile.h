@@ -14,7 +14,8 @@ public:
     virtual ~CProfileFiles() = default;
     // Every key name of a section, whole, however long the list is.
     virtual std::vector<std::string> ReadKeyNames(const std::string& strSection, const std::string& strPath) = 0;
-    // A key's value, whole; empty when absent.
+    // A key's value, whole, as the system reads it: without the blanks at its ends and one pair of
+    // matching quotes around it; empty when absent.
     virtual std::string ReadValue(const std::string& strSection, const std::string& strKey,
                                   const std::string& strPath) = 0;
     virtual void WriteValue(const std::string& strSection, const std::string& strKey, const std::string& strValue,
@@ -62,6 +63,11 @@ public:
 
     // Radix text of an unsigned 32-bit value, lower-case digits above 9.
     static std::string FormatUnsigned(unsigned long lValue, int nRadix);
+    // The text Save writes for a value. Reading a value back, the profile functions drop the blanks at
+    // its ends and one pair of matching quotes around it; a value that would lose anything so (or is one
+    // lone quote) is written inside one more pair of quotes, of its own kind when it is quoted, so that
+    // it comes back as it was and the file still reads as the value.
+    static std::string FileForm(std::string_view value);
 
 private:
     std::string CompositeKey(int nSection, std::string_view key) const;

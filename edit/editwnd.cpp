@@ -281,14 +281,19 @@ void CEditWnd::SetSel(std::size_t nStart, std::size_t nEnd) {
 
 void CEditWnd::ReplaceSel(std::string_view text, bool bCanUndo) {
     std::size_t nLines = m_buf.LineCount();
-    long nRow = static_cast<long>(m_buf.LineFromPos(m_buf.SelMin())) - m_nFirst;
+    long nFirstLine = static_cast<long>(m_buf.LineFromPos(m_buf.SelMin()));
+    long nOldLast = static_cast<long>(m_buf.LineFromPos(m_buf.SelMax()));
     unsigned nResult = m_buf.ReplaceSel(text, bCanUndo);
-    // Only the changed line is painted again when the others stay where they were: a key costs one line.
-    // A scroll that follows repaints everything anyway.
+    // Only the rows the change touched, old text or new, are painted again while the lines below stay
+    // where they were: a key costs one row. A scroll that follows repaints everything anyway.
+    long nLast = std::max(nOldLast, static_cast<long>(m_buf.LineFromPos(m_buf.m_nSelEnd)));
+    long nRows = VisibleLines() + 1;
     RECT rc = m_rcFormat;
-    rc.top += static_cast<int>(std::clamp(nRow, 0L, VisibleLines() + 1)) * m_nLineHeight;
-    rc.bottom = m_buf.LineCount() == nLines ? rc.top + m_nLineHeight : m_rcFormat.bottom + m_nLineHeight;
-    AfterChange(nResult, nRow >= 0 ? &rc : nullptr);
+    rc.top += static_cast<int>(std::clamp(nFirstLine - m_nFirst, 0L, nRows)) * m_nLineHeight;
+    rc.bottom = m_buf.LineCount() == nLines
+                    ? m_rcFormat.top + static_cast<int>(std::clamp(nLast - m_nFirst + 1, 0L, nRows)) * m_nLineHeight
+                    : m_rcFormat.bottom + m_nLineHeight;
+    AfterChange(nResult, &rc);
 }
 
 void CEditWnd::AfterChange(unsigned nResult, const RECT* prcChanged) {

@@ -9,10 +9,21 @@
 #include <map>
 #include <set>
 
+// A value as the system's profile functions read it from a file: blanks trimmed from both ends, then
+// one pair of matching quotes around it dropped.
+inline std::string ReadAsTheSystemDoes(std::string_view text) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\xA0'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
+        text = text.substr(1, text.size() - 2);
+    return std::string(text);
+}
+
 class CFakeProfileFiles : public CProfileFiles {
 public:
     using Section = std::vector<std::pair<std::string, std::string>>;
-    std::map<std::string, std::map<std::string, Section>> m_files; // path -> section -> keys in order
+    std::map<std::string, std::map<std::string, Section>> m_files; // path -> section -> keys as the file has them
 
     std::vector<std::string> ReadKeyNames(const std::string& section, const std::string& path) override {
         std::vector<std::string> names;
@@ -20,9 +31,7 @@ public:
         return names;
     }
     std::string ReadValue(const std::string& section, const std::string& key, const std::string& path) override {
-        for (auto& [k, v] : m_files[path][section])
-            if (k == key) return v;
-        return {};
+        return ReadAsTheSystemDoes(Get(path, section, key));
     }
     void WriteValue(const std::string& section, const std::string& key, const std::string& value,
                     const std::string& path) override {
@@ -43,8 +52,11 @@ public:
     }
     void Flush(const std::string&) override {}
 
+    // The text the file holds for a key.
     std::string Get(const std::string& path, const std::string& section, const std::string& key) {
-        return ReadValue(section, key, path);
+        for (auto& [k, v] : m_files[path][section])
+            if (k == key) return v;
+        return {};
     }
     bool Has(const std::string& path, const std::string& section, const std::string& key) {
         for (auto& [k, v] : m_files[path][section])

@@ -121,6 +121,42 @@ TEST(IniFile, LoadOverlaysAndSaveWritesEveryEntry) {
     EXPECT_EQ(profile.Get("out.ini", "Settings", "TabSize"), "6");
 }
 
+// The profile functions trim a value and drop a pair of quotes around it as they read it back: what
+// would lose anything so goes to the file quoted once more, and every value comes back whole.
+TEST(IniFile, ValuesTheProfileFunctionsWouldChangeAreQuotedOnceMore) {
+    struct Case {
+        const char* value;
+        const char* file; // as the file holds it
+    } cases[] = {
+        {"\"C:\\Program Files\\GnuWin32\\bin\\make.exe\"", "\"\"C:\\Program Files\\GnuWin32\\bin\\make.exe\"\""},
+        {"'single quoted'", "''single quoted''"},
+        {"\"a\" -o \"b\"", "\"\"a\" -o \"b\"\""},
+        {"\"\"", "\"\"\"\""},
+        {"\"", "\"\"\""},
+        {" two blanks ", "\" two blanks \""},
+        {"\tindented", "\"\tindented\""},
+        {" \"quoted after a blank\"", "\" \"quoted after a blank\"\""},
+        {"\"lone leading quote", "\"lone leading quote"},
+        {"lone trailing quote'", "lone trailing quote'"},
+        {"'mixed\"", "'mixed\""},
+        {"say \"hi\" there", "say \"hi\" there"},
+        {"-f \"my file.mak\"", "-f \"my file.mak\""},
+        {"", ""},
+    };
+    CFakeProfileFiles profile;
+    CIniFile ini(SECTIONS, profile);
+    for (const Case& c : cases) {
+        ini.SetString(5, "Builder", c.value);
+        ini.Save("g.ini");
+        EXPECT_EQ(profile.Get("g.ini", "Microsoft C", "Builder"), c.file) << c.value;
+        CIniFile again(SECTIONS, profile);
+        again.Load("g.ini");
+        std::string v;
+        EXPECT_TRUE(again.GetString(5, "Builder", v));
+        EXPECT_EQ(v, c.value);
+    }
+}
+
 TEST(IniFile, RemoveSectionAndWalkStayWithinTheSection) {
     CFakeProfileFiles profile;
     CIniFile ini(SECTIONS, profile);

@@ -1,9 +1,11 @@
 // Our edit control against the system EDIT: the same message scripts run on both; text, selection,
-// line count, first visible line, query answers and the notifications seen must agree.
+// line count, first visible line, query answers and the notifications seen must agree, and after every
+// step each control must show what a full repaint of it shows.
 #include "edit/editwnd.h"
 #include "framework/handles.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,6 +72,7 @@ struct Outcome {
     std::vector<LRESULT> answers;
     std::vector<std::string> lines; // EM_GETLINE of every line
     std::vector<WORD> seen;
+    std::vector<std::size_t> stale; // steps after which a full repaint changed what the control showed
     bool operator==(const Outcome&) const = default;
 };
 
@@ -81,7 +84,45 @@ std::string Describe(const Outcome& o) {
     for (LRESULT a : o.answers) s += " " + std::to_string(a);
     s += " seen";
     for (WORD w : o.seen) s += " " + std::to_string(w);
+    if (!o.stale.empty()) s += " stale after step";
+    for (std::size_t n : o.stale) s += " " + std::to_string(n);
     return s;
+}
+
+// The client area as it is on the screen, the caret hidden so only the control's own painting counts.
+std::vector<DWORD> ClientPixels(HWND hWnd) {
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    std::vector<DWORD> pixels(static_cast<std::size_t>(rc.right) * static_cast<std::size_t>(rc.bottom));
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = rc.right;
+    bmi.bmiHeader.biHeight = -rc.bottom;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    CClientDC dc(hWnd);
+    CDCHandle mem(::CreateCompatibleDC(dc));
+    void* pBits = nullptr;
+    CBitmapHandle bitmap(::CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0));
+    if (!mem || !bitmap || pixels.empty()) return pixels;
+    CSelectObject select(mem, bitmap);
+    ::BitBlt(mem, 0, 0, rc.right, rc.bottom, dc, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    std::copy_n(static_cast<const DWORD*>(pBits), pixels.size(), pixels.data());
+    return pixels;
+}
+
+// Whether the control shows what it would paint from scratch: a row it failed to invalidate after a
+// change keeps its old text or highlight, which the full repaint puts right.
+bool ShowsItsText(HWND hWnd) {
+    ::HideCaret(hWnd);
+    ::UpdateWindow(hWnd);
+    std::vector<DWORD> shown = ClientPixels(hWnd);
+    ::InvalidateRect(hWnd, nullptr, TRUE);
+    ::UpdateWindow(hWnd);
+    bool bSame = ClientPixels(hWnd) == shown;
+    ::ShowCaret(hWnd);
+    return bSame;
 }
 
 class EditWindowDiff : public ::testing::Test {
@@ -129,11 +170,16 @@ protected:
         ::SetWindowTextA(h, pszStart);
         Outcome o;
         g_pSeen = &o.seen;
-        for (const Step& st : script) {
-            CKeyState keys(st.bShift, st.bCtrl);
-            LPARAM l = st.text ? reinterpret_cast<LPARAM>(st.text) : st.lParam;
-            LRESULT r = ::SendMessageA(h, st.nMsg, st.wParam, l);
-            if (st.bRecord) o.answers.push_back(r);
+        ::UpdateWindow(h);
+        for (std::size_t i = 0; i < script.size(); ++i) {
+            const Step& st = script[i];
+            {
+                CKeyState keys(st.bShift, st.bCtrl);
+                LPARAM l = st.text ? reinterpret_cast<LPARAM>(st.text) : st.lParam;
+                LRESULT r = ::SendMessageA(h, st.nMsg, st.wParam, l);
+                if (st.bRecord) o.answers.push_back(r);
+            }
+            if (!ShowsItsText(h)) o.stale.push_back(i);
         }
         g_pSeen = nullptr;
         int n = ::GetWindowTextLengthA(h);
@@ -187,6 +233,12 @@ TEST_F(EditWindowDiff, ScriptsAgreeWithTheSystemControl) {
          "\tif (x) {    y",
          {Sel(9, 13), Text(EM_REPLACESEL, TRUE, "\r\n\t    "), Ask(EM_LINEFROMCHAR, static_cast<WPARAM>(-1))}},
         {"replacing a selection across lines", "one\r\ntwo\r\nthree", {Sel(2, 12), Text(EM_REPLACESEL, TRUE, "X\r\nY\r\n")}},
+        {"two lines pasted over two lines", "line 0\r\nline 1\r\nline 2",
+         {Sel(0, 10), Msg(WM_COPY), Sel(5, 13), Msg(WM_PASTE)}},
+        {"Enter typed over a selection across lines", "line 0\r\nline 1\r\nline 2", {Sel(5, 13), Char('\r')}},
+        {"three lines replaced by three in a scrolled view", many.c_str(),
+         {Msg(EM_LINESCROLL, 0, 5), Sel(75, 58), Text(EM_REPLACESEL, TRUE, "a\r\nb\r\nc")}},
+        {"one line replaced by three", "line 0\r\nline 1\r\nline 2", {Sel(9, 12), Text(EM_REPLACESEL, TRUE, "a\r\nb\r\nc")}},
         {"backwards selection replaced", "one\r\ntwo", {Sel(7, 1), Text(EM_REPLACESEL, TRUE, "-")}},
         {"undo of typing, then undo of the undo",
          "abc",

@@ -46,6 +46,46 @@ TEST(Profile, LongValuesAndLongKeyListsSurviveARoundTrip) {
     EXPECT_EQ(again.EntryCount(), 201u);
 }
 
+// GetPrivateProfileString trims a value and drops a pair of quotes around it: every value still comes
+// back from the file as it was set, the way the next start or a project change reads it.
+TEST(Profile, ValuesComeBackFromTheFileAsTheyWereSet) {
+    const char* values[] = {
+        "\"C:\\Program Files\\GnuWin32\\bin\\make.exe\"",
+        "'single quoted'",
+        "\"a.c\" \"b.c\"",
+        "\"\"",
+        "\"",
+        "'",
+        "\"lone leading quote",
+        "lone trailing quote\"",
+        "'mixed\"",
+        "-f \"my file.mak\" all",
+        "",
+        " blanks at both ends ",
+        "\ttab first",
+        " \"quoted after a blank\"",
+    };
+    CTempDir dir;
+    std::string path = dir.Path("orbeld.ini");
+    CWinProfileFiles profile;
+    for (const char* value : values) {
+        CIniFile ini(SECTIONS, profile);
+        ini.SetString(1, "ToolArguments0", value);
+        ini.Save(path);
+        CIniFile again(SECTIONS, profile);
+        again.Load(path);
+        std::string v;
+        EXPECT_TRUE(again.GetString(1, "ToolArguments0", v)) << value;
+        EXPECT_EQ(v, value);
+    }
+    // Still the value to a reader of the file: the path in one more pair of quotes.
+    CIniFile ini(SECTIONS, profile);
+    ini.SetString(1, "ToolCommand0", values[0]);
+    ini.Save(path);
+    EXPECT_NE(ReadAll(path).find("ToolCommand0=\"\"C:\\Program Files\\GnuWin32\\bin\\make.exe\"\"\r\n"), std::string::npos)
+        << ReadAll(path);
+}
+
 TEST(Profile, DeletingInTheFileLeavesTheStoreAlone) {
     CTempDir dir;
     std::string path = dir.Path("orbeld.ini");

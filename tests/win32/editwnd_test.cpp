@@ -3,6 +3,7 @@
 // step each control must show what a full repaint of it shows.
 #include "edit/editwnd.h"
 #include "framework/handles.h"
+#include "tests/win32/test_util.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -87,29 +88,6 @@ std::string Describe(const Outcome& o) {
     if (!o.stale.empty()) s += " stale after step";
     for (std::size_t n : o.stale) s += " " + std::to_string(n);
     return s;
-}
-
-// The client area as it is on the screen, the caret hidden so only the control's own painting counts.
-std::vector<DWORD> ClientPixels(HWND hWnd) {
-    RECT rc;
-    ::GetClientRect(hWnd, &rc);
-    std::vector<DWORD> pixels(static_cast<std::size_t>(rc.right) * static_cast<std::size_t>(rc.bottom));
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = rc.right;
-    bmi.bmiHeader.biHeight = -rc.bottom;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    CClientDC dc(hWnd);
-    CDCHandle mem(::CreateCompatibleDC(dc));
-    void* pBits = nullptr;
-    CBitmapHandle bitmap(::CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0));
-    if (!mem || !bitmap || pixels.empty()) return pixels;
-    CSelectObject select(mem, bitmap);
-    ::BitBlt(mem, 0, 0, rc.right, rc.bottom, dc, 0, 0, SRCCOPY);
-    ::GdiFlush();
-    std::copy_n(static_cast<const DWORD*>(pBits), pixels.size(), pixels.data());
-    return pixels;
 }
 
 // Whether the control shows what it would paint from scratch: a row it failed to invalidate after a

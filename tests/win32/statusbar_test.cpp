@@ -109,31 +109,7 @@ COLORREF Pixel(HWND hWnd, int x, int y) {
 // Everything the bar shows, pixel by pixel, to tell whether a change reached the screen.
 std::vector<COLORREF> BarPixels(HWND hBar) {
     ::UpdateWindow(hBar);
-    RECT rc;
-    ::GetClientRect(hBar, &rc);
-    HDC hDC = ::GetDC(hBar);
-    HDC hMem = ::CreateCompatibleDC(hDC);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = rc.right;
-    bmi.bmiHeader.biHeight = -rc.bottom;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* pBits = nullptr;
-    HBITMAP hBitmap = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    std::vector<COLORREF> pixels;
-    if (hBitmap) {
-        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
-        ::BitBlt(hMem, 0, 0, rc.right, rc.bottom, hDC, 0, 0, SRCCOPY);
-        ::GdiFlush();
-        const auto* p = static_cast<const COLORREF*>(pBits);
-        pixels.assign(p, p + static_cast<std::size_t>(rc.right) * static_cast<std::size_t>(rc.bottom));
-        ::SelectObject(hMem, hOld);
-        ::DeleteObject(hBitmap);
-    }
-    ::DeleteDC(hMem);
-    ::ReleaseDC(hBar, hDC);
-    return pixels;
+    return ClientPixels(hBar);
 }
 
 // Whether anything but the face colour shows in that part of the bar: text is drawn there.

@@ -4,11 +4,14 @@
 
 #include <windows.h>
 
+#include "framework/handles.h"
+
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 // The directory of the running test program, with its trailing backslash: the helper programs
 // the tests start are built beside it.
@@ -135,3 +138,26 @@ private:
     std::string m_section, m_key, m_old;
     bool m_bHad = false;
 };
+
+// The client area as it is on the screen, row by row from the top, to tell whether painting changed it.
+inline std::vector<DWORD> ClientPixels(HWND hWnd) {
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    std::vector<DWORD> pixels(static_cast<std::size_t>(rc.right) * static_cast<std::size_t>(rc.bottom));
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = rc.right;
+    bmi.bmiHeader.biHeight = -rc.bottom;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    CClientDC dc(hWnd);
+    CDCHandle mem(::CreateCompatibleDC(dc));
+    void* pBits = nullptr;
+    CBitmapHandle bitmap(::CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0));
+    if (!mem || !bitmap || pixels.empty()) return pixels;
+    CSelectObject select(mem, bitmap);
+    ::BitBlt(mem, 0, 0, rc.right, rc.bottom, dc, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    std::copy_n(static_cast<const DWORD*>(pBits), pixels.size(), pixels.data());
+    return pixels;
+}

@@ -65,7 +65,8 @@ bool CQxFileEdit::CopyAppend() {
         Alert(0xFFFFFFFF);
         return false;
     }
-    if (!::OpenClipboard(m_hWnd)) return false;
+    CClipboard clip(m_hWnd);
+    if (!clip) return false;
     std::string old = OpenClipboardText(true);
     bool ok = false;
     try {
@@ -77,7 +78,6 @@ bool CQxFileEdit::CopyAppend() {
     } catch (const std::bad_alloc&) {
         m_host.MemoryAlert();
     }
-    ::CloseClipboard();
     return ok;
 }
 

@@ -11,11 +11,8 @@ namespace {
 
 // The clipboard's text, for \p in a replacement; empty when there is none.
 std::string ClipboardText(HWND hOwner) {
-    std::string text;
-    if (!::OpenClipboard(hOwner)) return text;
-    text = OpenClipboardText(false);
-    ::CloseClipboard();
-    return text;
+    CClipboard clip(hOwner);
+    return clip ? OpenClipboardText(false) : std::string();
 }
 
 } // namespace

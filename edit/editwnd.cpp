@@ -2,6 +2,7 @@
 // visible lines.
 #include "edit/editwnd.h"
 #include "edit/editbuffer.h"
+#include "framework/clipboard.h"
 #include "framework/handles.h"
 
 #include <algorithm>
@@ -16,21 +17,6 @@ constexpr UINT_PTR TIMER_DRAG = 1; // scrolls while the mouse drags a selection 
 constexpr int DEFAULT_TAB_UNITS = 32;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// Closes the clipboard on scope exit.
-class CClipboard {
-public:
-    explicit CClipboard(HWND hWnd) : m_bOpen(::OpenClipboard(hWnd) != FALSE) {}
-    ~CClipboard() {
-        if (m_bOpen) ::CloseClipboard();
-    }
-    CClipboard(const CClipboard&) = delete;
-    CClipboard& operator=(const CClipboard&) = delete;
-    explicit operator bool() const { return m_bOpen; }
-
-private:
-    bool m_bOpen;
-};
 
 class CEditWnd {
 public:

@@ -252,7 +252,12 @@ bool CTextFileView::OnCmdMsg(UINT nID, CCmdUI* pUI) {
 void CTextFileView::OnUpdateCopy(CCmdUI* pUI) { pUI->Enable(m_view.HasSelection()); }
 
 void CTextFileView::OnCopy(UINT nID) {
-    if (!m_view.HasSelection() || !m_pFile || !::OpenClipboard(m_hWnd)) {
+    if (!m_view.HasSelection() || !m_pFile) {
+        Alert(MB_OK);
+        return;
+    }
+    CClipboard clip(m_hWnd);
+    if (!clip) {
         Alert(MB_OK);
         return;
     }
@@ -270,7 +275,6 @@ void CTextFileView::OnCopy(UINT nID) {
     } catch (const std::bad_alloc&) {
         m_host.MemoryAlert();
     }
-    ::CloseClipboard();
     m_nCachedLine = -1;
 }
 

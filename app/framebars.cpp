@@ -1,12 +1,12 @@
 // The frame's tool bar, window selector and Manage Files dialog.
-#include "app/qxframe.h"
 #include "app/qxapp.h"
+#include "app/qxframe.h"
 #include "app/selectortext.h"
 #include "app/winselector.h"
 #include "core/messages.h"
-#include "edit/qxchild.h"
-#include "search/managedlg.h"
 #include "resources/resource.h"
+#include "search/managedlg.h"
+#include "ui/qxchild.h"
 
 #include <cstdio>
 #include <iterator>

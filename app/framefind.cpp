@@ -1,7 +1,7 @@
 // The Search commands of the frame and its one Find or Replace dialog (the common dialog, modeless).
 #include "app/qxframe.h"
-#include "edit/qxchild.h"
 #include "resources/resource.h"
+#include "ui/qxchild.h"
 
 #include <commdlg.h>
 

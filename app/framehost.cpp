@@ -1,10 +1,9 @@
 // The frame as the host of the document windows: message boxes, alerts, the wait cursor, the
 // status bar, the recent files and help.
 #include "app/qxframe.h"
-#include "dialogs/helpcontext.h"
-#include "edit/framedocs.h"
 #include "framework/winapp.h"
 #include "resources/resource.h"
+#include "ui/helpcontext.h"
 
 #include <cstdio>
 #include <shellapi.h>
@@ -112,7 +111,7 @@ void CALLBACK CQxFrame::OnHelpViewerTimer(HWND hWnd, UINT, UINT_PTR, DWORD) {
 void CQxFrame::OfferHelpAsText(const std::string& strPage) {
     if (Ask(MB_YESNO | MB_ICONEXCLAMATION, IDS_HELP_NO_VIEWER, strPage.c_str()) != IDYES) return;
     CHostWait wait(*this);
-    OpenDocument(*this, strPage, true, false);
+    OpenFile(COpenRequest::File(strPage, OpenMode::readOnly));
 }
 
 // ---- status bar ----

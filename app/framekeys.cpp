@@ -2,8 +2,8 @@
 #include "app/qxapp.h"
 #include "app/qxframe.h"
 #include "core/messages.h"
+#include "core/settingstext.h"
 #include "dialogs/globaldlg.h"
-#include "dialogs/settingstext.h"
 #include "project/keybind_win.h"
 #include "resources/resource.h"
 

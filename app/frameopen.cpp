@@ -2,11 +2,10 @@
 #include "app/qxapp.h"
 #include "app/qxframe.h"
 #include "core/messages.h"
-#include "edit/fileio.h"
-#include "edit/framedocs.h"
-#include "edit/qxchild.h"
 #include "framework/exceptions.h"
 #include "resources/resource.h"
+#include "ui/fileio.h"
+#include "ui/qxchild.h"
 
 #include <cstring>
 
@@ -45,11 +44,8 @@ void CQxFrame::OnOpenFileMessage(WPARAM wParam, LPARAM lParam) {
     auto* p = reinterpret_cast<COpenRequest*>(lParam);
     if (!IssuedRequests().erase(p)) return;
     std::unique_ptr<COpenRequest> req(p);
-    try {
-        OpenAtPosition(*this, m_documents, *req, wParam == 1);
-    } catch (const std::bad_alloc&) {
-        MemoryAlert();
-    }
+    req->m_bWait = wParam == 1;
+    OpenFile(*req);
 }
 
 LRESULT CQxFrame::OnDdeInitiate(HWND hClient, LPARAM lParam) {
@@ -96,12 +92,7 @@ void CQxFrame::OnDropFiles(HDROP hDrop) {
             UINT n = ::DragQueryFileA(hDrop, i, nullptr, 0);
             std::string name(n + 1, '\0');
             name.resize(::DragQueryFileA(hDrop, i, name.data(), n + 1));
-            try {
-                OpenDocument(*this, name, false, false);
-            } catch (const std::bad_alloc&) {
-                MemoryAlert();
-                break;
-            }
+            OpenFile(COpenRequest::File(name));
         }
         ::DragFinish(hDrop);
     }

@@ -2,9 +2,9 @@
 // its end, Debug and Test, the Run dialog and the user tools.
 #include "app/qxapp.h"
 #include "app/qxframe.h"
-#include "edit/qxchild.h"
 #include "project/projdlgs.h"
 #include "resources/resource.h"
+#include "ui/qxchild.h"
 
 CMacroValues CQxFrame::MacroValues() {
     CMacroValues v;

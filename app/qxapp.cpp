@@ -3,10 +3,10 @@
 #include "app/qxframe.h"
 #include "core/fileref.h"
 #include "core/session.h"
-#include "edit/qxchild.h"
 #include "framework/ansi.h"
 #include "framework/charclass_win.h"
 #include "resources/resource.h"
+#include "ui/qxchild.h"
 
 #include <commctrl.h>
 #include <cstdio>
@@ -139,7 +139,7 @@ void CQxApp::OpenCommandLineFiles() {
     if (m_cmdLine.m_bPrint && !m_cmdLine.m_files.empty() && !m_pFrame->PrintSetup().UseDefaultPrinter()) return;
     for (const std::string& name : m_cmdLine.m_files) {
         HWND hBefore = m_pFrame->GetActiveChildHandle();
-        if (!m_pFrame->SendOpenRequest(ParseFileName(name))) break;
+        m_pFrame->OpenFile(ParseFileName(name));
         if (!m_cmdLine.m_bPrint) continue;
         // Each file is printed from its own window, which goes again once the job is done.
         HWND hChild = m_pFrame->GetActiveChildHandle();

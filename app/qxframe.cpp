@@ -5,14 +5,14 @@
 #include "app/winselector.h"
 #include "core/messages.h"
 #include "dialogs/infodlgs.h"
-#include "edit/fileio.h"
-#include "edit/qxchild.h"
 #include "resources/resource.h"
-#include "search/filedlg.h"
-#include "search/fileset.h"
 #include "search/comparedlg.h"
 #include "search/extractdlg.h"
+#include "search/fileset.h"
 #include "search/grepdlg.h"
+#include "ui/filedlg.h"
+#include "ui/fileio.h"
+#include "ui/qxchild.h"
 
 #include <cstdio>
 #include <dde.h>
@@ -305,7 +305,7 @@ void CQxFrame::OnUpdateCompareSaved(CCmdUI* pUI) {
 
 void CQxFrame::OnExtractStrings(UINT) { ExtractStrings(*this); }
 
-void CQxFrame::OnFileNew(UINT) { NewUntitledWindow(*this); }
+void CQxFrame::OnFileNew(UINT) { m_documents.NewUntitled(); }
 
 void CQxFrame::OnFileOpen(UINT) {
     CQxFileDialog dlg(*this, true, "", nullptr, OFN_ALLOWMULTISELECT | OFN_EX_VIEWHEX);
@@ -316,7 +316,8 @@ void CQxFrame::OnFileOpen(UINT) {
     CHostWait wait(*this);
     CFileDir files(m_files);
     files.Expand(dlg.GetFileText());
-    for (const std::string& name : files.GetNames()) OpenDocument(*this, name, dlg.m_bReadOnly, dlg.m_bHex);
+    OpenMode mode = dlg.m_bHex ? OpenMode::hex : dlg.m_bReadOnly ? OpenMode::readOnly : OpenMode::edit;
+    for (const std::string& name : files.GetNames()) OpenFile(COpenRequest::File(name, mode));
 }
 
 void CQxFrame::OnPrintSetup(UINT) { m_printSetup.PrintSetup(); }
@@ -330,7 +331,7 @@ void CQxFrame::OnRecentFile(UINT nID) {
     const std::string path = m_settings.m_mruFiles[nID - ID_FILE_MRU_FIRST];
     if (path.empty()) return;
     CHostWait wait(*this);
-    OpenDocument(*this, path, false, false);
+    OpenFile(COpenRequest::File(path));
 }
 
 void CQxFrame::OnUpdateRecentFile(CCmdUI* pUI) {

@@ -2,23 +2,23 @@
 // dropped files. It is the host of the document windows: they reach the program through it.
 #pragma once
 
+#include "app/docfactory.h"
 #include "app/profile_win.h"
 #include "app/qxtoolbar.h"
 #include "core/cmdline.h"
 #include "core/fileref.h"
 #include "core/messages.h"
 #include "core/settings.h"
-#include "edit/framedocs.h"
-#include "edit/winhost.h"
 #include "framework/handles.h"
 #include "framework/mdi.h"
 #include "print/printer.h"
-#include "project/projcmds.h"
-#include "project/taskwin.h"
 #include "project/keybind.h"
 #include "project/macros.h"
-#include "search/findtext.h"
+#include "project/projcmds.h"
+#include "project/taskwin.h"
 #include "statusbar/qxstatus.h"
+#include "text/findtext.h"
+#include "ui/winhost.h"
 
 #include <commdlg.h>
 #include <shellapi.h>
@@ -43,7 +43,8 @@ public:
     bool QueryCloseChildren();
     CFramePlacement Placement() const;
 
-    // Hands an open request to the frame as UM_OPENFILE; false when it could not be made.
+    // Hands an open request to the frame as UM_OPENFILE, as one from outside it arrives; false when
+    // it could not be made.
     bool SendOpenRequest(const COpenRequest& req);
     void ArrangeWindows(int nArrange);
     void HideClient(bool bHide);
@@ -85,7 +86,8 @@ public:
     CFileSystem& Files() override { return m_files; }
     void ShowHelp(int nContext) override;
     CMdiFrame& Frame() override { return *this; }
-    CDocumentList& Documents() override { return m_documents; }
+    CDocumentFactory& Documents() override { return m_documents; }
+    CQxChild* OpenFile(const COpenRequest& req) override { return m_documents.Open(req); }
     HFONT ScreenFont() override { return m_hScreenFont; }
     void SetStatusSwitch(Switch which, bool bOn) override;
     void SetIndentSelection(int nState) override;
@@ -187,7 +189,7 @@ private:
     CWinSettingsSystem& m_files;
     HFONT m_hScreenFont;
     CMapiLibrary& m_mapi;
-    CFrameDocuments m_documents{*this};
+    CDocumentFactory m_documents{*this};
     CQxStatusBar m_statusBar;
     int m_nWaitDepth = 0;
     HCURSOR m_hSavedCursor = nullptr;

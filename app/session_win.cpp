@@ -2,8 +2,7 @@
 #include "app/qxapp.h"
 #include "app/qxframe.h"
 #include "core/session.h"
-#include "edit/framedocs.h"
-#include "edit/qxchild.h"
+#include "ui/qxchild.h"
 
 void RecordSession(CQxFrame& frame) {
     CIniFile& ini = *frame.Settings().m_pIniFile;
@@ -29,8 +28,10 @@ void RestoreSession(CQxFrame& frame) {
         for (const std::string& entry : entries) {
             std::string path;
             unsigned nOptions = 0;
-            CQxChild* pChild = ParseSessionEntry(entry, path, nOptions) ? OpenFileWindow(frame, path, nOptions)
-                                                                        : OpenDocument(frame, path, false, false);
+            bool bParsed = ParseSessionEntry(entry, path, nOptions);
+            COpenRequest req = COpenRequest::File(path);
+            if (bParsed) req.m_nOptions = nOptions;
+            CQxChild* pChild = frame.OpenFile(req);
             // Kept when the file is still there but no window could show it (a view that does not exist).
             if (!pChild && frame.Files().Probe(path) == CFileSystem::PathKind::file)
                 unrestored.insert(unrestored.begin(), entry);

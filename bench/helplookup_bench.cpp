@@ -1,6 +1,6 @@
 // Include lookup over a long search path: ours against a shell loop testing each directory.
 // Build and run: see bench/README.md.
-#include "dialogs/helplookup.h"
+#include "ui/helplookup.h"
 
 #include <sys/stat.h>
 

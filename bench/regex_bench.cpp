@@ -1,7 +1,7 @@
 // Benchmark of the regular expression engine against GNU grep over a large C-like corpus, searched the way
 // the multi-file search does: line by line, and a block of lines at a time. Run by hand; see bench/README.md.
 #include "search/linesearch.h"
-#include "search/regex.h"
+#include "text/regex.h"
 
 #include <algorithm>
 #include <chrono>

@@ -12,11 +12,43 @@
 inline constexpr std::int64_t FILEREF_NUMBER_LIMIT = INT32_MAX;
 inline constexpr std::int64_t FILEREF_ADDRESS_LIMIT = INT64_MAX;
 
+// COpenRequest::m_nOptions when the window takes the options of the global settings.
+inline constexpr unsigned OPEN_DEFAULT_OPTIONS = ~0u;
+
+// How a window shows the file it opens.
+enum class OpenMode {
+    edit,     // an edit window
+    readOnly, // the read-only text view
+    hex,      // the hex view
+    log,      // a results log over the file, which it deletes when it closes
+};
+
+// Everything that opens a file asks for it with one of these, whatever the source: a reference
+// (command line, DDE, a results line) goes to its position and reuses a window showing the file
+// whatever its read-only mode; a plain request (File Open, dropped files, recent files, session)
+// opens the file in its mode with its options.
 struct COpenRequest {
     std::int64_t m_lLine = 1; // 1-based; with m_bAddress the address
     int m_nColumn = 1;     // 1-based; 0 means the start of the line
     bool m_bAddress = false; // a hex view at m_lLine is wanted
     std::string m_strFile;
+
+    bool m_bGoto = true;              // a reference: go to the position; false for a plain request
+    OpenMode m_mode = OpenMode::edit; // of a plain request (a reference takes hex from m_bAddress)
+    unsigned m_nOptions = OPEN_DEFAULT_OPTIONS; // the window's own options (a session entry's)
+    std::string m_strDirectory;       // a relative name lies here (a results window's directory)
+    std::string m_strTitle;           // a log's title; the file's name otherwise
+    bool m_bBeside = false;           // a new window even where one shows the file already
+    bool m_bWait = true;              // the wait cursor shows while the file opens
+
+    // A plain request for a file in a mode.
+    static COpenRequest File(std::string strName, OpenMode mode = OpenMode::edit) {
+        COpenRequest req;
+        req.m_strFile = std::move(strName);
+        req.m_bGoto = false;
+        req.m_mode = mode;
+        return req;
+    }
 };
 
 // Parses the first reference in a text: the name is the word before "(", lower-cased.

@@ -1,7 +1,7 @@
 // Finding, loading and saving the INI files, and the accepted ranges of the global settings.
 #include "core/settings.h"
 #include "core/cmdline.h"
-#include "project/profile.h"
+#include "core/profile.h"
 #include "resources/resource.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "core/filesystem.h"
 #include "core/inifile.h"
-#include "project/tools.h"
+#include "core/tools.h"
 
 #include <array>
 #include <functional>

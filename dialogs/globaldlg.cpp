@@ -1,7 +1,7 @@
 // The Global Settings dialog and its sub-dialogs.
 #include "dialogs/globaldlg.h"
+#include "core/settingstext.h"
 #include "dialogs/otherdlgs.h"
-#include "dialogs/settingstext.h"
 #include "print/printer.h"
 #include "project/keybind_win.h"
 #include "project/projdlgs.h"

@@ -3,12 +3,12 @@
 // the results after "Apply".
 #pragma once
 
-#include "dialogs/dlghelp.h"
-#include "edit/winhost.h"
+#include "core/tools.h"
 #include "framework/dialog.h"
 #include "print/pagelayout.h"
 #include "project/keybind.h"
-#include "project/tools.h"
+#include "ui/dlghelp.h"
+#include "ui/winhost.h"
 
 #include <string>
 

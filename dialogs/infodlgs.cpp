@@ -1,8 +1,8 @@
 // Window System Metrics and About.
 #include "dialogs/infodlgs.h"
 #include "core/host.h"
-#include "dialogs/dlghelp.h"
 #include "framework/winapp.h"
+#include "ui/dlghelp.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
 // Page Setup and File Open Filters.
 #include "dialogs/otherdlgs.h"
-#include "dialogs/dlghelp.h"
 #include "resources/resource.h"
+#include "ui/dlghelp.h"
 
 #include <utility>
 

@@ -2,11 +2,11 @@
 // Global Settings, which stores them when it is applied.
 #pragma once
 
-#include "dialogs/dlghelp.h"
-#include "dialogs/settingstext.h"
-#include "edit/winhost.h"
+#include "core/settingstext.h"
 #include "framework/dialog.h"
 #include "print/pagelayout.h"
+#include "ui/dlghelp.h"
+#include "ui/winhost.h"
 
 #include <string>
 

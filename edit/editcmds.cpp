@@ -2,16 +2,16 @@
 // word movement, Goto Line and Match Brace. Every change goes through the control as one
 // replacement, so its Undo takes back the whole command.
 #include "edit/editcmds.h"
-#include "dialogs/dlghelp.h"
-#include "edit/editlogic.h"
-#include "edit/edittext.h"
+#include "core/fileref.h"
 #include "edit/fileedit.h"
 #include "framework/clipboard.h"
-#include "edit/fileio.h"
-#include "edit/framedocs.h"
 #include "framework/handles.h"
 #include "resources/resource.h"
-#include "search/filedlg.h"
+#include "text/editlogic.h"
+#include "text/edittext.h"
+#include "ui/dlghelp.h"
+#include "ui/filedlg.h"
+#include "ui/fileio.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,7 +94,7 @@ void CQxFileEdit::PasteFile() {
     case LoadOutcome::view: { // too large to paste: the user asked to see it in a read-only view
         std::string path;
         m_host.FullPath(dlg.GetFileText(), path);
-        OpenDocument(m_host, path, true, false);
+        m_host.OpenFile(COpenRequest::File(path, OpenMode::readOnly));
         return;
     }
     case LoadOutcome::refused: return;

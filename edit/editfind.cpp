@@ -1,9 +1,9 @@
 // Find and replace in a file edit window: the portable search over the control's text, then one
 // selection or one replacement in the control, so one Undo takes back even a Replace All.
 #include "edit/fileedit.h"
-#include "framework/handles.h"
-#include "search/findtext.h"
 #include "framework/clipboard.h"
+#include "framework/handles.h"
+#include "text/findtext.h"
 
 #include <cstring>
 

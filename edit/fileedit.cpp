@@ -1,15 +1,14 @@
 // The file edit window.
 #include "edit/fileedit.h"
+#include "core/fileref.h"
 #include "core/messages.h"
-#include "dialogs/helplookup.h"
-#include "dialogs/helpwin.h"
-#include "edit/editlogic.h"
-#include "edit/fileio.h"
-#include "edit/framedocs.h"
 #include "print/printer.h"
 #include "resources/resource.h"
-#include "search/filedlg.h"
-#include "view/textview.h"
+#include "text/editlogic.h"
+#include "ui/filedlg.h"
+#include "ui/fileio.h"
+#include "ui/helplookup.h"
+#include "ui/helpwin.h"
 
 #include <vector>
 
@@ -52,9 +51,13 @@ bool CQxFileEdit::Load(bool bAddRecent) {
     LineEndFormat format = LINEEND_DOS;
     switch (LoadText(m_host, m_strPath, EDIT_LIMIT, text, format)) {
     case LoadOutcome::edit: break;
-    case LoadOutcome::view: // too large to edit: the user asked to see it in a read-only view
-        CTextFileView::Open(m_host, m_strPath, (m_nFlags & CHILD_OPTION_MASK) | CHILD_READ_ONLY);
+    case LoadOutcome::view: { // too large to edit: the user asked to see it in a read-only view
+        COpenRequest req = COpenRequest::File(m_strPath, OpenMode::readOnly);
+        req.m_nOptions = (m_nFlags & CHILD_OPTION_MASK) | CHILD_READ_ONLY;
+        req.m_bBeside = true; // this window shows the file already
+        m_host.OpenFile(req);
         return false;
+    }
     case LoadOutcome::refused: return false;
     }
     m_nLineEnds = format;
@@ -321,7 +324,7 @@ LRESULT CQxFileEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         ::SetFocus(m_edit.m_hWnd);
         long lLine, nCol;
         m_edit.GetCaretLineCol(lLine, nCol);
-        m_host.Frame().PostMessage(UM_CARETPOS, static_cast<WPARAM>(nCol + 1), lLine + 1);
+        m_host.SetCaretPosition(lLine + 1, static_cast<int>(nCol + 1));
         return 0;
     }
     case WM_CLOSE:
@@ -427,7 +430,7 @@ LRESULT CQxFileEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
             case EN_QX_CARETMOVED: {
                 long lLine, nCol;
                 m_edit.GetCaretLineCol(lLine, nCol);
-                m_host.Frame().PostMessage(UM_CARETPOS, static_cast<WPARAM>(nCol + 1), lLine + 1);
+                m_host.SetCaretPosition(lLine + 1, static_cast<int>(nCol + 1));
                 return 0;
             }
             }

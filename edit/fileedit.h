@@ -2,9 +2,9 @@
 // the file check and the window's own commands.
 #pragma once
 
-#include "edit/qxchild.h"
 #include "edit/qxedit.h"
-#include "edit/textfile.h"
+#include "text/textfile.h"
+#include "ui/qxchild.h"
 
 class CQxFileEdit : public CQxChild {
 public:

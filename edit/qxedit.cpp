@@ -1,11 +1,11 @@
 // The edit control with its typing rules.
 #include "edit/qxedit.h"
-#include "framework/handles.h"
 #include "edit/editcmds.h"
-#include "edit/editlogic.h"
 #include "edit/editwnd.h"
-#include "edit/qxchild.h"
+#include "framework/handles.h"
 #include "resources/resource.h"
+#include "text/editlogic.h"
+#include "ui/qxchild.h"
 
 bool CQxEdit::Create(HWND hParent, bool bHScroll, bool bVScroll) {
     DWORD dwStyle = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL |

@@ -1,6 +1,6 @@
 // The page layout of printed text.
 #include "print/pagelayout.h"
-#include "edit/editbuffer.h"
+#include "text/editbuffer.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,8 +1,8 @@
 // Printing an edit window's text through the system's printer dialogs and a printer context.
 #include "print/printer.h"
-#include "dialogs/dlghelp.h"
 #include "print/datetext.h"
 #include "resources/resource.h"
+#include "ui/dlghelp.h"
 
 #include <ctime>
 #include <new>

@@ -2,9 +2,9 @@
 // print job with its progress dialog and abort procedure.
 #pragma once
 
-#include "edit/winhost.h"
 #include "framework/handles.h"
 #include "print/pagelayout.h"
+#include "ui/winhost.h"
 
 #include <commdlg.h>
 #include <shellapi.h>

@@ -2,9 +2,9 @@
 // items, and the Key Bindings dialog.
 #pragma once
 
-#include "edit/winhost.h"
 #include "framework/dialog.h"
 #include "project/keybind.h"
+#include "ui/winhost.h"
 
 #include <string>
 #include <vector>

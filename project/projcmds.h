@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/host.h"
-#include "project/profile.h"
+#include "core/profile.h"
 
 #include <functional>
 #include <string>

@@ -1,13 +1,12 @@
 // Dialogs of projects and tools, the tool runner and the project commands' error log.
 #include "project/projdlgs.h"
+#include "core/fileref.h"
 #include "core/messages.h"
-#include "dialogs/dlghelp.h"
-#include "edit/framedocs.h"
-#include "edit/qxchild.h"
 #include "framework/ansi.h"
 #include "project/projcmds.h"
 #include "resources/resource.h"
-#include "view/textview.h"
+#include "ui/dlghelp.h"
+#include "ui/qxchild.h"
 
 #include <commdlg.h>
 #include <shellapi.h>
@@ -72,10 +71,9 @@ void OpenErrorLog(CWinHost& host, const std::string& strPath) {
         return;
     }
     // The log view owns the output from here on and deletes it when it closes.
-    unsigned nOptions = DefaultOptions(host.Settings(), true, false);
-    CLogFileView* pLog = CLogFileView::Open(host, strPath, nOptions);
-    if (!pLog) return;
-    pLog->SetLogTitle(host.ResString(IDS_PROJECT_LOG_TITLE));
+    COpenRequest req = COpenRequest::File(strPath, OpenMode::log);
+    req.m_strTitle = host.ResString(IDS_PROJECT_LOG_TITLE);
+    host.OpenFile(req);
 }
 
 // ---- Build Target ----

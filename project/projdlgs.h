@@ -1,13 +1,13 @@
 // The dialogs of projects and tools, the tool runner and the error log of project commands.
 #pragma once
 
+#include "core/profile.h"
 #include "core/settings.h"
-#include "dialogs/dlghelp.h"
-#include "edit/winhost.h"
+#include "core/tools.h"
 #include "framework/dialog.h"
 #include "project/macros.h"
-#include "project/profile.h"
-#include "project/tools.h"
+#include "ui/dlghelp.h"
+#include "ui/winhost.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The project task on the system.
 #include "project/taskwin.h"
 #include "core/messages.h"
-#include "project/profile.h"
+#include "core/profile.h"
 
 #include <cstdlib>
 #include <cstring>

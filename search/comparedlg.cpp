@@ -1,12 +1,12 @@
 // The Compare Files dialog and the comparisons it starts.
 #include "search/comparedlg.h"
-#include "dialogs/dlghelp.h"
-#include "edit/textfile.h"
 #include "resources/resource.h"
 #include "search/compare.h"
-#include "search/filedlg.h"
 #include "search/logoutput.h"
 #include "search/qxlog.h"
+#include "text/textfile.h"
+#include "ui/dlghelp.h"
+#include "ui/filedlg.h"
 
 namespace {
 
@@ -136,10 +136,8 @@ void CCompareDialog::Browse() {
 }
 
 void CompareFiles(CWinHost& host) {
-    for (HWND h : host.Frame().DocumentWindows())
-        if (CQxChild* pChild = ChildFromHandle(h);
-            pChild && !pChild->SaveModified(IDS_SAVE_BEFORE_CONTINUING))
-            return;
+    for (CDocument* pDoc : host.Documents().Documents())
+        if (!static_cast<CQxChild*>(pDoc)->SaveModified(IDS_SAVE_BEFORE_CONTINUING)) return;
     CCompareDialog dlg(host);
     if (dlg.DoModal() != IDOK) return;
     std::unique_ptr<CByteSource> first = OpenSource(host, dlg.m_strFirst);

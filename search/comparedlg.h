@@ -3,9 +3,9 @@
 #pragma once
 
 #include "edit/fileedit.h"
-#include "edit/winhost.h"
 #include "framework/dialog.h"
 #include "resources/resource.h"
+#include "ui/winhost.h"
 
 #include <string>
 

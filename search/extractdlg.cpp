@@ -1,13 +1,13 @@
 // The Extract Strings dialog and the scan it starts.
 #include "search/extractdlg.h"
-#include "dialogs/dlghelp.h"
 #include "resources/resource.h"
-#include "search/filedlg.h"
-#include "search/findtext.h"
 #include "search/fileset.h"
 #include "search/logoutput.h"
 #include "search/qxlog.h"
 #include "search/strings.h"
+#include "text/findtext.h"
+#include "ui/dlghelp.h"
+#include "ui/filedlg.h"
 
 CExtractDialog::CExtractDialog(CWinHost& host)
     : CDialog(IDD_EXTRACT, host.Frame().m_hWnd), m_strPattern(STRINGS_DEFAULT_PATTERN), m_host(host) {}

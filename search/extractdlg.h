@@ -1,8 +1,8 @@
 // Extract Strings in the program: its dialog and the command that scans the files into a log.
 #pragma once
 
-#include "edit/winhost.h"
 #include "framework/dialog.h"
+#include "ui/winhost.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 
 #include "core/host.h"
 #include "search/linesearch.h"
-#include "search/regex.h"
+#include "text/regex.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,14 +1,14 @@
 // The Global Search dialog and the search it asks the frame to run.
 #include "search/grepdlg.h"
-#include "search/findtext.h"
 #include "core/messages.h"
-#include "dialogs/dlghelp.h"
-#include "edit/qxchild.h"
 #include "resources/resource.h"
-#include "search/filedlg.h"
 #include "search/grep.h"
 #include "search/logoutput.h"
 #include "search/qxlog.h"
+#include "text/findtext.h"
+#include "ui/dlghelp.h"
+#include "ui/filedlg.h"
+#include "ui/qxchild.h"
 
 CGrepDialog::CGrepDialog(CWinHost& host) : CDialog(IDD_GREP, host.Frame().m_hWnd), m_host(host) {
     m_strDirectory = host.Files().CurrentDirectory();

@@ -1,8 +1,8 @@
 // The Global Search dialog (modeless) and the search the frame runs for it.
 #pragma once
 
-#include "edit/winhost.h"
 #include "framework/dialog.h"
+#include "ui/winhost.h"
 
 #include <string>
 

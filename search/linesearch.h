@@ -1,7 +1,7 @@
 // Searching a block of whole lines at once, as the multi-file search reads its files. Portable.
 #pragma once
 
-#include "search/regex.h"
+#include "text/regex.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,10 +2,10 @@
 // Strings): lines collected in batches, the progress box pumped, a file's name on the status bar.
 #pragma once
 
-#include "dialogs/dlghelp.h"
-#include "edit/winhost.h"
 #include "search/grep.h"
 #include "search/qxlog.h"
+#include "ui/dlghelp.h"
+#include "ui/winhost.h"
 
 #include <string>
 

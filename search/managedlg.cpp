@@ -4,7 +4,7 @@
 #include "framework/handles.h"
 #include "resources/resource.h"
 #include "search/fileset.h"
-#include "search/filedlg.h"
+#include "ui/filedlg.h"
 
 #include <algorithm>
 #include <vector>

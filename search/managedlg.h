@@ -1,9 +1,9 @@
 // Manage Files: the modeless dialog, its two confirmation dialogs and the system's file operations.
 #pragma once
 
-#include "edit/winhost.h"
 #include "framework/dialog.h"
 #include "search/filemanage.h"
+#include "ui/winhost.h"
 
 // The file operations of Manage Files on the real file system.
 class CWinManageOps : public CManageFileOps {

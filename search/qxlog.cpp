@@ -3,9 +3,8 @@
 #include "core/fileref.h"
 #include "core/filesystem.h"
 #include "core/messages.h"
-#include "edit/framedocs.h"
-#include "edit/textfile.h"
 #include "resources/resource.h"
+#include "text/textfile.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -92,7 +91,8 @@ bool CQxLog::GotoSource() {
     }
     long nStart = m_edit.LineIndex(lLine);
     m_edit.SetSel(nStart, nStart + static_cast<long>(nUsed));
-    OpenReference(m_host, m_strDirectory, req);
+    req.m_strDirectory = m_strDirectory;
+    m_host.OpenFile(req);
     return true;
 }
 

@@ -4,7 +4,7 @@
 
 #include "core/filesystem.h"
 #include "search/grep.h"
-#include "search/regex.h"
+#include "text/regex.h"
 
 #include <cstdint>
 #include <memory>

@@ -95,8 +95,8 @@ entries=0
 while IFS= read -r target; do
     check_target "helpcontext.cpp" "$target"
     entries=$((entries + 1))
-done < <(grep -o '{[^,{}]*, *"[^"]*"}' "$ROOT/dialogs/helpcontext.cpp" | sed 's/.*"\([^"]*\)"}$/\1/')
-[ "$entries" -gt 0 ] || fail "no entries found in dialogs/helpcontext.cpp"
+done < <(grep -o '{[^,{}]*, *"[^"]*"}' "$ROOT/ui/helpcontext.cpp" | sed 's/.*"\([^"]*\)"}$/\1/')
+[ "$entries" -gt 0 ] || fail "no entries found in ui/helpcontext.cpp"
 
 echo "help_check: ${#pages[@]} pages, $links links, $entries context entries; screenshot $OUT/contents.png"
 if [ "$failures" -gt 0 ]; then

@@ -1,9 +1,9 @@
 // The read-only file view base: caret, selection, scrolling and painting of rows.
 #include "view/fileview.h"
 #include "core/messages.h"
-#include "edit/fileio.h"
 #include "framework/exceptions.h"
 #include "resources/resource.h"
+#include "ui/fileio.h"
 
 #include <algorithm>
 
@@ -113,8 +113,8 @@ void CFileView::ApplyView() {
 }
 
 void CFileView::ReportPosition() {
-    m_host.Frame().PostMessage(UM_CARETPOS, static_cast<WPARAM>(m_view.m_caret.m_nChar + 1),
-                               static_cast<LPARAM>(m_view.m_caret.m_nLine + 1));
+    m_host.SetCaretPosition(static_cast<std::int64_t>(m_view.m_caret.m_nLine + 1),
+                            static_cast<int>(m_view.m_caret.m_nChar + 1));
 }
 
 void CFileView::PlaceCaret(bool bAlwaysReport) {

@@ -3,8 +3,8 @@
 // and hex views derive from it and say what a row shows and how its columns map.
 #pragma once
 
-#include "edit/qxchild.h"
-#include "search/findtext.h"
+#include "text/findtext.h"
+#include "ui/qxchild.h"
 #include "view/recordfile.h"
 #include "view/viewstate.h"
 

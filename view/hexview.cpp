@@ -1,9 +1,9 @@
 // The hex view and its Goto Address dialog.
 #include "view/hexview.h"
 #include "core/messages.h"
-#include "dialogs/dlghelp.h"
 #include "framework/exceptions.h"
 #include "resources/resource.h"
+#include "ui/dlghelp.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -69,8 +69,8 @@ void CHexFileView::DispToChar(CViewPos& pos) {
 }
 
 void CHexFileView::ReportPosition() {
-    m_host.Frame().PostMessage(UM_CARETPOS, static_cast<WPARAM>(m_view.m_caret.m_nChar),
-                               static_cast<LPARAM>(m_view.m_caret.m_nLine * HEX_ROW_BYTES));
+    m_host.SetCaretPosition(static_cast<std::int64_t>(m_view.m_caret.m_nLine * HEX_ROW_BYTES),
+                            static_cast<int>(m_view.m_caret.m_nChar));
 }
 
 void CHexFileView::GotoPosition(std::int64_t nAddress, std::int32_t) {

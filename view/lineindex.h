@@ -1,7 +1,7 @@
 // The line index of a line file, kept small: a 64-bit offset per block of lines and a varint length per line.
 #pragma once
 
-#include "edit/textfile.h"
+#include "text/textfile.h"
 
 #include <cstddef>
 #include <cstdint>

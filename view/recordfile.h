@@ -1,7 +1,7 @@
 // Read-only record access to files of any size: lines of a text file, or fixed-size records. Portable.
 #pragma once
 
-#include "edit/textfile.h"
+#include "text/textfile.h"
 #include "view/filereader.h"
 #include "view/lineindex.h"
 

@@ -1,7 +1,7 @@
 // The text view's line rules, copy and search.
 #include "view/textlogic.h"
-#include "edit/editlogic.h"
 #include "resources/resource.h"
+#include "text/editlogic.h"
 
 #include <algorithm>
 #include <vector>
@@ -34,26 +34,6 @@ std::int32_t SmartHomeColumn(std::string_view line, std::int32_t nCaret) {
     std::int32_t k = 0;
     while (k < Length(line) && IsBlank(line[static_cast<std::size_t>(k)])) ++k;
     return k == 0 || nCaret == k ? 0 : k;
-}
-
-CByteSpan WordSelection(std::string_view line, std::int32_t nChar) {
-    if (nChar < 0 || nChar >= Length(line)) return {nChar, nChar};
-    if (!IsWordChar(line[static_cast<std::size_t>(nChar)])) return {nChar, nChar + 1};
-    CByteSpan span{nChar, nChar};
-    while (span.nStart > 0 && IsWordChar(line[static_cast<std::size_t>(span.nStart - 1)])) --span.nStart;
-    while (span.nEnd < Length(line) && IsWordChar(line[static_cast<std::size_t>(span.nEnd)])) ++span.nEnd;
-    return span;
-}
-
-CByteSpan HelpWord(std::string_view line, std::int32_t nChar) {
-    CByteSpan span = WordSelection(line, nChar);
-    // Off a word the one character is looked up; a line end gives nothing.
-    if (span.nStart == span.nEnd) return span;
-    char c = line[static_cast<std::size_t>(nChar)];
-    if (c == '\r' || c == '\n') return {nChar, nChar};
-    if (!IsWordChar(c)) return span;
-    if (span.nStart > 0 && line[static_cast<std::size_t>(span.nStart - 1)] == '#') --span.nStart;
-    return span;
 }
 
 bool SelectionText(CRecordFile& file, const CViewPos& start, const CViewPos& end, std::string_view prefix,

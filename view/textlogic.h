@@ -2,7 +2,8 @@
 // the search of a selection over a record file. Portable.
 #pragma once
 
-#include "search/findtext.h"
+#include "text/editlogic.h"
+#include "text/findtext.h"
 #include "view/recordfile.h"
 #include "view/viewstate.h"
 
@@ -21,16 +22,6 @@ void DisplayToChar(std::string_view line, std::int32_t nTarget, int nTab, std::i
 // caret stands there already or the line has none.
 std::int32_t SmartHomeColumn(std::string_view line, std::int32_t nCaret);
 
-struct CByteSpan {
-    std::int32_t nStart = 0;
-    std::int32_t nEnd = 0; // one past the last byte; equal to nStart for nothing
-};
-// A double-click: the word around the byte at nChar, or that one byte when it is no word character,
-// nothing at the line's end.
-CByteSpan WordSelection(std::string_view line, std::int32_t nChar);
-// The word looked up in help: as a double-click, but a "#" right before it belongs to it.
-CByteSpan HelpWord(std::string_view line, std::int32_t nChar);
-inline constexpr std::int32_t HELP_WORD_LIMIT = 63; // a longer word is looked up by its start
 
 // The selection from start to end (in order) as clipboard text: raw bytes, lines joined with CR LF
 // whatever the file's terminators. False, with nothing built, when it would pass nLimit bytes

@@ -3,14 +3,13 @@
 #include "core/fileref.h"
 #include "core/filesystem.h"
 #include "core/messages.h"
-#include "dialogs/dlghelp.h"
-#include "dialogs/helplookup.h"
-#include "dialogs/helpwin.h"
-#include "edit/fileio.h"
-#include "edit/framedocs.h"
 #include "framework/clipboard.h"
 #include "framework/exceptions.h"
 #include "resources/resource.h"
+#include "ui/dlghelp.h"
+#include "ui/fileio.h"
+#include "ui/helplookup.h"
+#include "ui/helpwin.h"
 #include "view/textlogic.h"
 
 #include <algorithm>
@@ -453,7 +452,8 @@ bool CLogFileView::GotoReference() {
     CViewPos start, end;
     OrderedSelection(start, end);
     Select(CViewPos{start.m_nLine, 0, 0}, CViewPos{m_view.m_caret.m_nLine, static_cast<std::int32_t>(nUsed), 0});
-    OpenReference(m_host, m_strDirectory, req);
+    req.m_strDirectory = m_strDirectory;
+    m_host.OpenFile(req);
     return true;
 }
 

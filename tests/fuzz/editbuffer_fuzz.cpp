@@ -1,8 +1,8 @@
 // libFuzzer target for the edit control's text model, held against a plain string after every step.
 // Build: clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I.
-//        edit/editbuffer.cpp tests/fuzz/editbuffer_fuzz.cpp -o /tmp/editbuffer_fuzz
+//        text/editbuffer.cpp tests/fuzz/editbuffer_fuzz.cpp -o /tmp/editbuffer_fuzz
 // Input: a script of steps; each takes an opcode byte, two position bytes and text up to a 0 byte.
-#include "edit/editbuffer.h"
+#include "text/editbuffer.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // libFuzzer target for the block line search: it must answer what SearchPattern answers line by line.
 // Build: clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I.
-//        search/regex.cpp search/linesearch.cpp tests/fuzz/linesearch_fuzz.cpp -o /tmp/linesearch_fuzz
+//        text/regex.cpp search/linesearch.cpp tests/fuzz/linesearch_fuzz.cpp -o /tmp/linesearch_fuzz
 // Input: a flag byte, a pattern length byte, a piece limit byte, the pattern, then the text.
 #include "search/linesearch.h"
 

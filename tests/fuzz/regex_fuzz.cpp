@@ -1,10 +1,10 @@
 // libFuzzer target for the regular expression engine: random patterns searched over random texts, with and
 // without the literal scans and the memo of failed branch points, which must all agree.
-// Build: clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. search/regex.cpp
+// Build: clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. text/regex.cpp
 //        tests/fuzz/regex_fuzz.cpp -o /tmp/regex_fuzz
 // Run:   nice -n 19 /tmp/regex_fuzz -dict=tests/fuzz/regex.dict -max_total_time=180 <corpus directory>
 // Input: a flag byte, a pattern length byte, the pattern, then the text.
-#include "search/regex.h"
+#include "text/regex.h"
 
 #include <cstddef>
 #include <cstdint>

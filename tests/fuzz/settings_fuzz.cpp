@@ -1,7 +1,7 @@
 // libFuzzer target for the settings: numbers in INI values, and loading, saving and loading again random
 // INI files over the fake system.
 // Build: clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I.
-//        -Itests/unit core/inifile.cpp core/settings.cpp core/cmdline.cpp core/filesystem.cpp framework/exceptions.cpp project/tools.cpp
+//        -Itests/unit core/inifile.cpp core/settings.cpp core/cmdline.cpp core/filesystem.cpp framework/exceptions.cpp core/tools.cpp
 //        framework/charclass.cpp tests/fuzz/settings_fuzz.cpp -o /tmp/settings_fuzz
 // Input: an odd first byte, a radix byte and a value; or an even first byte and lines of INI text:
 // "[n" selects section n, "k=v" sets a key (k of one character names a known key), "@p" and "@g" switch

@@ -3,7 +3,7 @@
 // offsets, wherever the scan buffer is refilled; nothing else is listed; the table scan and the
 // matcher agree.
 // Build: clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I.
-//        search/strings.cpp search/regex.cpp core/host.cpp tests/fuzz/strings_fuzz.cpp -o /tmp/strings_fuzz
+//        search/strings.cpp text/regex.cpp core/host.cpp tests/fuzz/strings_fuzz.cpp -o /tmp/strings_fuzz
 // Input: steps of three bytes, a byte and a count (16 bits): the byte repeated, so that files reach
 // past the scan buffer's refills.
 #include "search/strings.h"

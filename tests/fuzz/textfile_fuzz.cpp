@@ -1,9 +1,9 @@
 // libFuzzer target for reading text files: the control-character checks, the line-end scan and the
 // conversions to and from the edit control's text.
 // Build: clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I.
-//        edit/textfile.cpp tests/fuzz/textfile_fuzz.cpp -o /tmp/textfile_fuzz
+//        text/textfile.cpp tests/fuzz/textfile_fuzz.cpp -o /tmp/textfile_fuzz
 // Input: a file's bytes.
-#include "edit/textfile.h"
+#include "text/textfile.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Case commands, words, path lower-casing and file references follow the code page's table in use.
 #include "core/fileref.h"
-#include "edit/editlogic.h"
-#include "edit/edittext.h"
 #include "framework/ansi.h"
 #include "search/fileset.h"
+#include "text/editlogic.h"
+#include "text/edittext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The opening rules and the questions asked while reading a file, over a fake host and window list.
-#include "edit/document.h"
 #include "tests/unit/fake_host.h"
+#include "ui/document.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -43,7 +43,7 @@ public:
         return true;
     }
     CDocument* Create(const std::string& strPath, unsigned nOptions) override {
-        m_log.push_back("create " + strPath + " " + std::to_string(nOptions & (CHILD_READ_ONLY | CHILD_HEX_VIEW)));
+        m_log.push_back("create " + strPath + " " + std::to_string(nOptions & (CHILD_READ_ONLY | CHILD_HEX_VIEW | CHILD_LOG_VIEW)));
         return &Add(strPath, nOptions);
     }
     void GotoPosition(CDocument& doc, std::int64_t llLine, int nColumn) override {
@@ -52,6 +52,16 @@ public:
 };
 
 using Log = std::vector<std::string>;
+
+// A reference as a results line or the command line gives it.
+COpenRequest Reference(std::int64_t lLine, int nColumn, bool bAddress, const std::string& strFile) {
+    COpenRequest req;
+    req.m_lLine = lLine;
+    req.m_nColumn = nColumn;
+    req.m_bAddress = bAddress;
+    req.m_strFile = strFile;
+    return req;
+}
 
 class OpenRules : public ::testing::Test {
 protected:
@@ -107,15 +117,62 @@ TEST_F(OpenRules, AMissingFileIsOfferedForCreationButNeverForReading) {
 
 TEST_F(OpenRules, AnOpenRequestReusesAnyTextWindowAndGoesToThePosition) {
     docs.Add("c:\\work\\a.c", CHILD_READ_ONLY);
-    COpenRequest req{12, 5, false, "a.c"};
+    COpenRequest req = Reference(12, 5, false, "a.c");
     EXPECT_NE(OpenAtPosition(host, docs, req), nullptr);
     EXPECT_EQ(docs.m_log, (Log{"activate c:\\work\\a.c", "goto c:\\work\\a.c 12,5"}));
 
     docs.m_log.clear();
-    COpenRequest hex{0x1f4, 0, true, "a.c"}; // an address wants a hex view: the text window goes
+    COpenRequest hex = Reference(0x1f4, 0, true, "a.c"); // an address wants a hex view: the text window goes
     OpenAtPosition(host, docs, hex);
     EXPECT_EQ(docs.m_log, (Log{"close c:\\work\\a.c", "create c:\\work\\a.c 2", "goto c:\\work\\a.c 500,0"}));
     EXPECT_EQ(host.m_nWaits, 0);
+}
+
+// Every way a file is opened is one request; the kind of request picks the rule.
+TEST_F(OpenRules, EachKindOfRequestFollowsItsRule) {
+    host.m_disk.m_contents["c:\\src\\b.c"] = "y\r\n";
+    struct Case {
+        const char* name;
+        unsigned nOpenFlags; // a window on c:\work\a.c before the request, or ~0u for none
+        COpenRequest req;
+        Log log;
+    };
+    COpenRequest inDir = Reference(3, 1, false, "b.c");
+    inDir.m_strDirectory = "c:\\src"; // a results window's names are relative to its directory
+    COpenRequest session = COpenRequest::File("a.c");
+    session.m_nOptions = 0; // a session entry's options, even none, are not the settings'
+    COpenRequest log = COpenRequest::File("a.c", OpenMode::log);
+    COpenRequest beside = COpenRequest::File("a.c", OpenMode::readOnly);
+    beside.m_bBeside = true;
+    const Case cases[] = {
+        {"a reference in a results window's directory", ~0u, inDir,
+         {"create c:\\src\\b.c 0", "goto c:\\src\\b.c 3,1"}},
+        {"a reference takes a read-only window as it is", CHILD_READ_ONLY, Reference(2, 1, false, "a.c"),
+         {"activate c:\\work\\a.c", "goto c:\\work\\a.c 2,1"}},
+        {"a plain edit request reopens a read-only window", CHILD_READ_ONLY, COpenRequest::File("a.c"),
+         {"close c:\\work\\a.c", "create c:\\work\\a.c 0"}},
+        {"a plain read-only request takes an edit window", 0, COpenRequest::File("a.c", OpenMode::readOnly),
+         {"activate c:\\work\\a.c"}},
+        {"hex", ~0u, COpenRequest::File("a.c", OpenMode::hex), {"create c:\\work\\a.c 2"}},
+        {"a session entry", ~0u, session, {"create c:\\work\\a.c 0"}},
+        {"a log is always a window of its own", 0, log, {"create c:\\work\\a.c 1025"}},
+        {"beside an edit window on the file", 0, beside, {"create c:\\work\\a.c 1"}},
+    };
+    for (const Case& c : cases) {
+        CFakeDocuments list;
+        if (c.nOpenFlags != ~0u) list.Add("c:\\work\\a.c", c.nOpenFlags);
+        host.m_settings.m_lFlags = FLAG_MAINTAIN_INDENT;
+        CDocument* pDoc = OpenRequested(host, list, c.req);
+        EXPECT_NE(pDoc, nullptr) << c.name;
+        EXPECT_EQ(list.m_log, c.log) << c.name;
+        if (pDoc && c.req.m_nOptions == 0) {
+            EXPECT_EQ(pDoc->DocumentFlags(), 0u) << c.name;
+        }
+        if (pDoc && c.req.m_mode == OpenMode::hex) {
+            EXPECT_EQ(pDoc->DocumentFlags() & CHILD_MAINTAIN_INDENT, unsigned(CHILD_MAINTAIN_INDENT)) << c.name;
+        }
+    }
+    EXPECT_TRUE(host.m_asked.empty());
 }
 
 struct LoadCase {

@@ -1,6 +1,6 @@
 // Editing rules and text file handling that need no window.
-#include "edit/editlogic.h"
-#include "edit/textfile.h"
+#include "text/editlogic.h"
+#include "text/textfile.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +117,7 @@ TEST(TextFile, BackupNames) {
 
 } // namespace
 
-#include "dialogs/center.h"
+#include "ui/center.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The edit control's text model: line index across changes, undo as the system control does it, the limit.
-#include "edit/editbuffer.h"
+#include "text/editbuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The editing commands' text algorithms: case, transpose, join, word movement, braces.
-#include "edit/edittext.h"
+#include "text/edittext.h"
 
 #include <gtest/gtest.h>
 

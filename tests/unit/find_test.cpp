@@ -1,6 +1,6 @@
 // Find and replace over an edit text: compiling, the search passes and their questions, the
 // replacement template, Replace All as one change.
-#include "search/findtext.h"
+#include "text/findtext.h"
 
 #include "resources/resource.h"
 #include "tests/unit/fake_host.h"

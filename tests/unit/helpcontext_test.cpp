@@ -1,5 +1,5 @@
 // Every help context number the program's sources ask for leads to a page that exists.
-#include "dialogs/helpcontext.h"
+#include "ui/helpcontext.h"
 
 #include <gtest/gtest.h>
 #include <cctype>
@@ -26,7 +26,7 @@ std::string ReadSource(const std::filesystem::path& path) {
 }
 
 TEST(HelpContext, EveryNumberTheSourcesUseHasAPageThatExists) {
-    const char* const dirs[] = {"app", "core", "edit", "search", "view", "print", "project", "dialogs"};
+    const char* const dirs[] = {"app", "core", "text", "ui", "edit", "search", "view", "print", "project", "dialogs"};
     // Upper-case names given a number (named constants, enumerators, macros), wherever defined;
     // a name defined twice keeps every value, so each is checked.
     std::regex definition(R"(\b([A-Z][A-Z0-9_]*)\s*=\s*(-?\d+)\s*[;,}]|#define\s+([A-Z][A-Z0-9_]*)\s+(-?\d+)\b)");

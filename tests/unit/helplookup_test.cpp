@@ -1,8 +1,8 @@
 // Help on a word and the include lookup: the keyword choice, the word at the caret, the help
 // values of the profiles, the include line and where its file is found.
-#include "dialogs/helplookup.h"
 #include "resources/resource.h"
 #include "tests/unit/fake_settings_system.h"
+#include "ui/helplookup.h"
 
 #include <gtest/gtest.h>
 

@@ -117,7 +117,7 @@ TEST(QuoteName, BatchFilesDoublePercentSigns) {
 
 } // namespace
 
-#include "project/tools.h"
+#include "core/tools.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Page layout of printed text: templates, margins, the printable area and lines on pages.
 #include "print/pagelayout.h"
-#include "edit/editbuffer.h"
+#include "text/editbuffer.h"
 
 #include <gtest/gtest.h>
 

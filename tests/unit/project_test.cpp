@@ -1,9 +1,9 @@
 // Environment profiles with the shipped defaults, the recent projects, the Select Project and
 // Configure decisions, and where the tools are saved.
+#include "core/profile.h"
 #include "core/settings.h"
-#include "dialogs/settingstext.h"
+#include "core/settingstext.h"
 #include "fake_settings_system.h"
-#include "project/profile.h"
 #include "string_table.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The regular expression engine: syntax, line and word rules, groups, searching both ways, limits.
-#include "search/regex.h"
+#include "text/regex.h"
 
 #include <gtest/gtest.h>
 

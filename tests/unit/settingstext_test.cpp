@@ -1,5 +1,5 @@
 // Margin texts in centimetres and inches, and the stored file filter list.
-#include "dialogs/settingstext.h"
+#include "core/settingstext.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // as the program would start (with -s, so no settings are written), and its helpers.
 #pragma once
 
-#include "core/messages.h"
+#include "app/docfactory.h"
 #include "app/qxapp.h"
 #include "app/qxframe.h"
+#include "core/messages.h"
 #include "edit/fileedit.h"
-#include "edit/framedocs.h"
 #include "resources/resource.h"
 #include "tests/win32/temp_dir.h"
 #include "tests/win32/test_util.h"
@@ -71,6 +71,12 @@ protected:
         return TheApp().m_winSystem.LowerCase(path);
     }
     CQxFrame& Frame() { return *TheApp().Frame(); }
+    // A plain open request with the window options of its own, as a session entry makes it.
+    CQxChild* OpenWithOptions(const std::string& strName, unsigned nOptions) {
+        COpenRequest req = COpenRequest::File(strName);
+        req.m_nOptions = nOptions;
+        return Frame().OpenFile(req);
+    }
 
     // What a test may change, as it was before it.
     CRestoreCurrentDirectory m_savedDirectory;
@@ -85,7 +91,7 @@ protected:
     CQxFileEdit* m_pWnd = nullptr;
 
     void Open(const std::string& text) {
-        m_pWnd = dynamic_cast<CQxFileEdit*>(NewUntitledWindow(Frame()));
+        m_pWnd = dynamic_cast<CQxFileEdit*>(Frame().Documents().NewUntitled());
         ASSERT_NE(m_pWnd, nullptr);
         ::SetWindowTextA(m_pWnd->m_edit.m_hWnd, text.c_str());
         m_pWnd->m_edit.SendMessage(EM_EMPTYUNDOBUFFER);

@@ -1,15 +1,15 @@
 // The application and its frame in this process: menus, routing to document windows, open
 // requests, dropped files and the refusal of pointers that did not come from our own code.
-#include "core/messages.h"
+#include "app/docfactory.h"
 #include "app/qxapp.h"
 #include "app/qxframe.h"
+#include "core/messages.h"
 #include "edit/fileedit.h"
-#include "edit/fileio.h"
-#include "edit/framedocs.h"
-#include "edit/qxchild.h"
 #include "resources/resource.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
+#include "ui/fileio.h"
+#include "ui/qxchild.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -18,7 +18,7 @@ namespace {
 
 TEST_F(AppTest, MenuBarFollowsTheDocumentWindows) {
     EXPECT_EQ(::GetMenuItemCount(::GetMenu(Frame().m_hWnd)), 5); // menu 3
-    CQxChild* pChild = NewUntitledWindow(Frame());
+    CQxChild* pChild = Frame().Documents().NewUntitled();
     ASSERT_NE(pChild, nullptr);
     Pump();
     EXPECT_EQ(Frame().m_nCurrentMenu, 4);
@@ -32,7 +32,7 @@ TEST_F(AppTest, MenuBarFollowsTheDocumentWindows) {
     }
     EXPECT_EQ(popups, (std::vector<std::string>{"&File", "&Edit", "&Search", "Se&ttings", "&Project", "&Tools",
                                                 "&Window", "&Help"}));
-    NewUntitledWindow(Frame());
+    Frame().Documents().NewUntitled();
     Pump();
     EXPECT_EQ(Frame().m_nCurrentMenu, 4); // switching between windows changes nothing
     Frame().RouteCommand(ID_WINDOW_CLOSE_ALL);
@@ -96,7 +96,7 @@ TEST_F(AppTest, OpenRequestsOnlyFromOurOwnCode) {
 
 TEST_F(AppTest, DroppedFilesOpenOnceEach) {
     std::string a = MakeFile("drop a.c"), b = MakeFile("dropb.c");
-    ASSERT_NE(OpenDocument(Frame(), a, false, false), nullptr);
+    ASSERT_NE(Frame().OpenFile(COpenRequest::File(a)), nullptr);
     // A drop of a, b and a again, as the shell would hand it over.
     std::string names = a + '\0' + b + '\0' + a + '\0' + '\0';
     HGLOBAL h = ::GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
@@ -111,7 +111,7 @@ TEST_F(AppTest, DroppedFilesOpenOnceEach) {
 }
 
 TEST_F(AppTest, CommandsReachTheActiveDocumentFirst) {
-    CQxChild* pChild = NewUntitledWindow(Frame());
+    CQxChild* pChild = Frame().Documents().NewUntitled();
     ASSERT_NE(pChild, nullptr);
     Pump();
     bool bHadScroll = (pChild->m_nFlags & CHILD_HSCROLL) != 0;
@@ -130,8 +130,8 @@ TEST_F(AppTest, TheCaptionNamesTheNewWindowWhenWindowsAreMaximised) {
     CRestore<int> savedArrange(TheApp().m_settings.m_nArrange);
     TheApp().m_settings.m_nArrange = ARRANGE_MAXIMIZED;
     std::string a = MakeFile("cap_a.c"), b = MakeFile("cap_b.c");
-    ASSERT_NE(OpenDocument(Frame(), a, false, false), nullptr);
-    ASSERT_NE(OpenDocument(Frame(), b, false, false), nullptr);
+    ASSERT_NE(Frame().OpenFile(COpenRequest::File(a)), nullptr);
+    ASSERT_NE(Frame().OpenFile(COpenRequest::File(b)), nullptr);
     Pump();
     EXPECT_NE(Frame().WindowText().find("cap_b.c"), std::string::npos) << Frame().WindowText();
 }

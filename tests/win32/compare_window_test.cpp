@@ -121,7 +121,7 @@ TEST_F(CompareWindowTest, CompareFilesAsksRefusesAndListsTheDifferences) {
                 b = MakeFile("cmp_b.txt", "1\r\n2\r\nX\r\n3\r\n4\r\n5\r\n");
     // A modified window is offered for saving first.
     std::string edited = MakeFile("cmp_edited.c", "old\r\n");
-    auto* pEdited = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), edited, false, false));
+    auto* pEdited = dynamic_cast<CQxFileEdit*>(Frame().OpenFile(COpenRequest::File(edited)));
     ASSERT_NE(pEdited, nullptr);
     ::SetWindowTextA(pEdited->m_edit.m_hWnd, "new\r\n");
     pEdited->SetModified(true);
@@ -150,11 +150,11 @@ TEST_F(CompareWindowTest, CompareFilesAsksRefusesAndListsTheDifferences) {
 TEST_F(CompareWindowTest, CompareWithSavedListsTheUnsavedChangesAndSavesNothing) {
     std::string path =
         MakeFile("cmp_saved.c", "one\ntwo\nthree\nfour\nfive\nsix\nseven\n"); // Unix line ends on disk
-    CQxChild* pUntitled = NewUntitledWindow(Frame());
+    CQxChild* pUntitled = Frame().Documents().NewUntitled();
     ASSERT_NE(pUntitled, nullptr);
     Pump();
     EXPECT_FALSE(Enabled(ID_TOOLS_COMPARE_SAVED)); // an untitled window has no file
-    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), path, false, false));
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(Frame().OpenFile(COpenRequest::File(path)));
     ASSERT_NE(pWnd, nullptr);
     Pump();
     EXPECT_TRUE(Enabled(ID_TOOLS_COMPARE_SAVED));

@@ -1,11 +1,11 @@
 // The editing commands in a real edit window, as the menus and keys run them.
-#include "dialogs/dlghelp.h"
+#include "app/docfactory.h"
 #include "edit/fileedit.h"
-#include "edit/fileio.h"
-#include "edit/framedocs.h"
 #include "framework/exceptions.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
+#include "ui/dlghelp.h"
+#include "ui/fileio.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The edit window in a real EDIT control: typing rules, keys, mouse, modes, saving and the file
 // check.
+#include "app/docfactory.h"
 #include "core/messages.h"
 #include "edit/fileedit.h"
-#include "edit/fileio.h"
-#include "edit/framedocs.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
+#include "ui/fileio.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ protected:
     HWND m_hEdit = nullptr;
 
     void Open(const std::string& text, unsigned nExtraFlags = 0) {
-        m_pWnd = dynamic_cast<CQxFileEdit*>(NewUntitledWindow(Frame()));
+        m_pWnd = dynamic_cast<CQxFileEdit*>(Frame().Documents().NewUntitled());
         ASSERT_NE(m_pWnd, nullptr);
         const unsigned modes = CHILD_MAINTAIN_INDENT | CHILD_BLOCK_INDENT | CHILD_OVERTYPE | CHILD_READ_ONLY;
         m_pWnd->m_nFlags = (m_pWnd->m_nFlags & ~modes) | nExtraFlags;
@@ -143,7 +143,7 @@ TEST_F(EditWindowTest, ModesAndUntitledNames) {
     Open("x");
     std::string first = m_pWnd->GetTitle();
     ASSERT_EQ(first.rfind("File", 0), 0u);
-    CQxChild* pNext = NewUntitledWindow(Frame());
+    CQxChild* pNext = Frame().Documents().NewUntitled();
     EXPECT_EQ(pNext->GetTitle(), "File" + std::to_string(std::stoi(first.substr(4)) + 1));
     m_pWnd->MDIActivate();
     Pump();
@@ -161,7 +161,7 @@ TEST_F(EditWindowTest, ModesAndUntitledNames) {
 
 TEST_F(EditWindowTest, SavingKeepsTheFormatAndNeverTheWrongFile) {
     std::string path = MakeFile("unix.c", "a\nb\n");
-    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), path, false, false));
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(Frame().OpenFile(COpenRequest::File(path)));
     ASSERT_NE(pWnd, nullptr);
     EXPECT_EQ(pWnd->m_nLineEnds, LINEEND_UNIX);
     EXPECT_EQ(pWnd->m_edit.GetText(), "a\r\nb\r\n");
@@ -189,7 +189,7 @@ TEST_F(EditWindowTest, SavingKeepsTheFormatAndNeverTheWrongFile) {
 TEST_F(EditWindowTest, FileCheckAsksAgainAfterNo) {
     TheApp().m_settings.m_lFlags |= FLAG_REPORT_MODIFIED;
     std::string path = MakeFile("changed.c", "old\r\n");
-    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), path, false, false));
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(Frame().OpenFile(COpenRequest::File(path)));
     ASSERT_NE(pWnd, nullptr);
     pWnd->m_fileTime -= 10000000; // the file on disk is now a second newer than when it was read
     {
@@ -215,7 +215,7 @@ TEST_F(EditWindowTest, ContextHelpOpensAnIncludedFile) {
     TheApp().m_settings.m_lFlags &= ~FLAG_NO_PROJECT;
     std::string inc = MakeFile("inc.h", "int x;\r\n");
     std::string main = MakeFile("main.c", "#include \"inc.h\"\r\nint y;\r\n");
-    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), main, false, false));
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(Frame().OpenFile(COpenRequest::File(main)));
     ASSERT_NE(pWnd, nullptr);
     pWnd->m_edit.SendMessage(EM_SETSEL, 3, 3);
     Frame().RouteCommand(ID_HELP_AT_CARET);
@@ -228,7 +228,7 @@ namespace {
 
 TEST_F(EditWindowTest, MinimisedTitleSplitsDirectoryAndName) {
     std::string path = MakeFile("icon.c");
-    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), path, false, false));
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(Frame().OpenFile(COpenRequest::File(path)));
     ASSERT_NE(pWnd, nullptr);
     ::ShowWindow(pWnd->m_hWnd, SW_MINIMIZE);
     Pump();

@@ -1,10 +1,10 @@
 // The program's file dialog driven as a user would: its check boxes, the format group and the
 // remembered filter.
-#include "edit/fileio.h"
-#include "edit/framedocs.h"
-#include "search/filedlg.h"
+#include "app/docfactory.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
+#include "ui/filedlg.h"
+#include "ui/fileio.h"
 
 #include <atomic>
 #include <dlgs.h>
@@ -173,7 +173,7 @@ TEST_F(FileDialogTest, OpeningOneFileWhosePathHasABlankOpensThatFile) {
 
 TEST_F(FileDialogTest, AFailedSaveAsLeavesACleanWindowClean) {
     std::string file = MakeFile("clean.c", "int x;\r\n");
-    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), file, false, false));
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(Frame().OpenFile(COpenRequest::File(file)));
     ASSERT_NE(pWnd, nullptr);
     ASSERT_FALSE(pWnd->IsModified());
     struct CFault { // every save fails once its new text is written

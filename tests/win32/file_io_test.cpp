@@ -1,12 +1,12 @@
 // Loading and saving files through the real file system: the questions, the edit limit, the
 // line-end formats, and that no save can damage the file on disk or make it another file.
+#include "app/docfactory.h"
 #include "edit/fileedit.h"
-#include "edit/fileio.h"
-#include "edit/framedocs.h"
 #include "framework/handles.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
 #include "tests/win32/wine_unix.h"
+#include "ui/fileio.h"
 
 #include <sddl.h>
 #include <set>
@@ -93,7 +93,7 @@ protected:
     }
     // Opens a file, makes a change and takes it back, so the window is modified with the same text.
     CQxFileEdit* OpenModified(const std::string& path) {
-        auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), path, false, false));
+        auto* pWnd = dynamic_cast<CQxFileEdit*>(Frame().OpenFile(COpenRequest::File(path)));
         if (!pWnd) return nullptr;
         ::SendMessageA(pWnd->m_edit.m_hWnd, EM_SETSEL, 0, 0);
         ::SendMessageA(pWnd->m_edit.m_hWnd, WM_CHAR, 'x', 1);

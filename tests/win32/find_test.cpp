@@ -1,11 +1,11 @@
 // Find and replace in a real edit window: the Search commands, the Replace dialog driven as a
 // user would, and one Undo for a whole Replace All.
+#include "app/docfactory.h"
 #include "app/qxframe.h"
 #include "edit/fileedit.h"
-#include "edit/framedocs.h"
-#include "search/findtext.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
+#include "text/findtext.h"
 
 #include <atomic>
 #include <functional>

@@ -2,12 +2,12 @@
 // results log fills and leads back to the lines it names (double-click, right-click, Enter), Cancel
 // keeps what was found, the log takes text only the ways it should, and the dialog keeps its check
 // boxes and picks up a selection.
+#include "app/docfactory.h"
 #include "core/messages.h"
-#include "edit/framedocs.h"
-#include "search/findtext.h"
 #include "search/qxlog.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
+#include "text/findtext.h"
 
 #include <chrono>
 #include <functional>
@@ -236,7 +236,7 @@ TEST_F(GrepWindowTest, TheLogTakesTextOnlyAsDesigned) {
 TEST_F(GrepWindowTest, TheDialogKeepsItsCheckBoxesAndTakesTheSelectedText) {
     Write("a.c", "alpha beta\r\n");
     CCurrentDirectory cwd(m_tree.Path(""));
-    auto* pWnd = dynamic_cast<CQxFileEdit*>(OpenDocument(Frame(), m_tree.Path("a.c"), false, false));
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(Frame().OpenFile(COpenRequest::File(m_tree.Path("a.c"))));
     ASSERT_NE(pWnd, nullptr);
     Pump();
     // A selection within one line is the search text, as it is the find text for Find; the program's

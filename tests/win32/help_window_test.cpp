@@ -47,7 +47,7 @@ protected:
         return "\"" + ProgramDir() + "fake_cc.exe\" " + args + " 0 \"" + out + "\"";
     }
     CQxFileEdit* EditWith(const std::string& text, long nCaret) {
-        auto* pWnd = dynamic_cast<CQxFileEdit*>(NewUntitledWindow(Frame()));
+        auto* pWnd = dynamic_cast<CQxFileEdit*>(Frame().Documents().NewUntitled());
         if (!pWnd) return nullptr;
         ::SetWindowTextA(pWnd->m_edit.m_hWnd, text.c_str());
         pWnd->m_edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(nCaret), nCaret);
@@ -113,7 +113,7 @@ TEST_F(HelpTest, TextViewsLookUpTheWordToo) {
     const std::string out = m_dir.Path("view.txt");
     s.SetEnvSetting(IDS_ENV_HELP_ENV, Recorder("%s 0", out));
     const std::string file = MakeFile("helpview.c", "sizeof x\r\n");
-    ASSERT_NE(OpenDocument(Frame(), file, true, false), nullptr);
+    ASSERT_NE(Frame().OpenFile(COpenRequest::File(file, OpenMode::readOnly)), nullptr);
     Frame().RouteCommand(ID_HELP_AT_CARET);
     EXPECT_TRUE(WaitFor([&] { return ReadFileText(out) == "sizeof"; }, 15000)) << ReadFileText(out);
 }

@@ -99,7 +99,7 @@ protected:
 
 TEST_F(PrintWindowTest, SelectionIsOfferedOnlyAcrossLinesAndCancelPrintsNothing) {
     std::string path = MakeFile("print.c", "one\r\ntwo\r\nthree\r\n");
-    ASSERT_TRUE(Frame().SendOpenRequest(ParseFileName(path)));
+    ASSERT_TRUE(Frame().OpenFile(ParseFileName(path)));
     auto* pWnd = dynamic_cast<CQxFileEdit*>(ChildFromHandle(Frame().GetActiveChildHandle()));
     ASSERT_NE(pWnd, nullptr);
     struct Case {

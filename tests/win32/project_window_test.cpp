@@ -2,8 +2,8 @@
 // the task's end, the error log and the status bar; the task ended when the program closes.
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
-#include "dialogs/helplookup.h"
 #include "tests/win32/wine_unix.h"
+#include "ui/helplookup.h"
 #include "view/textview.h"
 
 namespace {
@@ -396,7 +396,7 @@ protected:
     // Compiles a file in an edit window; whether the task ended.
     bool Compile(const std::string& name, const std::string& text) {
         std::ofstream(File(name), std::ios::binary) << text;
-        if (!OpenFileWindow(Frame(), File(name), 0)) return false;
+        if (!OpenWithOptions(File(name), 0)) return false;
         Frame().RouteCommand(ID_PROJECT_COMPILE);
         return Frame().Task().Running() && WaitForTaskEnd();
     }
@@ -421,7 +421,7 @@ TEST_F(HostToolsTest, IncludeLinesFindTheHostCompilersHeaders) {
 
     s.m_lFlags &= ~FLAG_NO_PROJECT;
     std::ofstream(File("inc.c"), std::ios::binary) << "#include <stdio.h>\n";
-    ASSERT_NE(OpenFileWindow(Frame(), File("inc.c"), 0), nullptr);
+    ASSERT_NE(OpenWithOptions(File("inc.c"), 0), nullptr);
     Frame().RouteCommand(ID_HELP_AT_CARET);
     CQxChild* pHeader = FindFileWindow(Frame(), stdio);
     ASSERT_NE(pHeader, nullptr) << stdio;
@@ -431,7 +431,7 @@ TEST_F(HostToolsTest, IncludeLinesFindTheHostCompilersHeaders) {
 TEST_F(HostToolsTest, CompileOfAResourceFileWithoutAToolSaysSo) {
     // The host's profile names no resource compiler: the file itself must not be run.
     std::ofstream(File("x.rc"), std::ios::binary) << "touch ran\n";
-    ASSERT_NE(OpenFileWindow(Frame(), File("x.rc"), 0), nullptr);
+    ASSERT_NE(OpenWithOptions(File("x.rc"), 0), nullptr);
     CDialogAnswerer answer(IDOK);
     Frame().RouteCommand(ID_PROJECT_COMPILE);
     ASSERT_TRUE(WaitFor([&] { return !answer.Texts().empty(); }));

@@ -170,7 +170,7 @@ TEST_F(KeyBindingsTest, StoredBindingsApplyToTableMenusAndTools) {
     EXPECT_EQ(s.m_tools.AccelText(0), "");
 
     // The menus of document windows show the new keys.
-    ASSERT_NE(NewUntitledWindow(Frame()), nullptr);
+    ASSERT_NE(Frame().Documents().NewUntitled(), nullptr);
     Pump();
     HMENU hMenu = ::GetMenu(Frame().m_hWnd);
     EXPECT_EQ(MenuText(hMenu, ID_SEARCH_GLOBAL), "&Global Search...\tCtrl+Shift+F6");

@@ -84,7 +84,7 @@ TEST_F(StatusWindowTest, FiguresOfAFilePastFourGigabytes) {
         ~CRemove() { ::DeleteFileA(path.c_str()); }
     } removeAfterwards{path};
     ASSERT_TRUE(MakeSparseFile(path, FIVE_GIB));
-    auto* pView = dynamic_cast<CHexFileView*>(OpenDocument(Frame(), path, true, true));
+    auto* pView = dynamic_cast<CHexFileView*>(Frame().OpenFile(COpenRequest::File(path, OpenMode::hex)));
     ASSERT_NE(pView, nullptr);
     Pump();
 
@@ -112,8 +112,8 @@ TEST_F(StatusWindowTest, FiguresOfAFilePastFourGigabytes) {
 }
 
 TEST_F(StatusWindowTest, ThePositionGoesWithTheLastDocumentWindow) {
-    OpenDocument(Frame(), MakeFile("first.c", "one\r\ntwo\r\n"), false, false);
-    OpenDocument(Frame(), MakeFile("second.c", "three\r\n"), false, false);
+    Frame().OpenFile(COpenRequest::File(MakeFile("first.c", "one\r\ntwo\r\n")));
+    Frame().OpenFile(COpenRequest::File(MakeFile("second.c", "three\r\n")));
     Pump();
     Frame().StatusMessage(0, 0); // a notice would cover the fields
     const RECT rcField = PositionFieldInside(StatusBarWindow());

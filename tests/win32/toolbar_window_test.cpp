@@ -1,6 +1,6 @@
 // The tool bar, the window selector and Manage Files in the real frame.
+#include "app/docfactory.h"
 #include "app/winselector.h"
-#include "edit/framedocs.h"
 #include "search/managedlg.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
@@ -175,7 +175,7 @@ protected:
         AppTest::TearDown();
     }
     HWND Open(const std::string& name) {
-        OpenDocument(Frame(), MakeFile(name), false, false);
+        Frame().OpenFile(COpenRequest::File(MakeFile(name)));
         Pump();
         return Frame().GetActiveChildHandle();
     }

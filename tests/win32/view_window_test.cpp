@@ -2,9 +2,9 @@
 // copy, find, Goto Address, the log view's references, following a growing file.
 #include "core/fileref.h"
 #include "framework/clipboard.h"
-#include "search/findtext.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
+#include "text/findtext.h"
 #include "view/hexview.h"
 #include "view/textview.h"
 
@@ -82,7 +82,7 @@ protected:
     }
 
     template <class T> T* OpenView(const std::string& path, bool bHex) {
-        CQxChild* pChild = OpenDocument(Frame(), path, true, bHex);
+        CQxChild* pChild = Frame().OpenFile(COpenRequest::File(path, bHex ? OpenMode::hex : OpenMode::readOnly));
         Pump();
         return dynamic_cast<T*>(pChild);
     }
@@ -211,7 +211,7 @@ TEST_F(ViewWindowTest, FileTooLargeToEditOpensInATextViewAndEmptyFilesAreRefused
     std::string path = MakeFile("big.txt", big);
     {
         CDialogAnswerer answer(IDOK);
-        CQxChild* pChild = OpenDocument(Frame(), path, false, false);
+        CQxChild* pChild = Frame().OpenFile(COpenRequest::File(path));
         Pump();
         EXPECT_EQ(pChild, nullptr) << "the edit window's load fails either way";
         ASSERT_EQ(answer.Texts().size(), 1u);
@@ -288,7 +288,7 @@ TEST_F(ViewWindowTest, LogViewFollowsReferencesAndDeletesItsFile) {
     std::string source = MakeFile("main.c", "int a;\nint b;\nint c;\nint d;\n");
     std::string log = MakeFile("qxt1.tmp", "compiling\nmain.c(3): error: bad\n");
     ::SetCurrentDirectoryA(s_pDir->Path("").c_str()); // names in the log are relative to where it was made
-    auto* pLog = CLogFileView::Open(Frame(), log, DefaultOptions(TheApp().m_settings, true, false));
+    auto* pLog = dynamic_cast<CLogFileView*>(Frame().OpenFile(COpenRequest::File(log, OpenMode::log)));
     ASSERT_NE(pLog, nullptr);
     pLog->GotoPosition(1, 5);
     Key(*pLog, VK_RETURN); // Enter goes where a double-click goes
@@ -325,7 +325,7 @@ TEST_F(ViewWindowTest, LogViewFollowsNamesWithBlanks) {
     for (const std::string& line : lines) text += line + "\n";
     std::string log = MakeFile("qxt2.tmp", text);
     ::SetCurrentDirectoryA(s_pDir->Path("").c_str());
-    auto* pLog = CLogFileView::Open(Frame(), log, DefaultOptions(TheApp().m_settings, true, false));
+    auto* pLog = dynamic_cast<CLogFileView*>(Frame().OpenFile(COpenRequest::File(log, OpenMode::log)));
     ASSERT_NE(pLog, nullptr);
     for (std::size_t i = 0; i < std::size(lines); ++i) {
         SCOPED_TRACE(lines[i]);
@@ -414,7 +414,7 @@ TEST_F(ViewWindowTest, RefusingAControlCharacterPastTheFirstScreenClosesTheView)
     text[text.size() - 100] = '\x01';
     std::string path = MakeFile("control.txt", text);
     CDialogAnswerer answer(IDNO);
-    auto* pView = CTextFileView::Open(Frame(), path, DefaultOptions(TheApp().m_settings, true, false));
+    auto* pView = dynamic_cast<CTextFileView*>(Frame().OpenFile(COpenRequest::File(path, OpenMode::readOnly)));
     ASSERT_NE(pView, nullptr) << "the first screen shows before the character is met";
     ASSERT_TRUE(WaitFor([&] { return answer.Texts().size() == 1; }));
     EXPECT_NE(answer.Texts()[0].find("Open it anyway?"), std::string::npos) << answer.Texts()[0];
@@ -425,7 +425,7 @@ TEST_F(ViewWindowTest, RefusingAControlCharacterPastTheFirstScreenClosesTheView)
 TEST_F(ViewWindowTest, FileStatisticsCountsTheWholeFileAtOnce) {
     std::uint64_t nBytes = VIEW_OPEN_INDEX + (1 << 20);
     std::string path = MakeFile("stats.txt", LongText(nBytes));
-    auto* pView = CTextFileView::Open(Frame(), path, DefaultOptions(TheApp().m_settings, true, false));
+    auto* pView = dynamic_cast<CTextFileView*>(Frame().OpenFile(COpenRequest::File(path, OpenMode::readOnly)));
     ASSERT_NE(pView, nullptr);
     auto* pLines = dynamic_cast<CLineFile*>(pView->RecordFile());
     ASSERT_NE(pLines, nullptr);
@@ -444,7 +444,7 @@ TEST_F(ViewWindowTest, EachKindOfViewHasItsOwnIcon) {
     std::string path = MakeFile("icon.txt", "text\r\n");
     auto* pText = OpenView<CTextFileView>(path, false);
     ASSERT_NE(pText, nullptr);
-    auto* pLog = CLogFileView::Open(Frame(), MakeFile("qxt2.tmp", "log\r\n"), DefaultOptions(TheApp().m_settings, true, false));
+    auto* pLog = dynamic_cast<CLogFileView*>(Frame().OpenFile(COpenRequest::File(MakeFile("qxt2.tmp", "log\r\n"), OpenMode::log)));
     ASSERT_NE(pLog, nullptr);
     auto* pHex = OpenView<CHexFileView>(path, true);
     ASSERT_NE(pHex, nullptr);

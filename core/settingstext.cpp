@@ -1,5 +1,5 @@
 // Margin texts and the file filter list.
-#include "dialogs/settingstext.h"
+#include "core/settingstext.h"
 #include "core/settings.h"
 #include "resources/resource.h"
 

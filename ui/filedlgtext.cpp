@@ -1,5 +1,5 @@
 // Texts of the program's file dialog.
-#include "search/dlgtext.h"
+#include "ui/filedlgtext.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The program's file dialog.
-#include "search/filedlg.h"
-#include "dialogs/settingstext.h"
+#include "ui/filedlg.h"
+#include "core/settingstext.h"
 #include "framework/winapp.h"
 #include "resources/resource.h"
 

@@ -3,8 +3,8 @@
 // opening and a "File Format" group for saving.
 #pragma once
 
-#include "edit/winhost.h"
-#include "search/dlgtext.h"
+#include "ui/filedlgtext.h"
+#include "ui/winhost.h"
 
 #include <windows.h>
 #include <commdlg.h>

@@ -1,10 +1,10 @@
 // Document window base: the flag word, titles, the window list and menu switching.
 #pragma once
 
-#include "edit/document.h"
-#include "edit/winhost.h"
 #include "framework/handles.h"
 #include "framework/mdi.h"
+#include "ui/document.h"
+#include "ui/winhost.h"
 
 #include <string>
 
@@ -74,3 +74,5 @@ private:
 
 // The document window of an MDI child handle, or null.
 CQxChild* ChildFromHandle(HWND hWnd);
+// The document window that shows a file (full lower-case path), or null.
+CQxChild* FindFileWindow(CWinHost& host, const std::string& strFullPath);

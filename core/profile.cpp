@@ -1,7 +1,7 @@
 // Environment profiles and the Select Project and Configure decisions.
-#include "project/profile.h"
-#include "framework/ansi.h"
+#include "core/profile.h"
 #include "core/settings.h"
+#include "framework/ansi.h"
 #include "resources/resource.h"
 
 #include <algorithm>

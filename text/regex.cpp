@@ -1,5 +1,5 @@
 // The regular expression engine: pattern compiler, first-character map, backtracking matcher, searcher.
-#include "search/regex.h"
+#include "text/regex.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // Text rules of the edit control.
-#include "edit/editlogic.h"
+#include "text/editlogic.h"
 #include "framework/ansi.h"
 
 #include <algorithm>
@@ -92,4 +92,28 @@ CShiftResult ShiftLines(std::string_view block, int nColumns, int nTabSize) {
         pos = eol + 2;
     }
     return r;
+}
+
+namespace {
+std::int32_t Length(std::string_view line) { return static_cast<std::int32_t>(line.size()); }
+} // namespace
+
+CByteSpan WordSelection(std::string_view line, std::int32_t nChar) {
+    if (nChar < 0 || nChar >= Length(line)) return {nChar, nChar};
+    if (!IsWordChar(line[static_cast<std::size_t>(nChar)])) return {nChar, nChar + 1};
+    CByteSpan span{nChar, nChar};
+    while (span.nStart > 0 && IsWordChar(line[static_cast<std::size_t>(span.nStart - 1)])) --span.nStart;
+    while (span.nEnd < Length(line) && IsWordChar(line[static_cast<std::size_t>(span.nEnd)])) ++span.nEnd;
+    return span;
+}
+
+CByteSpan HelpWord(std::string_view line, std::int32_t nChar) {
+    CByteSpan span = WordSelection(line, nChar);
+    // Off a word the one character is looked up; a line end gives nothing.
+    if (span.nStart == span.nEnd) return span;
+    char c = line[static_cast<std::size_t>(nChar)];
+    if (c == '\r' || c == '\n') return {nChar, nChar};
+    if (!IsWordChar(c)) return span;
+    if (span.nStart > 0 && line[static_cast<std::size_t>(span.nStart - 1)] == '#') --span.nStart;
+    return span;
 }

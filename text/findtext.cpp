@@ -1,6 +1,6 @@
 // Find and replace over an edit text: compiling the shared state, searching, expanding the
 // replacement, Replace All as one change.
-#include "search/findtext.h"
+#include "text/findtext.h"
 
 #include "core/host.h"
 #include "framework/ansi.h"

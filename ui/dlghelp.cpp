@@ -1,9 +1,9 @@
 // Helpers shared by the dialogs.
-#include "dialogs/dlghelp.h"
-#include "dialogs/center.h"
+#include "ui/dlghelp.h"
 #include "framework/exceptions.h"
 #include "framework/winapp.h"
 #include "resources/resource.h"
+#include "ui/center.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -6,6 +6,8 @@
 #include "framework/mdi.h"
 
 class CDocumentList;
+class CQxChild;
+struct COpenRequest;
 class CPrintSetup;
 struct CSearchState;
 
@@ -16,6 +18,9 @@ public:
     // The main frame: owner of dialogs, its MDI client holds the document windows.
     virtual CMdiFrame& Frame() = 0;
     virtual CDocumentList& Documents() = 0;
+    // The one way a file reaches a window, whatever asks: the window that shows it, or null (the
+    // user was told why, or said no).
+    virtual CQxChild* OpenFile(const COpenRequest& req) = 0;
     // The font of the edit windows.
     virtual HFONT ScreenFont() = 0;
     // Status bar fields; each does nothing while the bar is hidden.

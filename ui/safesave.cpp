@@ -1,7 +1,7 @@
 // Writing a user's file without losing it: replaced by a temporary file, or copied and written in place.
-#include "edit/safesave.h"
-#include "edit/textfile.h"
+#include "ui/safesave.h"
 #include "framework/handles.h"
+#include "text/textfile.h"
 
 #include <algorithm>
 #include <vector>

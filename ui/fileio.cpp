@@ -1,5 +1,5 @@
 // Reading and writing files, and shared file services.
-#include "edit/fileio.h"
+#include "ui/fileio.h"
 #include "framework/ansi.h"
 #include "framework/handles.h"
 #include "resources/resource.h"

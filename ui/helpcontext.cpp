@@ -1,5 +1,5 @@
 // The context table of the program's help.
-#include "dialogs/helpcontext.h"
+#include "ui/helpcontext.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Help on a word and the include-file lookup, without the system.
-#include "dialogs/helplookup.h"
+#include "ui/helplookup.h"
 #include "resources/resource.h"
-#include "view/textlogic.h"
+#include "text/editlogic.h"
 
 #include <algorithm>
 #include <array>

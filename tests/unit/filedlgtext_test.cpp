@@ -1,7 +1,7 @@
 // Texts of the file dialog: the filter list and the selection line, which must split back into the
 // names the user chose.
-#include "search/dlgtext.h"
 #include "search/fileset.h"
+#include "ui/filedlgtext.h"
 
 #include <gtest/gtest.h>
 

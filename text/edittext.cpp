@@ -1,7 +1,7 @@
 // Text algorithms of the editing commands.
-#include "edit/edittext.h"
-#include "edit/editlogic.h"
+#include "text/edittext.h"
 #include "framework/ansi.h"
+#include "text/editlogic.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // opens the file it names.
 #pragma once
 
-#include "edit/winhost.h"
+#include "ui/winhost.h"
 
 #include <cstdint>
 #include <string>

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "core/host.h"
-#include "edit/safesave.h"
-#include "edit/textfile.h"
 #include "framework/exceptions.h"
+#include "text/textfile.h"
+#include "ui/safesave.h"
 
 #include <windows.h>
 #include <string>

@@ -2,8 +2,8 @@
 // question, the replacement template and Replace All as one change. Portable.
 #pragma once
 
-#include "edit/edittext.h"
-#include "search/regex.h"
+#include "text/edittext.h"
+#include "text/regex.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
 // Text file checks and line-end conversion.
-#include "edit/textfile.h"
+#include "text/textfile.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The edit control's text model: gap buffer, line index, selection and undo.
-#include "edit/editbuffer.h"
+#include "text/editbuffer.h"
 
 #include <algorithm>
 #include <cstring>

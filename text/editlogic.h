@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,3 +35,14 @@ struct CShiftResult {
     bool bChanged = false;
 };
 CShiftResult ShiftLines(std::string_view block, int nColumns, int nTabSize);
+
+struct CByteSpan {
+    std::int32_t nStart = 0;
+    std::int32_t nEnd = 0; // one past the last byte; equal to nStart for nothing
+};
+// A double-click: the word around the byte at nChar, or that one byte when it is no word character,
+// nothing at the line's end.
+CByteSpan WordSelection(std::string_view line, std::int32_t nChar);
+// The word looked up in help: as a double-click, but a "#" right before it belongs to it.
+CByteSpan HelpWord(std::string_view line, std::int32_t nChar);
+inline constexpr std::int32_t HELP_WORD_LIMIT = 63; // a longer word is looked up by its start

@@ -5,7 +5,7 @@
 
 #include "core/fileref.h"
 #include "core/host.h"
-#include "edit/textfile.h"
+#include "text/textfile.h"
 
 #include <cstdint>
 #include <string>
@@ -23,6 +23,7 @@ enum : unsigned {
     CHILD_UNTITLED = 0x0080,
     CHILD_OVERTYPE = 0x0100,
     CHILD_MODIFIED = 0x0200,
+    CHILD_LOG_VIEW = 0x0400, // asked of CDocumentList::Create only: a results log over the file
     CHILD_OPTION_MASK = 0x003F,
 };
 
@@ -62,12 +63,16 @@ CDocument* FindFileWindow(CDocumentList& docs, const std::string& strFullPath);
 // exist is offered for creation. The window, or null.
 CDocument* OpenFileWindow(CHost& host, CDocumentList& docs, const std::string& strName, unsigned nOptions);
 
-// "Open this file at this position": the one way files are opened from the command line, DDE,
-// dropped files, the recent-file list, #include lines and results logs. A window already showing
-// the file in the wanted view (text or hex) is reused whatever its read-only mode; otherwise the
-// file is opened read-write (a hex view for an address), under the wait cursor with bWait. Then
-// the window goes to the position.
+// The rules for a reference (COpenRequest::m_bGoto): a window already showing the file in the wanted
+// view (text or hex) is reused whatever its read-only mode; otherwise the file is opened read-write
+// (a hex view for an address), under the wait cursor with bWait. Then the window goes to the position.
 CDocument* OpenAtPosition(CHost& host, CDocumentList& docs, const COpenRequest& req, bool bWait = true);
+
+// Every open request of the program ends here: a reference follows OpenAtPosition, a plain request
+// OpenFileWindow with the options of its mode (or its own), a request beside opens a new window
+// whatever shows the file. A relative name is taken from the request's directory when it has one.
+// The window, or null.
+CDocument* OpenRequested(CHost& host, CDocumentList& docs, const COpenRequest& req);
 
 // What reading a file for editing came to.
 enum class LoadOutcome {

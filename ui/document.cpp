@@ -1,5 +1,5 @@
 // The opening rules and the reading questions.
-#include "edit/document.h"
+#include "ui/document.h"
 #include "resources/resource.h"
 
 #include <optional>
@@ -70,6 +70,25 @@ CDocument* OpenAtPosition(CHost& host, CDocumentList& docs, const COpenRequest& 
     }
     if (pDoc) docs.GotoPosition(*pDoc, req.m_lLine, req.m_nColumn);
     return pDoc;
+}
+
+CDocument* OpenRequested(CHost& host, CDocumentList& docs, const COpenRequest& req) {
+    // Names in a results window are relative to its directory, whatever the current one is now.
+    std::string name = req.m_strDirectory.empty() ? req.m_strFile : PathInDirectory(req.m_strDirectory, req.m_strFile);
+    if (req.m_bGoto) {
+        COpenRequest at = req;
+        at.m_strFile = std::move(name);
+        return OpenAtPosition(host, docs, at, req.m_bWait);
+    }
+    bool bLog = req.m_mode == OpenMode::log;
+    unsigned nOptions = req.m_nOptions != OPEN_DEFAULT_OPTIONS ? req.m_nOptions
+                                       : DefaultOptions(host.Settings(), bLog || req.m_mode == OpenMode::readOnly,
+                                                        req.m_mode == OpenMode::hex);
+    if (bLog) nOptions |= CHILD_LOG_VIEW | CHILD_READ_ONLY;
+    // A log owns its file: no other window shows it.
+    if (!req.m_bBeside && !bLog) return OpenFileWindow(host, docs, name, nOptions);
+    std::string path;
+    return host.FullPath(name, path) ? docs.Create(path, nOptions) : nullptr;
 }
 
 LoadOutcome LoadText(CHost& host, const std::string& strPath, std::size_t nLimit, std::string& strText,

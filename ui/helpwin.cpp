@@ -1,8 +1,8 @@
 // Help at a text window's caret, started through the system.
-#include "dialogs/helpwin.h"
-#include "dialogs/helplookup.h"
-#include "edit/framedocs.h"
+#include "ui/helpwin.h"
+#include "core/fileref.h"
 #include "resources/resource.h"
+#include "ui/helplookup.h"
 
 #include <shellapi.h>
 
@@ -97,7 +97,7 @@ void OpenIncludedFile(CWinHost& host, const std::string& strDir, const std::stri
         std::string full;
         host.FullPath(found, full);
         CHostWait wait(host);
-        OpenDocument(host, full, true, false);
+        host.OpenFile(COpenRequest::File(full, OpenMode::readOnly));
     } catch (const std::bad_alloc&) {
         host.MemoryAlert();
     }

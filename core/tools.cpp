@@ -1,5 +1,5 @@
 // User tool list.
-#include "project/tools.h"
+#include "core/tools.h"
 
 #include "framework/ansi.h"
 

@@ -1,5 +1,5 @@
 // Document window base.
-#include "edit/qxchild.h"
+#include "ui/qxchild.h"
 #include "core/messages.h"
 #include "resources/resource.h"
 
@@ -162,4 +162,8 @@ LRESULT CQxChild::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return CMdiChild::WindowProc(nMsg, wParam, lParam);
+}
+
+CQxChild* FindFileWindow(CWinHost& host, const std::string& strFullPath) {
+    return static_cast<CQxChild*>(FindFileWindow(host.Documents(), strFullPath));
 }

@@ -62,11 +62,11 @@ CDocument* FindFileWindow(CDocumentList& docs, const std::string& strFullPath);
 // exist is offered for creation. The window, or null.
 CDocument* OpenFileWindow(CHost& host, CDocumentList& docs, const std::string& strName, unsigned nOptions);
 
-// "Open this file at this position": the one way files are opened from the command line, DDE,
-// dropped files, the recent-file list, #include lines and results logs. A window already showing
-// the file in the wanted view (text or hex) is reused whatever its read-only mode; otherwise the
-// file is opened read-write (a hex view for an address), under the wait cursor with bWait. Then
-// the window goes to the position.
+// The opening rules for a positioned request ("this file at this line, column or address"), as the
+// command line, DDE, dropped files, the recent-file list, #include lines and results logs make it.
+// A window already showing the file in the wanted view (text or hex) is reused whatever its
+// read-only mode; otherwise the file is opened read-write (a hex view for an address), under the
+// wait cursor with bWait. Then the window goes to the position.
 CDocument* OpenAtPosition(CHost& host, CDocumentList& docs, const COpenRequest& req, bool bWait = true);
 
 // What reading a file for editing came to.

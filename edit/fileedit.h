@@ -3,7 +3,7 @@
 #pragma once
 
 #include "edit/qxchild.h"
-#include "edit/qxedit.h"
+#include "edit/typing.h"
 #include "edit/textfile.h"
 
 class CQxFileEdit : public CQxChild {

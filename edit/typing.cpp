@@ -1,9 +1,9 @@
-// The edit control with its typing rules.
-#include "edit/qxedit.h"
+// The typing rules an edit window puts over its edit control.
+#include "edit/typing.h"
 #include "framework/handles.h"
 #include "edit/editcmds.h"
 #include "edit/editlogic.h"
-#include "edit/editwnd.h"
+#include "edit/editctrl.h"
 #include "edit/qxchild.h"
 #include "resources/resource.h"
 

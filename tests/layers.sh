@@ -2,8 +2,9 @@
 # The include rules between folders: each layer includes only itself and the layers below it.
 #   framework/                      the system only
 #   core/                           framework's portable headers, resources, portable project code
+#   ui/                             shared window pieces: core, framework, resources, edit/ for now
 #   edit/ search/ view/ print/ project/ dialogs/   (windows and their portable logic) core, framework,
-#                                   each other, never app/
+#                                   ui, each other, never app/
 #   app/                            everything
 #   statusbar/ launcher/            themselves only (separate programs), resources; ZENDL uses
 #                                   the framework's header-only handle owners
@@ -20,8 +21,9 @@ check() { # folder, allowed folders as a regex of include prefixes
 }
 check framework 'framework'
 check core 'core|framework|resources|project'
+check ui 'ui|core|framework|resources|edit'
 for d in edit search view print project dialogs; do
-    check "$d" 'core|framework|resources|edit|search|view|print|project|dialogs|statusbar'
+    check "$d" 'core|framework|resources|ui|edit|search|view|print|project|dialogs|statusbar'
 done
 check statusbar 'statusbar|resources|framework'
 check launcher 'launcher|resources'

@@ -1,6 +1,6 @@
 // Benchmark of our edit control beside the system EDIT under Wine: taking a text, a key, a Replace All, memory,
 // and orbeld.exe from start to its first screen. Run by hand; see bench/README.md.
-#include "edit/editwnd.h"
+#include "edit/editctrl.h"
 
 #include <windows.h>
 #include <psapi.h>

@@ -9,6 +9,17 @@
 #include <string_view>
 #include <vector>
 
+// DOS attribute bits; a system attribute word is masked with DOSATTR_MASK before any test, so
+// the newer Win32 bits (FILE_ATTRIBUTE_NORMAL among them) cannot trip one.
+enum : unsigned {
+    DOSATTR_READONLY = 0x01,
+    DOSATTR_HIDDEN = 0x02,
+    DOSATTR_SYSTEM = 0x04,
+    DOSATTR_DIRECTORY = 0x10,
+    DOSATTR_ARCHIVE = 0x20,
+    DOSATTR_MASK = 0x37,
+};
+
 // One entry of a directory as the system lists it.
 struct CDirEntry {
     std::string m_strName;          // the name as stored, in its own case

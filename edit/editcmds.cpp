@@ -1,15 +1,13 @@
-// The editing commands of the file edit window: clipboard, case, line shift, transpose, join,
-// word movement, Goto Line and Match Brace. Every change goes through the control as one
-// replacement, so its Undo takes back the whole command.
+// The editing commands of the file edit window: clipboard, case, line shift, transpose and join.
+// Every change goes through the control as one replacement, so its Undo takes back the whole
+// command.
 #include "edit/editcmds.h"
 #include "core/fileref.h"
 #include "edit/fileedit.h"
-#include "framework/clipboard.h"
 #include "framework/handles.h"
 #include "resources/resource.h"
 #include "text/editlogic.h"
 #include "text/edittext.h"
-#include "ui/dlghelp.h"
 #include "ui/filedlg.h"
 #include "ui/fileio.h"
 
@@ -58,29 +56,6 @@ void CQxFileEdit::ApplyChange(const CTextChange& change) {
     m_edit.SetSel(change.nSelStart, change.nSelEnd);
 }
 
-bool CQxFileEdit::CopyAppend() {
-    long s, e;
-    m_edit.GetSel(s, e);
-    if (s == e) {
-        Alert(0xFFFFFFFF);
-        return false;
-    }
-    CClipboard clip(m_hWnd);
-    if (!clip) return false;
-    std::string old = OpenClipboardText(true);
-    bool ok = false;
-    try {
-        std::string text = m_edit.GetText();
-        std::string joined = AppendClipboardText(old, std::string_view(text).substr(static_cast<std::size_t>(s),
-                                                                                    static_cast<std::size_t>(e - s)));
-        ok = SetOpenClipboardText(joined);
-        if (!ok) m_host.MemoryAlert();
-    } catch (const std::bad_alloc&) {
-        m_host.MemoryAlert();
-    }
-    return ok;
-}
-
 void CQxFileEdit::PasteFile() {
     CQxFileDialog dlg(m_host, true, "", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
     dlg.SetInitialDir(m_strDirectory);
@@ -103,25 +78,6 @@ void CQxFileEdit::PasteFile() {
     m_edit.PostCaretMoved();
 }
 
-void CQxFileEdit::GotoLine() {
-    std::string text = m_edit.GetText();
-    CGotoLineDialog dlg(m_host.Frame().m_hWnd, GotoLineDefault(text, m_edit.m_nPrevPos));
-    if (dlg.DoModal() != IDOK) return;
-    m_edit.GotoLineCol(dlg.m_lLine - 1, 0);
-}
-
-void CQxFileEdit::MatchBrace(bool bSelectTo) {
-    long s, e;
-    m_edit.GetSel(s, e);
-    CBraceMatch m = ::MatchBrace(m_edit.GetText(), s, bSelectTo);
-    if (!m.bFound) {
-        Alert(MB_ICONASTERISK);
-        m_host.StatusMessage(IDS_MATCH_BRACE_NOT_FOUND, 5);
-        return;
-    }
-    m_edit.SetSel(m.nSelStart, m.nSelEnd);
-}
-
 // ---- command handlers ----
 
 void CQxFileEdit::OnUndo(UINT) {
@@ -135,19 +91,12 @@ void CQxFileEdit::OnUpdateUndo(CCmdUI* pUI) { pUI->Enable(m_edit.SendMessage(EM_
 
 void CQxFileEdit::OnRedo(UINT) { Alert(MB_ICONEXCLAMATION); }
 
-void CQxFileEdit::OnClipboard(UINT nID) {
-    switch (nID) {
-    case ID_EDIT_CUT:
-        m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
+void CQxFileEdit::OnCut(UINT nID) {
+    m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
+    if (nID == ID_EDIT_CUT)
         m_edit.SendMessage(WM_CUT);
-        break;
-    case ID_EDIT_COPY: m_edit.SendMessage(WM_COPY); break;
-    case ID_EDIT_CUT_APPEND:
-        m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
-        if (CopyAppend()) m_edit.ReplaceSel("");
-        break;
-    case ID_EDIT_COPY_APPEND: CopyAppend(); break;
-    }
+    else if (CopyAppend())
+        m_edit.ReplaceSel("");
 }
 
 void CQxFileEdit::OnPaste(UINT) {
@@ -183,17 +132,6 @@ void CQxFileEdit::OnJoinLines(UINT) {
     ApplyChange(change);
 }
 
-void CQxFileEdit::OnWordMove(UINT nID) {
-    long s, e;
-    m_edit.GetSel(s, e);
-    unsigned n = nID - ID_EDIT_WORD_FIRST;
-    CTextSel sel = MoveByWord(m_edit.GetText(), s, e, static_cast<WordMove>(n / 2), (n & 1) != 0);
-    m_edit.SetSel(sel.nStart, sel.nEnd);
-}
-
-void CQxFileEdit::OnBookmark(UINT) { m_host.Ask(MB_OK | MB_ICONEXCLAMATION, IDS_UNIMPLEMENTED); }
-void CQxFileEdit::OnGotoLine(UINT) { GotoLine(); }
-void CQxFileEdit::OnMatchBrace(UINT nID) { MatchBrace(nID == ID_SEARCH_SELECT_BRACE); }
 
 // ---- enabling ----
 
@@ -204,8 +142,6 @@ bool HasSelection(const CQxEdit& edit) {
     return s != e;
 }
 } // namespace
-
-void CQxFileEdit::OnUpdateNeedsSelection(CCmdUI* pUI) { pUI->Enable(HasSelection(m_edit)); }
 
 void CQxFileEdit::OnUpdateCutAppend(CCmdUI* pUI) {
     pUI->Enable(HasSelection(m_edit) && !(m_nFlags & CHILD_READ_ONLY));

@@ -1,5 +1,5 @@
-// Find and replace in a file edit window: the portable search over the control's text, then one
-// selection or one replacement in the control, so one Undo takes back even a Replace All.
+// Replace in a file edit window: the portable search over the control's text, then one
+// replacement in the control, so one Undo takes back even a Replace All.
 #include "edit/fileedit.h"
 #include "framework/clipboard.h"
 #include "framework/handles.h"
@@ -16,32 +16,6 @@ std::string ClipboardText(HWND hOwner) {
 }
 
 } // namespace
-
-int CQxFileEdit::GetSelectionKind() {
-    long s, e;
-    m_edit.GetSel(s, e);
-    if (s == e) return 0;
-    return ::GetSelectionKind(m_edit.GetText(), s, e);
-}
-
-bool CQxFileEdit::SelectionToFindText(CSearchState& state) {
-    long s, e;
-    m_edit.GetSel(s, e);
-    if (s == e) return false;
-    return ::SelectionToFindText(state, m_edit.GetText(), s, e);
-}
-
-bool CQxFileEdit::SearchFor(CSearchState& state, bool bInteractive, long lStart, long lRange) {
-    long s, e;
-    m_edit.GetSel(s, e);
-    std::string text = m_edit.GetText();
-    CFindResult r = FindInText(state, m_host, text, s, e, bInteractive, lStart, lRange);
-    if (r.nOutcome != FIND_FOUND) return false;
-    m_edit.m_nPrevPos = e;
-    m_edit.SetSel(r.nStart, r.nEnd);
-    m_edit.KeepCaretOffBottom(-1);
-    return true;
-}
 
 void CQxFileEdit::ReplaceSelection(CSearchState& state) {
     long s, e;

@@ -1,7 +1,7 @@
 // Manage Files' decisions and file work, over the file-operation seam.
 #include "search/filemanage.h"
-#include "search/fileset.h"
 #include "resources/resource.h"
+#include "search/fileset.h"
 
 #include <algorithm>
 #include <map>
@@ -60,23 +60,6 @@ std::string BuildPart(std::string_view pattern, std::string_view part) {
         }
     }
     return out;
-}
-
-// A temporary file that goes unless the copy reached its place. A read-only copy is made
-// writable first, since the attributes are given before the last step.
-void DiscardTemp(CManageFileOps& ops, const std::string& strTemp, const CManageStatus& source) {
-    try {
-        ops.Remove(strTemp);
-        return;
-    } catch (const CFileException&) {
-    }
-    try {
-        CManageStatus plain = source;
-        plain.m_nAttributes = 0;
-        ops.SetTimesAndAttributes(strTemp, plain);
-        ops.Remove(strTemp);
-    } catch (const CFileException&) {
-    }
 }
 
 } // namespace
@@ -177,38 +160,6 @@ CDestination DestinationName(CHost& host, CManageFileOps& ops, const std::string
     case ANSWER_YES: d.m_bReplace = true; return d;
     case ANSWER_NO: d.m_nResult = 1; return d;
     default: d.m_nResult = 2; return d;
-    }
-}
-
-void CopyFileSafely(CManageFileOps& ops, const CManageStatus& source, const std::string& strDest, bool bReplace) {
-    std::unique_ptr<CByteSource> in;
-    try {
-        in = ops.OpenRead(source.m_strFullPath);
-    } catch (CFileException& e) {
-        e.m_strFileName = source.m_strFullPath;
-        throw;
-    }
-    std::string dir;
-    DirectoryOf(strDest, dir);
-    std::string temp;
-    try {
-        std::unique_ptr<CByteSink> out = ops.CreateTemp(dir, temp);
-        try {
-            std::vector<char> block(MANAGE_COPY_BLOCK);
-            while (std::size_t n = in->Read(block.data(), block.size())) out->Write(block.data(), n);
-            out->Close();
-            out.reset();
-            in.reset();
-            ops.SetTimesAndAttributes(temp, source);
-            ops.Rename(temp, strDest, bReplace);
-        } catch (...) {
-            out.reset();
-            DiscardTemp(ops, temp, source);
-            throw;
-        }
-    } catch (CFileException& e) {
-        e.m_strFileName = strDest;
-        throw;
     }
 }
 

@@ -9,17 +9,6 @@
 #include <string_view>
 #include <vector>
 
-// DOS attribute bits; a system attribute word is masked with DOSATTR_MASK before any test, so
-// the newer Win32 bits (FILE_ATTRIBUTE_NORMAL among them) cannot trip one.
-enum : unsigned {
-    DOSATTR_READONLY = 0x01,
-    DOSATTR_HIDDEN = 0x02,
-    DOSATTR_SYSTEM = 0x04,
-    DOSATTR_DIRECTORY = 0x10,
-    DOSATTR_ARCHIVE = 0x20,
-    DOSATTR_MASK = 0x37,
-};
-
 // Whether a name matches a DOS wildcard pattern, ignoring case (ANSI code page). Pattern and name
 // are each split at their last point into name and extension, matched separately: "?" is any one
 // character or, at the end of the part, none; "*" is any run within the part. A pattern without

@@ -3,24 +3,8 @@
 
 #include "framework/dialog.h"
 #include "search/filemanage.h"
+#include "ui/winfileops.h"
 #include "ui/winhost.h"
-
-// The file operations of Manage Files on the real file system.
-class CWinManageOps : public CManageFileOps {
-public:
-    explicit CWinManageOps(CFileSystem& fs) : m_fs(fs) {}
-    bool GetStatus(const std::string& strName, CManageStatus& status) override;
-    bool SameFile(const std::string& strA, const std::string& strB) override;
-    std::unique_ptr<CByteSource> OpenRead(const std::string& strPath) override;
-    std::unique_ptr<CByteSink> CreateTemp(const std::string& strDir, std::string& strPath) override;
-    void SetTimesAndAttributes(const std::string& strPath, const CManageStatus& status) override;
-    void Remove(const std::string& strPath) override;
-    void Rename(const std::string& strFrom, const std::string& strTo, bool bReplace) override;
-    void Touch(const std::string& strPath) override;
-
-private:
-    CFileSystem& m_fs;
-};
 
 class CManageFilesDialog : public CDialog {
 public:

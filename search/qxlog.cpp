@@ -1,6 +1,5 @@
 // The results log.
 #include "search/qxlog.h"
-#include "core/fileref.h"
 #include "core/filesystem.h"
 #include "core/messages.h"
 #include "resources/resource.h"
@@ -10,15 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-// Posted to itself, so the file opens after the mouse message that asked for it is done.
-constexpr UINT LM_GOTOSOURCE = WM_APP + 0x10;
-} // namespace
-
+// No file: the session passes it over, mail sends its text.
 CQxLog::CQxLog(CWinHost& host, unsigned nOptions, bool bNavigable)
-    : CQxFileEdit(host, nOptions), m_bNavigable(bNavigable) {
-    m_nFlags &= ~CHILD_FILE_WINDOW; // no file: the session passes it over, mail sends its text
-}
+    : CQxTextWindow(host, nOptions), m_nav(*this, *this, bNavigable) {}
 
 CQxLog* CQxLog::Create(CWinHost& host, const std::string& strTitle, bool bNavigable) {
     unsigned long lFlags = host.Settings().m_lFlags;
@@ -80,24 +73,29 @@ LRESULT CQxLog::AppendRaw(const char* pText, std::size_t nBytes) {
     return static_cast<LRESULT>(nBytes);
 }
 
-bool CQxLog::GotoSource() {
+std::string CQxLog::CaretLineText() {
     long lLine, nCol;
     m_edit.GetCaretLineCol(lLine, nCol);
-    COpenRequest req;
-    std::size_t nUsed = ParseLogReference(m_edit.GetLine(lLine), req);
-    if (!nUsed) {
-        Alert(MB_ICONEXCLAMATION);
-        return false;
-    }
+    return m_edit.GetLine(lLine);
+}
+
+void CQxLog::SelectReference(std::size_t nChars) {
+    long lLine, nCol;
+    m_edit.GetCaretLineCol(lLine, nCol);
     long nStart = m_edit.LineIndex(lLine);
-    m_edit.SetSel(nStart, nStart + static_cast<long>(nUsed));
-    req.m_strDirectory = m_strDirectory;
-    m_host.OpenFile(req);
-    return true;
+    m_edit.SetSel(nStart, nStart + static_cast<long>(nChars));
+}
+
+void CQxLog::CaretToPoint(LPARAM lParam) {
+    MDIActivate();
+    POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ::MapWindowPoints(m_hWnd, m_edit.m_hWnd, &pt, 1);
+    m_edit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    m_edit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
 }
 
 bool CQxLog::OnCmdMsg(UINT nID, CCmdUI* pUI) {
-    if (nID == ID_SEARCH_GOTO_LINE && !m_bNavigable) {
+    if (nID == ID_SEARCH_GOTO_LINE && !m_nav.m_bEnabled) {
         // A listing's lines lead nowhere, and Goto Line is the way to a line's source here: greyed, so
         // Ctrl+G does nothing either.
         if (pUI) pUI->Enable(false);
@@ -106,26 +104,22 @@ bool CQxLog::OnCmdMsg(UINT nID, CCmdUI* pUI) {
     using E = CCommandEntry<CQxLog>;
     // The commands that would change the text run even when greyed, to say no with an alert.
     static const E commands[] = {
-        {ID_SEARCH_GOTO_LINE, ID_SEARCH_GOTO_LINE, &CQxLog::OnGotoSource, nullptr},
-        {ID_EDIT_UNDO, ID_EDIT_UNDO, &CQxLog::OnRefused, nullptr, true},
+        {ID_EDIT_UNDO, ID_EDIT_REDO, &CQxLog::OnRefused, nullptr, true},
         {ID_EDIT_CUT, ID_EDIT_CUT, &CQxLog::OnRefused, nullptr, true},
         {ID_EDIT_PASTE, ID_EDIT_PASTE, &CQxLog::OnRefused, nullptr, true},
         {ID_EDIT_SHIFT_LEFT, ID_EDIT_SHIFT_RIGHT, &CQxLog::OnRefused, nullptr, true},
         {ID_HELP_AT_CARET, ID_HELP_AT_CARET, &CQxLog::OnHelp, nullptr},
+        {ID_FILE_SAVE_AS, ID_FILE_SAVE_AS, &CQxLog::OnSaveAs, nullptr},
     };
-    return DispatchCommand(this, commands, nID, pUI) || CQxFileEdit::OnCmdMsg(nID, pUI);
+    return m_nav.OnCmdMsg(nID, pUI) || DispatchCommand(this, commands, nID, pUI) || CQxTextWindow::OnCmdMsg(nID, pUI);
 }
 
 bool CQxLog::OnReadOnlyEnter() {
-    if (!m_bNavigable) return false;
-    // Posted, as for a double-click: the file opens once the key is done with.
-    PostMessage(LM_GOTOSOURCE);
+    if (!m_nav.m_bEnabled) return false;
+    m_nav.GoLater(); // Enter goes where a double-click goes
     return true;
 }
 
-void CQxLog::OnGotoSource(UINT) {
-    GotoSource();
-}
 void CQxLog::OnRefused(UINT) {
     Alert(MB_ICONEXCLAMATION);
 }
@@ -133,26 +127,17 @@ void CQxLog::OnHelp(UINT) {
     m_host.ShowHelp(5);
 }
 
+void CQxLog::OnSaveAs(UINT) {
+    LineEndFormat format = LINEEND_DOS;
+    std::string path;
+    if (!AskSaveName(CQxChild::GetTitle(), {}, format, path)) return;
+    if (WriteText(path, format)) m_host.AddRecentFile(path);
+}
+
 LRESULT CQxLog::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    LRESULT lResult = 0;
+    if (m_nav.OnMessage(nMsg, wParam, lParam, lResult)) return lResult;
     switch (nMsg) {
-    case WM_LBUTTONDBLCLK: // the control has selected the word
-        if (!m_bNavigable) break;
-        PostMessage(LM_GOTOSOURCE);
-        return 0;
-    case WM_RBUTTONDOWN: {
-        if (!m_bNavigable) break;
-        // The caret goes where the button was pressed, as a left click would put it.
-        MDIActivate();
-        POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        ::MapWindowPoints(m_hWnd, m_edit.m_hWnd, &pt, 1);
-        m_edit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-        m_edit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
-        PostMessage(LM_GOTOSOURCE);
-        return 0;
-    }
-    case LM_GOTOSOURCE:
-        GotoSource();
-        return 0;
     case UM_APPENDTEXT:
         // A pointer is taken only from our own code; other programs send WM_COPYDATA.
         if (!IsPrivateSend(nMsg, wParam, lParam)) return 0;
@@ -166,5 +151,5 @@ LRESULT CQxLog::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) == IDC_EDIT_CONTROL && HIWORD(wParam) == EN_ERRSPACE) m_bOutOfSpace = true;
         break;
     }
-    return CQxFileEdit::WindowProc(nMsg, wParam, lParam);
+    return CQxTextWindow::WindowProc(nMsg, wParam, lParam);
 }

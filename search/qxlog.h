@@ -1,13 +1,16 @@
-// The results log: a read-only edit window without a file, filled by Global Search (and by other
-// programs), whose lines lead back to the places they name.
+// The results log: a window of text without a file that the user reads but never changes, filled
+// by Global Search, File Compare, Extract Strings (and by other programs), whose lines lead back
+// to the places they name. It offers what reading takes - find, copy, print, Save As - and no
+// editing command reaches it.
 #pragma once
 
-#include "edit/fileedit.h"
+#include "edit/textwnd.h"
+#include "ui/resultsnav.h"
 
 #include <string>
 #include <string_view>
 
-class CQxLog : public CQxFileEdit {
+class CQxLog : public CQxTextWindow, private CResultsNavigator::CLines {
 public:
     // Text collected before it goes into the control in one piece: the control grows slowly a
     // line at a time.
@@ -26,27 +29,29 @@ public:
     // Flushes and marks the log clean.
     void Finish();
     bool IsOutOfSpace() const { return m_bOutOfSpace; }
-    // Opens the file the caret's line names at the position it names; false, with a beep, when the
-    // line names none.
-    bool GotoSource();
+    // Follows the log's lines to the places they name, when they name any.
+    CResultsNavigator& Navigator() { return m_nav; }
 
     bool SaveModified(UINT) override { return true; } // a log is never saved unasked
     bool OnReadOnlyEnter() override;
     bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
-
-    const bool m_bNavigable; // its lines may name source positions
 
 protected:
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
 
 private:
     CQxLog(CWinHost& host, unsigned nOptions, bool bNavigable);
-    void OnGotoSource(UINT);
+    std::string CaretLineText() override;
+    void SelectReference(std::size_t nChars) override;
+    void CaretToPoint(LPARAM lParam) override;
     void OnRefused(UINT);
     void OnHelp(UINT);
+    // Writes the log's text to a file the user names; the log stays a log.
+    void OnSaveAs(UINT);
     // Raw text from another program or our own: at most nBytes, up to a NUL. The count taken, or -1.
     LRESULT AppendRaw(const char* pText, std::size_t nBytes);
 
+    CResultsNavigator m_nav;
     std::string m_strPending;  // appended, not yet in the control
     std::size_t m_nLength = 0; // the control's text and the pending text
     bool m_bOutOfSpace = false;

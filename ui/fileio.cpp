@@ -3,6 +3,9 @@
 #include "framework/ansi.h"
 #include "framework/handles.h"
 #include "resources/resource.h"
+#include "ui/winfileops.h"
+
+#include <new>
 
 namespace {
 
@@ -63,38 +66,21 @@ bool CopyFile(CHost& host, const std::string& strSource, const std::string& strD
         host.ReportFileError(strDest, CFileException::accessDenied);
         return false;
     }
-    CFileHandle in(::CreateFileA(strSource.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!in) {
-        host.ReportFileError(strSource, LastCause());
-        return false;
+    CWinManageOps ops(host.Files());
+    // Only the bytes are copied: the copy is a new file of now, plain, so that the next copy to
+    // the same name may replace it; times 0 leave the ones the writing gave.
+    CManageStatus source;
+    source.m_strFullPath = src.empty() ? strSource : src;
+    try {
+        CopyFileSafely(ops, source, dst.empty() ? strDest : dst, true);
+        return true;
+    } catch (const CFileException& e) {
+        // Named as the caller named them: the source when it could not be read, else the copy.
+        host.ReportFileError(e.m_strFileName == source.m_strFullPath ? strSource : strDest, e.m_cause);
+    } catch (const std::bad_alloc&) {
+        host.MemoryAlert();
     }
-    CFileHandle out(::CreateFileA(strDest.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr));
-    if (!out) {
-        host.ReportFileError(strDest, LastCause());
-        return false;
-    }
-    std::string buf(65535, '\0');
-    for (;;) {
-        DWORD n = 0, written = 0;
-        if (!::ReadFile(in, buf.data(), static_cast<DWORD>(buf.size()), &n, nullptr)) {
-            CFileException::Cause cause = LastCause();
-            out.Reset();
-            ::DeleteFileA(strDest.c_str()); // no half copy is left behind
-            host.ReportFileError(strSource, cause);
-            return false;
-        }
-        if (n == 0) break;
-        if (!::WriteFile(out, buf.data(), n, &written, nullptr) || written != n) {
-            CFileException::Cause cause = LastCause();
-            out.Reset();
-            ::DeleteFileA(strDest.c_str());
-            host.ReportFileError(strDest, cause);
-            return false;
-        }
-    }
-    return true;
+    return false;
 }
 
 } // namespace qx

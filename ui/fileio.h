@@ -22,6 +22,7 @@ std::string TempFileName(const char* pszExtension = nullptr);
 bool WriteTextFile(CHost& host, const std::string& strPath, std::string_view text);
 namespace qx {
 bool DeleteFile(CHost& host, const std::string& strPath);
-// Copies a file; a failure is reported and leaves no partial copy.
+// Copies a file safely (the destination is replaced only by a whole copy); a failure is
+// reported and leaves the destination as it was.
 bool CopyFile(CHost& host, const std::string& strSource, const std::string& strDest);
 } // namespace qx

@@ -1,6 +1,5 @@
 // The text view and the log view.
 #include "view/textview.h"
-#include "core/fileref.h"
 #include "core/filesystem.h"
 #include "core/messages.h"
 #include "framework/clipboard.h"
@@ -406,6 +405,9 @@ LRESULT CTextFileView::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
 
 // ---- the log view ----
 
+CLogFileView::CLogFileView(CWinHost& host, unsigned nOptions, std::string strPath)
+    : CTextFileView(host, nOptions, std::move(strPath)), m_nav(*this, *this, true) {}
+
 CLogFileView* CLogFileView::Open(CWinHost& host, const std::string& strPath, unsigned nOptions) {
     auto* pView = new CLogFileView(host, nOptions, strPath);
     pView->m_nFlags &= ~CHILD_FILE_WINDOW; // a results file does not outlive its view: no session entry
@@ -427,52 +429,26 @@ void CLogFileView::SetLogTitle(const std::string& strTitle) {
 }
 
 bool CLogFileView::OnCmdMsg(UINT nID, CCmdUI* pUI) {
-    if (m_bFollowReferences) {
-        using E = CCommandEntry<CLogFileView>;
-        static const E commands[] = {
-            {ID_SEARCH_GOTO_LINE, ID_SEARCH_GOTO_LINE, &CLogFileView::OnGotoReference, nullptr},
-            {ID_HELP_AT_CARET, ID_HELP_AT_CARET, &CLogFileView::OnHelp, nullptr},
-        };
-        if (DispatchCommand(this, commands, nID, pUI)) return true;
-    }
-    return CTextFileView::OnCmdMsg(nID, pUI);
+    return m_nav.OnCmdMsg(nID, pUI) || CTextFileView::OnCmdMsg(nID, pUI);
 }
 
-void CLogFileView::OnGotoReference(UINT) { GotoReference(); }
+std::string CLogFileView::CaretLineText() { return std::string(LoadLine(m_view.m_caret.m_nLine)); }
 
-void CLogFileView::OnHelp(UINT) { m_host.ShowHelp(5); }
-
-bool CLogFileView::GotoReference() {
-    COpenRequest req;
-    std::size_t nUsed = ParseLogReference(LoadLine(m_view.m_caret.m_nLine), req);
-    if (!nUsed) {
-        Alert(MB_ICONEXCLAMATION);
-        return false;
-    }
+void CLogFileView::SelectReference(std::size_t nChars) {
     CViewPos start, end;
     OrderedSelection(start, end);
-    Select(CViewPos{start.m_nLine, 0, 0}, CViewPos{m_view.m_caret.m_nLine, static_cast<std::int32_t>(nUsed), 0});
-    req.m_strDirectory = m_strDirectory;
-    m_host.OpenFile(req);
-    return true;
+    Select(CViewPos{start.m_nLine, 0, 0}, CViewPos{m_view.m_caret.m_nLine, static_cast<std::int32_t>(nChars), 0});
+}
+
+void CLogFileView::CaretToPoint(LPARAM lParam) {
+    CFileView::WindowProc(WM_RBUTTONDOWN, MK_RBUTTON, lParam); // activates and moves the caret there
 }
 
 LRESULT CLogFileView::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    if (m_bFollowReferences) {
-        switch (nMsg) {
-        case WM_LBUTTONDBLCLK:
-            GotoReference();
-            return 0;
-        case WM_RBUTTONDOWN:
-            CFileView::WindowProc(nMsg, wParam, lParam); // activate and move the caret to the point
-            GotoReference();
-            return 0;
-        case WM_KEYDOWN:
-            if (wParam != VK_RETURN) break;
-            GotoReference(); // Enter goes where a double-click goes
-            return 0;
-        }
-    } else if (nMsg == WM_RBUTTONDOWN) {
+    LRESULT lResult = 0;
+    if (m_nav.OnMessage(nMsg, wParam, lParam, lResult)) return lResult;
+    if (nMsg == WM_KEYDOWN && wParam == VK_RETURN) {
+        m_nav.GoLater(); // Enter goes where a double-click goes
         return 0;
     }
     return CTextFileView::WindowProc(nMsg, wParam, lParam);

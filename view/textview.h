@@ -2,6 +2,7 @@
 // lead to the files and lines they name.
 #pragma once
 
+#include "ui/resultsnav.h"
 #include "view/fileview.h"
 
 class CLineFile;
@@ -65,7 +66,7 @@ protected:
     std::uint64_t m_nFollowLength = 0; // the file's length when last checked
 };
 
-class CLogFileView : public CTextFileView {
+class CLogFileView : public CTextFileView, private CResultsNavigator::CLines {
 public:
     // A log view on a results file, which is deleted when the view closes.
     static CLogFileView* Open(CWinHost& host, const std::string& strPath, unsigned nOptions);
@@ -74,19 +75,19 @@ public:
     std::string GetTitle() const override;
     void SetLogTitle(const std::string& strTitle);
     bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
-    // Opens the file and line that the caret line names; false (with a signal) when it names none.
-    bool GotoReference();
-
-    bool m_bFollowReferences = true;
+    // Follows the lines to the files and lines they name.
+    CResultsNavigator& Navigator() { return m_nav; }
 
 protected:
-    using CTextFileView::CTextFileView;
+    CLogFileView(CWinHost& host, unsigned nOptions, std::string strPath);
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void OnGotoReference(UINT);
-    void OnHelp(UINT);
+    std::string CaretLineText() override;
+    void SelectReference(std::size_t nChars) override;
+    void CaretToPoint(LPARAM lParam) override;
 
+    CResultsNavigator m_nav;
     std::string m_strTitle;
 };
 

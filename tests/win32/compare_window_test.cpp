@@ -140,7 +140,7 @@ TEST_F(CompareWindowTest, CompareFilesAsksRefusesAndListsTheDifferences) {
     CQxLog* pLog = ActiveLog();
     ASSERT_NE(pLog, nullptr);
     EXPECT_EQ(pLog->GetTitle(), "COMPARE " + a + " " + b);
-    EXPECT_FALSE(pLog->m_bNavigable);
+    EXPECT_FALSE(pLog->Navigator().m_bEnabled);
     EXPECT_EQ(pLog->m_edit.GetText(), "1,2c1,3\r\n< 1\r\n< 2\r\n---\r\n> 1\r\n> 2\r\n> X\r\n");
     EXPECT_FALSE(pLog->m_nFlags & CHILD_MODIFIED);
     EXPECT_TRUE(::IsWindowEnabled(Frame().m_hWnd));
@@ -245,7 +245,7 @@ TEST_F(CompareWindowTest, ExtractStringsListsLinesThatNameFileAndOffset) {
     CQxLog* pLog = ActiveLog();
     ASSERT_NE(pLog, nullptr);
     EXPECT_EQ(pLog->GetTitle(), "Extract Strings: [ -~][ -~][ -~][ -~]+");
-    EXPECT_TRUE(pLog->m_bNavigable);
+    EXPECT_TRUE(pLog->Navigator().m_bEnabled);
     const std::string z128(128, 'z');
     EXPECT_EQ(pLog->m_edit.GetText(), "cmp_prog.bin(0x0002): Hello\r\ncmp_prog.bin(0x0009): tiny\r\n"
                                       "cmp_prog.bin(0x0012): " +
@@ -262,7 +262,7 @@ TEST_F(CompareWindowTest, ExtractStringsListsLinesThatNameFileAndOffset) {
     }
     // Going to the second line's source opens the binary in a hex view with the byte at 0x9 selected.
     pLog->m_edit.GotoLineCol(1, 0);
-    ASSERT_TRUE(pLog->GotoSource());
+    ASSERT_TRUE(pLog->Navigator().Go());
     Pump();
     auto* pHex = dynamic_cast<CHexFileView*>(ChildFromHandle(Frame().GetActiveChildHandle()));
     ASSERT_NE(pHex, nullptr);

@@ -1,5 +1,5 @@
-// The edit window in a real EDIT control: typing rules, keys, mouse, modes, saving and the file
-// check.
+// The edit window around our own edit control, in real windows: typing rules, keys, mouse, modes,
+// saving and the file check.
 #include "app/docfactory.h"
 #include "core/messages.h"
 #include "edit/fileedit.h"

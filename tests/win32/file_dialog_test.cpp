@@ -1,6 +1,7 @@
 // The program's file dialog driven as a user would: its check boxes, the format group and the
 // remembered filter.
 #include "app/docfactory.h"
+#include "search/qxlog.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
 #include "ui/filedlg.h"
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <dlgs.h>
+#include <fstream>
 
 #include <functional>
 #include <thread>
@@ -197,6 +199,31 @@ TEST_F(FileDialogTest, AFailedSaveAsLeavesACleanWindowClean) {
     EXPECT_FALSE(pWnd->IsModified()); // the save failed: nothing about the window changed
     EXPECT_EQ(pWnd->GetTitle(), file);
     EXPECT_EQ(::GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A results log is written out with Save As and stays the log it was: its title, no file of its own.
+TEST_F(FileDialogTest, ALogSavedAsAFileStaysALog) {
+    CQxLog* pLog = CQxLog::Create(Frame(), "GREP x", true);
+    ASSERT_NE(pLog, nullptr);
+    pLog->Append("a.c(1): x\r\n");
+    pLog->Finish();
+    pLog->MDIActivate();
+    Pump();
+    std::string target = s_pDir->Path("saved.log");
+    ::DeleteFileA(target.c_str()); // a former run's would be asked about
+    {
+        CDialogDriver driver([&](HWND hDlg) {
+            CDialogDriver::Name(hDlg, target);
+            ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+        });
+        Frame().RouteCommand(ID_FILE_SAVE_AS);
+    }
+    std::ifstream in(target, std::ios::binary);
+    std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, "a.c(1): x\r\n");
+    EXPECT_EQ(pLog->GetTitle(), "GREP x");
+    EXPECT_FALSE(pLog->m_nFlags & CHILD_FILE_WINDOW);
+    EXPECT_TRUE(pLog->m_nFlags & CHILD_READ_ONLY);
 }
 
 } // namespace

@@ -241,6 +241,44 @@ TEST_F(FileIoTest, BackupAndServices) {
     EXPECT_EQ(TempFileName().find("qxt"), TempFileName().find_last_of('\\') + 1);
 }
 
+// A copy replaces its destination only when whole, and is a plain file the next copy may replace.
+TEST_F(FileIoTest, CopyReplacesOnlyWithAWholeCopy) {
+    std::string readOnly = MakeOwnFile("ro.c", "first\r\n");
+    ASSERT_TRUE(::SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    std::string copy = m_dir.Path("copy.c");
+    {
+        CDialogAnswerer answer(IDOK);
+        ASSERT_TRUE(qx::CopyFile(Frame(), readOnly, copy));
+        EXPECT_EQ(ReadBytes(copy), "first\r\n");
+        EXPECT_FALSE(::GetFileAttributesA(copy.c_str()) & FILE_ATTRIBUTE_READONLY);
+        ASSERT_TRUE(qx::CopyFile(Frame(), MakeOwnFile("second.c", "second\r\n"), copy));
+        EXPECT_EQ(ReadBytes(copy), "second\r\n");
+        EXPECT_TRUE(answer.Texts().empty());
+    }
+
+    struct Case {
+        std::string source, dest, blamed;
+    } cases[] = {
+        {m_dir.Path("missing.c"), copy, "missing.c"}, // nothing to read: the copy stays
+        {readOnly, m_dir.Path("nodir\\x.c"), "nodir"}, // nowhere to write
+    };
+    for (const Case& c : cases) {
+        CDialogAnswerer refused(IDOK);
+        EXPECT_FALSE(qx::CopyFile(Frame(), c.source, c.dest)) << c.source;
+        ASSERT_EQ(refused.Texts().size(), 1u) << c.source;
+        EXPECT_NE(refused.Texts()[0].find(c.blamed), std::string::npos) << refused.Texts()[0];
+    }
+    EXPECT_EQ(ReadBytes(copy), "second\r\n");
+    std::vector<std::string> left;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = ::FindFirstFileA(m_dir.Path("qxt*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do left.push_back(fd.cFileName); while (::FindNextFileA(h, &fd));
+        ::FindClose(h);
+    }
+    EXPECT_TRUE(left.empty()) << "a temporary file was left: " << left[0];
+}
+
 TEST_F(FileIoTest, HiddenAndSystemFilesStaySo) {
     for (bool bInPlace : {false, true}) {
         CSaveWay way(bInPlace);

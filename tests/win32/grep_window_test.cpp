@@ -233,6 +233,41 @@ TEST_F(GrepWindowTest, TheLogTakesTextOnlyAsDesigned) {
     EXPECT_EQ(::SendMessageA(hLog, WM_QUERYENDSESSION, 0, 0), TRUE);
 }
 
+// A log is read, never edited: the modes and editing commands of an edit window do not reach it,
+// so none of them can make it writable or change its text.
+TEST_F(GrepWindowTest, NoEditingCommandReachesALog) {
+    CQxLog* pLog = CQxLog::Create(Frame(), "log", true);
+    ASSERT_NE(pLog, nullptr);
+    const std::string text = "ab cd\r\nef.c(2): gh\r\n";
+    pLog->Append(text);
+    pLog->Finish();
+    pLog->MDIActivate();
+    Pump();
+    auto enabled = [this](UINT nId) {
+        CCmdUI ui;
+        ui.m_nID = nId;
+        return Frame().RouteCommandUI(&ui) && ui.m_bEnable;
+    };
+    CDialogAnswerer any(IDCANCEL); // nothing here should ask; a question is answered no
+    for (UINT nId : {ID_OPT_READ_ONLY, ID_OPT_OVERTYPE, ID_OPT_MAINTAIN_INDENT, ID_OPT_BLOCK_INDENT,
+                     ID_OPT_MARK_CLEAN, ID_EDIT_CUT_APPEND, ID_EDIT_PASTE_FILE, ID_EDIT_UPPER, ID_EDIT_LOWER,
+                     ID_EDIT_TOGGLE_CASE, ID_EDIT_CAPITALIZE, ID_EDIT_TRANSPOSE, ID_EDIT_JOIN_LINES}) {
+        pLog->m_edit.SetSel(1, 1);
+        EXPECT_FALSE(enabled(nId)) << nId;
+        Frame().RouteCommand(nId);
+        Pump();
+        EXPECT_EQ(pLog->m_edit.GetText(), text) << nId;
+        EXPECT_TRUE(pLog->m_nFlags & CHILD_READ_ONLY) << nId;
+    }
+    ::SendMessageA(pLog->m_edit.m_hWnd, WM_CHAR, 'z', 1);
+    EXPECT_EQ(pLog->m_edit.GetText(), text);
+    EXPECT_TRUE(any.Texts().empty());
+    // What reading takes is there.
+    pLog->m_edit.SetSel(0, 2);
+    for (UINT nId : {ID_EDIT_COPY, ID_EDIT_COPY_APPEND, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_SEARCH_MATCH_BRACE})
+        EXPECT_TRUE(enabled(nId)) << nId;
+}
+
 TEST_F(GrepWindowTest, TheDialogKeepsItsCheckBoxesAndTakesTheSelectedText) {
     Write("a.c", "alpha beta\r\n");
     CCurrentDirectory cwd(m_tree.Path(""));

@@ -86,7 +86,7 @@ TEST_F(ProjectTest, FailedBuildOpensTheErrorLog) {
     for (int i = 1; i <= 130; ++i) source += "line " + std::to_string(i) + "\r\n";
     std::ofstream(m_project.Path("main.c"), std::ios::binary) << source;
     pView->GotoPosition(0, 0);
-    ASSERT_TRUE(pView->GotoReference());
+    ASSERT_TRUE(pView->Navigator().Go());
     Pump();
     CQxChild* pSource = FindFileWindow(Frame(), TheApp().m_winSystem.LowerCase(m_project.Path("main.c")));
     ASSERT_NE(pSource, nullptr);
@@ -457,7 +457,7 @@ TEST_F(HostToolsTest, GccErrorOpensTheLogAndLeadsToItsLineAndColumn) {
     }
     ASSERT_GE(lLine, 0) << "gcc's message names the file as given, relative to the project:\n" << log;
     pView->GotoPosition(lLine, 0);
-    ASSERT_TRUE(pView->GotoReference());
+    ASSERT_TRUE(pView->Navigator().Go());
     Pump();
     CQxChild* pSource = FindFileWindow(Frame(), TheApp().m_winSystem.LowerCase(File("a&b.c")));
     ASSERT_NE(pSource, nullptr);

@@ -301,7 +301,7 @@ TEST_F(ViewWindowTest, LogViewFollowsReferencesAndDeletesItsFile) {
     EXPECT_EQ(Anchor(*pLog), (CPos{1, 0}));
     EXPECT_EQ(Caret(*pLog), (CPos{1, 9})) << "the reference is highlighted";
     pLog->GotoPosition(0, 0);
-    EXPECT_FALSE(pLog->GotoReference()) << "a line without a reference only signals";
+    EXPECT_FALSE(pLog->Navigator().Go()) << "a line without a reference only signals";
 
     pLog->SendMessage(WM_CLOSE);
     Pump();
@@ -330,7 +330,7 @@ TEST_F(ViewWindowTest, LogViewFollowsNamesWithBlanks) {
     for (std::size_t i = 0; i < std::size(lines); ++i) {
         SCOPED_TRACE(lines[i]);
         pLog->GotoPosition(static_cast<std::int64_t>(i), 0);
-        ASSERT_TRUE(pLog->GotoReference());
+        ASSERT_TRUE(pLog->Navigator().Go());
         Pump();
         CQxChild* pSource = FindFileWindow(Frame(), source);
         ASSERT_NE(pSource, nullptr) << "the named file opened, not a new one";

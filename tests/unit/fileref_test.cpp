@@ -1,10 +1,100 @@
-// References in the lines of a results window: the program's own syntax and today's compilers'.
+// File references: the names and positions of the command line, DDE and dropped files, and the
+// references in the lines of a results window (the program's own syntax and today's compilers').
 #include "core/fileref.h"
 #include "framework/ansi.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+TEST(FileReference, Table) {
+    struct Case {
+        const char* text;
+        std::size_t used; // 0: no reference
+        const char* file;
+        std::int64_t line;
+        int column;
+        bool address;
+    } cases[] = {
+        {"name(12)", 8, "name", 12, 0, false},
+        {"name (12 : 5)", 13, "name", 12, 5, false},
+        {"name(0x01f4)", 12, "name", 500, 0, true},
+        {"Main.C(120): error C2065", 11, "main.c", 120, 0, false},
+        {"  x.c( 7,3) trailing", 11, "x.c", 7, 3, false},
+        {"x.c(0)", 0, "", 0, 0, false},
+        {"x.c()", 0, "", 0, 0, false},
+        {"(12)", 0, "", 0, 0, false},
+        {"x.c(12", 0, "", 0, 0, false},
+        {"x.c 12)", 0, "", 0, 0, false},
+        // Lines and columns must fit the 32-bit positions, addresses 64 bits; a number that does not
+        // names no position.
+        {"x(2147483647,2147483647)", 24, "x", 2147483647, 2147483647, false},
+        {"x(0x7fffffff)", 13, "x", 2147483647, 0, true},
+        {"big.bin(0x80000000): past 2 GiB", 19, "big.bin", 0x80000000LL, 0, true},
+        {"big.bin(0x123456789a)", 21, "big.bin", 0x123456789aLL, 0, true},
+        {"x(0x7fffffffffffffff)", 21, "x", INT64_MAX, 0, true},
+        {"x(0x8000000000000000)", 0, "", 0, 0, false},
+        {"x(000000000000000000000000012)", 30, "x", 12, 0, false},
+        {"x(2147483648)", 0, "", 0, 0, false},
+        {"main.c(4294967297)", 0, "", 0, 0, false},
+        {"x(18446744073709551617)", 0, "", 0, 0, false},
+        {"a(0x123456789abcdef01)", 0, "", 0, 0, false},
+        {"x(1,2147483648)", 0, "", 0, 0, false},
+        {"x(7:18446744073709551623)", 0, "", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        COpenRequest req;
+        EXPECT_EQ(ParseFileReference(c.text, req), c.used) << c.text;
+        if (!c.used) continue;
+        EXPECT_EQ(req.m_strFile, c.file) << c.text;
+        EXPECT_EQ(req.m_lLine, c.line) << c.text;
+        EXPECT_EQ(req.m_nColumn, c.column) << c.text;
+        EXPECT_EQ(req.m_bAddress, c.address) << c.text;
+    }
+}
+
+TEST(FileReference, NamesHandedOverWhole) {
+    COpenRequest r = ParseFileName("prog.c(120)");
+    EXPECT_EQ(r.m_strFile, "prog.c");
+    EXPECT_EQ(r.m_lLine, 120);
+    r = ParseFileName("c:\\My Dir\\a.c(12)"); // blanks in the path stay part of the name
+    EXPECT_EQ(r.m_strFile, "c:\\my dir\\a.c");
+    EXPECT_EQ(r.m_lLine, 12);
+    r = ParseFileName("c:\\My Dir\\a.c");
+    EXPECT_EQ(r.m_strFile, "c:\\My Dir\\a.c");
+    EXPECT_EQ(r.m_lLine, 1);
+    EXPECT_EQ(r.m_nColumn, 1);
+    r = ParseFileName("x.c(0)");
+    EXPECT_EQ(r.m_strFile, "x.c(0)");
+    r = ParseFileName("X(18446744073709551617)"); // no position: the whole text is the name
+    EXPECT_EQ(r.m_strFile, "X(18446744073709551617)");
+    EXPECT_EQ(r.m_lLine, 1);
+    EXPECT_EQ(r.m_nColumn, 1);
+}
+
+TEST(FileReference, AbsurdlyLongNames) {
+    const std::string name(1 << 20, 'A');
+    COpenRequest req;
+    ASSERT_EQ(ParseFileReference(name + "(3,4) rest", req), name.size() + 5);
+    EXPECT_EQ(req.m_strFile, std::string(name.size(), 'a'));
+    EXPECT_EQ(req.m_lLine, 3);
+    EXPECT_EQ(req.m_nColumn, 4);
+    COpenRequest r = ParseFileName(name + " " + name + "(0x10)");
+    EXPECT_EQ(r.m_strFile.size(), 2 * name.size() + 1);
+    EXPECT_TRUE(r.m_bAddress);
+    EXPECT_EQ(r.m_lLine, 16);
+    EXPECT_EQ(ParseFileName(name).m_strFile, name);
+}
+
+TEST(DdeCommand, OnlyTheExactOpenSyntaxParses) {
+    std::string name;
+    EXPECT_TRUE(ParseDdeOpenCommand("[open(\"c:\\src\\a.c(12)\")]", name));
+    EXPECT_EQ(name, "c:\\src\\a.c(12)");
+    EXPECT_TRUE(ParseDdeOpenCommand("[open(\"b.c\" trailing ignored", name));
+    EXPECT_EQ(name, "b.c");
+    for (const char* bad : {"[OPEN(\"a.c\")]", "[open(\"a.c", "[open(a.c)]", "", "[open(\"\")]"})
+        EXPECT_FALSE(ParseDdeOpenCommand(bad, name)) << bad;
+}
 
 TEST(LogReference, BothFamilies) {
     struct Case {

@@ -1,7 +1,7 @@
 // Our edit control against the system EDIT: the same message scripts run on both; text, selection,
 // line count, first visible line, query answers and the notifications seen must agree, and after every
 // step each control must show what a full repaint of it shows.
-#include "edit/editwnd.h"
+#include "edit/editctrl.h"
 #include "framework/handles.h"
 #include "tests/win32/test_util.h"
 

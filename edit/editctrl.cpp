@@ -1,6 +1,6 @@
 // Our multi-line edit control: messages and notifications as the system EDIT answers them, painting only the
 // visible lines.
-#include "edit/editwnd.h"
+#include "edit/editctrl.h"
 #include "framework/clipboard.h"
 #include "framework/handles.h"
 #include "text/editbuffer.h"

@@ -1,7 +1,7 @@
-// The edit control with its typing rules.
-#include "edit/qxedit.h"
+// The typing rules an edit window puts over its edit control.
+#include "edit/typing.h"
 #include "edit/editcmds.h"
-#include "edit/editwnd.h"
+#include "edit/editctrl.h"
 #include "framework/handles.h"
 #include "resources/resource.h"
 #include "text/editlogic.h"

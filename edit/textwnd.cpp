@@ -1,0 +1,370 @@
+// The document window around our edit control.
+#include "edit/textwnd.h"
+#include "core/messages.h"
+#include "framework/clipboard.h"
+#include "print/printer.h"
+#include "resources/resource.h"
+#include "text/editlogic.h"
+#include "text/edittext.h"
+#include "text/findtext.h"
+#include "ui/dlghelp.h"
+#include "ui/filedlg.h"
+#include "ui/fileio.h"
+#include "ui/helplookup.h"
+#include "ui/helpwin.h"
+#include "ui/qxchild.h"
+
+#include <algorithm>
+
+namespace {
+const int MARGIN = 8; // the strip left of the control where clicks select lines
+
+bool HasSelection(const CQxEdit& edit) {
+    long s, e;
+    edit.GetSel(s, e);
+    return s != e;
+}
+} // namespace
+
+CQxTextWindow::CQxTextWindow(CWinHost& host, unsigned nOptions) : CQxChild(host, nOptions), m_edit(*this) {}
+
+void CQxTextWindow::SetModified(bool bModified) {
+    if (bModified)
+        m_nFlags |= CHILD_MODIFIED;
+    else
+        m_nFlags &= ~CHILD_MODIFIED;
+    if (IsActive()) m_host.SetStatusSwitch(CWinHost::SWITCH_MODIFIED, bModified);
+}
+
+bool CQxTextWindow::IsActive() const { return m_host.Frame().GetActiveChildHandle() == m_hWnd; }
+
+void CQxTextWindow::ShowFileStatistics() {
+    std::string text = m_host.Format(IDS_FILE_STATISTICS, GetTitle().c_str(),
+                                     static_cast<long long>(::GetWindowTextLengthA(m_edit.m_hWnd)),
+                                     static_cast<long long>(m_edit.LineCount()));
+    m_host.StatusText(text, 5);
+}
+
+void CQxTextWindow::ShowScrollBars() {
+    // The control carries the scroll bars; the window around it has none.
+    ::ShowScrollBar(m_edit.m_hWnd, SB_HORZ, (m_nFlags & CHILD_HSCROLL) != 0);
+    ::ShowScrollBar(m_edit.m_hWnd, SB_VERT, (m_nFlags & CHILD_VSCROLL) != 0);
+}
+
+bool CQxTextWindow::AskSaveName(const std::string& strProposed, const std::string& strCurrent,
+                                LineEndFormat& nLineEnds, std::string& strPath) {
+    CQxFileDialog dlg(m_host, false, "", strProposed.c_str(), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY);
+    dlg.SetFileFormat(nLineEnds);
+    dlg.SetInitialDir(m_strDirectory);
+    if (dlg.DoModal() != IDOK) {
+        m_host.RecentFilesChanged();
+        return false;
+    }
+    std::string path;
+    m_host.FullPath(dlg.GetFileText(), path);
+    if (path != strCurrent && FindFileWindow(m_host, path)) {
+        m_host.Ask(MB_OK | MB_ICONEXCLAMATION, IDS_OPEN_ELSEWHERE, path.c_str());
+        return false;
+    }
+    if (dlg.m_nFileFormat >= LINEEND_DOS && dlg.m_nFileFormat <= LINEEND_MAC)
+        nLineEnds = static_cast<LineEndFormat>(dlg.m_nFileFormat);
+    strPath = path;
+    return true;
+}
+
+bool CQxTextWindow::WriteText(const std::string& strPath, LineEndFormat format) {
+    try {
+        std::string data = FromControlText(m_edit.GetText(), format);
+        CSaveResult saved = WriteFileSafely(strPath, data, (m_host.Settings().m_lFlags & FLAG_MAKE_BAK) != 0);
+        if (saved.BackupFailed()) m_host.ReportFileError(saved.strBackup, saved.backupCause, MB_ICONEXCLAMATION);
+        return true;
+    } catch (const CFileException& e) {
+        m_host.ReportFileError(strPath, e.m_cause);
+    } catch (const std::bad_alloc&) {
+        m_host.MemoryAlert(); // nothing was written: the old file stands
+    }
+    return false;
+}
+
+// ---- find ----
+
+int CQxTextWindow::GetSelectionKind() {
+    long s, e;
+    m_edit.GetSel(s, e);
+    if (s == e) return 0;
+    return ::GetSelectionKind(m_edit.GetText(), s, e);
+}
+
+bool CQxTextWindow::SelectionToFindText(CSearchState& state) {
+    long s, e;
+    m_edit.GetSel(s, e);
+    if (s == e) return false;
+    return ::SelectionToFindText(state, m_edit.GetText(), s, e);
+}
+
+bool CQxTextWindow::SearchFor(CSearchState& state, bool bInteractive, long lStart, long lRange) {
+    long s, e;
+    m_edit.GetSel(s, e);
+    std::string text = m_edit.GetText();
+    CFindResult r = FindInText(state, m_host, text, s, e, bInteractive, lStart, lRange);
+    if (r.nOutcome != FIND_FOUND) return false;
+    m_edit.m_nPrevPos = e;
+    m_edit.SetSel(r.nStart, r.nEnd);
+    m_edit.KeepCaretOffBottom(-1);
+    return true;
+}
+
+// ---- commands ----
+
+bool CQxTextWindow::OnCmdMsg(UINT nID, CCmdUI* pUI) {
+    using E = CCommandEntry<CQxTextWindow>;
+    // One row a command; rows marked true run even when greyed, since their handler gives the alert.
+    static const E commands[] = {
+        {ID_FILE_PRINT, ID_FILE_PRINT, &CQxTextWindow::OnPrint, nullptr},
+        {ID_HELP_FILE_STATS, ID_HELP_FILE_STATS, &CQxTextWindow::OnFileStats, nullptr},
+        {ID_HELP_AT_CARET, ID_HELP_AT_CARET, &CQxTextWindow::OnHelpAtCaret, nullptr},
+        {ID_HELP_SDK, ID_HELP_ENVIRONMENT, &CQxTextWindow::OnHelpAtCaret, nullptr},
+        {ID_OPT_HSCROLL, ID_OPT_HSCROLL, &CQxTextWindow::OnHScroll, &CQxTextWindow::OnUpdateToggleScroll},
+        {ID_EDIT_COPY, ID_EDIT_COPY, &CQxTextWindow::OnCopy, &CQxTextWindow::OnUpdateNeedsSelection},
+        {ID_EDIT_COPY_APPEND, ID_EDIT_COPY_APPEND, &CQxTextWindow::OnCopy, &CQxTextWindow::OnUpdateNeedsSelection,
+         true},
+        {ID_EDIT_WORD_FIRST, ID_EDIT_WORD_LAST, &CQxTextWindow::OnWordMove, nullptr}, // eight word movements
+        {ID_SEARCH_GOTO_BOOKMARK, ID_SEARCH_GOTO_BOOKMARK, &CQxTextWindow::OnBookmark, nullptr},
+        {ID_SEARCH_SET_BOOKMARK, ID_SEARCH_SET_BOOKMARK, &CQxTextWindow::OnBookmark, nullptr},
+        {ID_SEARCH_GOTO_LINE, ID_SEARCH_GOTO_LINE, &CQxTextWindow::OnGotoLine, nullptr},
+        {ID_SEARCH_MATCH_BRACE, ID_SEARCH_MATCH_BRACE, &CQxTextWindow::OnMatchBrace, nullptr},
+        {ID_SEARCH_SELECT_BRACE, ID_SEARCH_SELECT_BRACE, &CQxTextWindow::OnMatchBrace, nullptr},
+    };
+    return DispatchCommand(this, commands, nID, pUI) || CQxChild::OnCmdMsg(nID, pUI);
+}
+
+bool CQxTextWindow::CopyAppend() {
+    long s, e;
+    m_edit.GetSel(s, e);
+    if (s == e) {
+        Alert(0xFFFFFFFF);
+        return false;
+    }
+    CClipboard clip(m_hWnd);
+    if (!clip) return false;
+    std::string old = OpenClipboardText(true);
+    bool ok = false;
+    try {
+        std::string text = m_edit.GetText();
+        std::string joined = AppendClipboardText(old, std::string_view(text).substr(static_cast<std::size_t>(s),
+                                                                                    static_cast<std::size_t>(e - s)));
+        ok = SetOpenClipboardText(joined);
+        if (!ok) m_host.MemoryAlert();
+    } catch (const std::bad_alloc&) {
+        m_host.MemoryAlert();
+    }
+    return ok;
+}
+
+void CQxTextWindow::GotoLine() {
+    std::string text = m_edit.GetText();
+    CGotoLineDialog dlg(m_host.Frame().m_hWnd, GotoLineDefault(text, m_edit.m_nPrevPos));
+    if (dlg.DoModal() != IDOK) return;
+    m_edit.GotoLineCol(dlg.m_lLine - 1, 0);
+}
+
+void CQxTextWindow::MatchBrace(bool bSelectTo) {
+    long s, e;
+    m_edit.GetSel(s, e);
+    CBraceMatch m = ::MatchBrace(m_edit.GetText(), s, bSelectTo);
+    if (!m.bFound) {
+        Alert(MB_ICONASTERISK);
+        m_host.StatusMessage(IDS_MATCH_BRACE_NOT_FOUND, 5);
+        return;
+    }
+    m_edit.SetSel(m.nSelStart, m.nSelEnd);
+}
+
+void CQxTextWindow::ContextHelp(UINT nID) {
+    long lLine, nCol;
+    m_edit.GetCaretLineCol(lLine, nCol);
+    std::string line = m_edit.GetLine(lLine);
+    if (nID == ID_HELP_AT_CARET)
+        ContextHelpOnLine(m_host, m_strDirectory, line, nCol);
+    else
+        HelpOnCaretWord(m_host, nID == ID_HELP_SDK ? HELP_SOURCE_SDK : HELP_SOURCE_ENV, line, nCol);
+}
+
+void CQxTextWindow::OnPrint(UINT) { m_host.PrintSetup().PrintEditText(m_edit.m_hWnd, GetTitle(), true); }
+void CQxTextWindow::OnFileStats(UINT) { ShowFileStatistics(); }
+void CQxTextWindow::OnHelpAtCaret(UINT nID) { ContextHelp(nID); }
+
+void CQxTextWindow::OnMarkClean(UINT) {
+    m_edit.SendMessage(EM_SETMODIFY, FALSE);
+    SetModified(false);
+}
+
+void CQxTextWindow::OnHScroll(UINT nID) {
+    if (m_nFlags & CHILD_HSCROLL) {
+        OnToggleScroll(nID);
+        return;
+    }
+    // The new bar covers the bottom line: keep a caret standing there in view.
+    long lLine, nCol;
+    m_edit.GetCaretLineCol(lLine, nCol);
+    RECT rc;
+    ::GetClientRect(m_edit.m_hWnd, &rc);
+    long first = static_cast<long>(m_edit.SendMessage(EM_GETFIRSTVISIBLELINE));
+    long visible = m_edit.m_nLineHeight > 0 ? rc.bottom / m_edit.m_nLineHeight : 0;
+    bool bOnLastLine = visible > 0 && lLine == first + visible - 1;
+    OnToggleScroll(nID);
+    if (bOnLastLine) m_edit.PostMessage(EM_LINESCROLL, 0, 1);
+}
+
+void CQxTextWindow::OnCopy(UINT nID) {
+    if (nID == ID_EDIT_COPY)
+        m_edit.SendMessage(WM_COPY);
+    else
+        CopyAppend();
+}
+
+void CQxTextWindow::OnWordMove(UINT nID) {
+    long s, e;
+    m_edit.GetSel(s, e);
+    unsigned n = nID - ID_EDIT_WORD_FIRST;
+    CTextSel sel = MoveByWord(m_edit.GetText(), s, e, static_cast<WordMove>(n / 2), (n & 1) != 0);
+    m_edit.SetSel(sel.nStart, sel.nEnd);
+}
+
+void CQxTextWindow::OnBookmark(UINT) { m_host.Ask(MB_OK | MB_ICONEXCLAMATION, IDS_UNIMPLEMENTED); }
+void CQxTextWindow::OnGotoLine(UINT) { GotoLine(); }
+void CQxTextWindow::OnMatchBrace(UINT nID) { MatchBrace(nID == ID_SEARCH_SELECT_BRACE); }
+void CQxTextWindow::OnUpdateNeedsSelection(CCmdUI* pUI) { pUI->Enable(HasSelection(m_edit)); }
+
+// ---- messages ----
+
+LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    switch (nMsg) {
+    case WM_CREATE:
+        if (!m_edit.Create(m_hWnd, (m_nFlags & CHILD_HSCROLL) != 0, (m_nFlags & CHILD_VSCROLL) != 0)) return -1;
+        SendMessage(UM_FONTCHANGED, 0, 0);
+        m_edit.SendMessage(EM_SETLIMITTEXT, 0);
+        m_edit.SendMessage(EM_SETREADONLY, (m_nFlags & CHILD_READ_ONLY) != 0);
+        break;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED)
+            ::MoveWindow(m_edit.m_hWnd, MARGIN, 0, std::max(0, LOWORD(lParam) - MARGIN), HIWORD(lParam), TRUE);
+        if (!(m_nFlags & CHILD_UNTITLED)) UpdateDisplayedTitle(wParam == SIZE_MINIMIZED);
+        break;
+    case WM_SETFOCUS: {
+        CQxChild::WindowProc(nMsg, wParam, lParam);
+        ::SetFocus(m_edit.m_hWnd);
+        long lLine, nCol;
+        m_edit.GetCaretLineCol(lLine, nCol);
+        m_host.SetCaretPosition(lLine + 1, static_cast<int>(nCol + 1));
+        return 0;
+    }
+    case WM_CLOSE:
+        if (!SaveModified(IDS_SAVE_BEFORE_CLOSING)) return 0;
+        MDIDestroy();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return SaveModified(IDS_SAVE_BEFORE_CLOSING);
+    case WM_LBUTTONDOWN: {
+        if (wParam & MK_CONTROL) {
+            m_edit.SetSel(0, -1);
+            return 0;
+        }
+        // A click in the margin puts the caret at the start of the clicked line.
+        POINT pt{MARGIN, static_cast<short>(HIWORD(lParam))};
+        ::MapWindowPoints(m_hWnd, m_edit.m_hWnd, &pt, 1);
+        m_edit.SendMessage(WM_LBUTTONDOWN, wParam, MAKELPARAM(pt.x, pt.y));
+        m_edit.SendMessage(WM_LBUTTONUP, wParam, MAKELPARAM(pt.x, pt.y));
+        ::SetFocus(m_edit.m_hWnd);
+        return 0;
+    }
+    case WM_LBUTTONDBLCLK:
+        if (static_cast<short>(LOWORD(lParam)) <= MARGIN - 1) {
+            long lLine, nCol;
+            m_edit.GetCaretLineCol(lLine, nCol);
+            long start = m_edit.LineIndex(lLine);
+            long next = lLine + 1 < m_edit.LineCount() ? m_edit.LineIndex(lLine + 1) : ::GetWindowTextLengthA(m_edit.m_hWnd);
+            m_edit.SetSel(start, next);
+        }
+        return 0;
+    case WM_RBUTTONDOWN: {
+        MDIActivate();
+        POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ::ClientToScreen(m_hWnd, &pt);
+        m_host.TrackEditPopup(pt);
+        return 0;
+    }
+    case UM_FONTCHANGED:
+        if (wParam == 1) {
+            LOGFONTA lf{};
+            if (::GetObjectA(m_host.ScreenFont(), sizeof lf, &lf)) SetFont(::CreateFontIndirectA(&lf));
+        }
+        m_edit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetFont()), TRUE);
+        SendMessage(UM_TABSCHANGED, 1, 0);
+        return 0;
+    case UM_TABSCHANGED: {
+        DWORD stop = static_cast<DWORD>(4 * m_host.Settings().m_nTabSize);
+        m_edit.SendMessage(EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
+        ::InvalidateRect(m_edit.m_hWnd, nullptr, TRUE);
+        return 0;
+    }
+    case UM_GETCARETPOS:
+        if (lParam && IsPrivateSend(nMsg, wParam, lParam)) {
+            long lLine, nCol;
+            m_edit.GetCaretLineCol(lLine, nCol);
+            auto* pPos = reinterpret_cast<CCaretPos*>(lParam);
+            pPos->m_lLine = lLine + 1;
+            pPos->m_nColumn = static_cast<int>(nCol + 1);
+        }
+        return 0;
+    case UM_GOTOPOS:
+        m_edit.GotoLineCol(static_cast<long>(lParam) - 1, static_cast<long>(wParam) - 1);
+        return 0;
+    case UM_WRITEFILE: {
+        if (!lParam || !IsPrivateSend(nMsg, wParam, lParam)) return 1;
+        std::string name = reinterpret_cast<const char*>(lParam);
+        try {
+            WriteFileSafely(name, m_edit.GetText(), false);
+            return 0;
+        } catch (const CFileException& e) {
+            m_host.ReportFileError(name, e.m_cause, MB_ICONEXCLAMATION);
+            return 1;
+        }
+    }
+    case UM_MARKCLEAN:
+        OnMarkClean(ID_OPT_MARK_CLEAN);
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDC_EDIT_CONTROL && reinterpret_cast<HWND>(lParam) == m_edit.m_hWnd) {
+            switch (HIWORD(wParam)) {
+            case EN_CHANGE:
+                if (!IsModified()) SetModified(true);
+                return 0;
+            case EN_ERRSPACE:
+                Alert(MB_ICONHAND);
+                m_host.StatusMessage(IDS_OUT_OF_MEMORY, 5);
+                return 0;
+            case EN_HSCROLL:
+                // Only a view the user really scrolled sideways gets the bar; the control also
+                // reports scrolling back to the left edge when the text is set.
+                if (!(m_nFlags & CHILD_HSCROLL) && ::GetSystemMetrics(SM_MOUSEPRESENT) && m_edit.IsScrolledSideways()) {
+                    bool bAllowed = m_edit.m_bHScrollAllowed;
+                    m_edit.m_bHScrollAllowed = true;
+                    if (bAllowed) {
+                        m_nFlags |= CHILD_HSCROLL;
+                        ::ShowScrollBar(m_edit.m_hWnd, SB_HORZ, TRUE);
+                    }
+                }
+                return 0;
+            case EN_QX_CARETMOVED: {
+                long lLine, nCol;
+                m_edit.GetCaretLineCol(lLine, nCol);
+                m_host.SetCaretPosition(lLine + 1, static_cast<int>(nCol + 1));
+                return 0;
+            }
+            }
+        }
+        break;
+    }
+    return CQxChild::WindowProc(nMsg, wParam, lParam);
+}

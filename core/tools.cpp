@@ -2,6 +2,7 @@
 #include "core/tools.h"
 
 #include "framework/ansi.h"
+#include "resources/resource.h"
 
 #include <utility>
 
@@ -76,4 +77,15 @@ std::string MenuTextForCommand(const std::string& strCommand) {
     if (text.empty()) text = strCommand;
     if (!text.empty()) text[0] = AnsiToUpper(text[0]);
     return text;
+}
+
+unsigned StartErrorId(unsigned long nError) {
+    switch (nError) {
+    case 2:
+        return IDS_CANNOT_OPEN;
+    case 11:
+        return IDS_INVALID_EXE;
+    default:
+        return IDS_LOADMODULE_FAILURE;
+    }
 }

@@ -50,3 +50,8 @@ void SplitRunText(const std::string& strText, CToolSpec& tool);
 // The Tools dialog's menu text for a new tool: the file name without directory and extension (the
 // whole command when that leaves nothing), its first letter made upper case.
 std::string MenuTextForCommand(const std::string& strCommand);
+
+// The message string of a program start (a tool, a project command, a help program) that failed
+// with a system error: "Cannot open", "Invalid executable image" or the general failure with its
+// number.
+unsigned StartErrorId(unsigned long nError);

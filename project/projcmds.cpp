@@ -113,16 +113,6 @@ std::string MakeHostScript(const std::string& strCommandLine, const std::string&
            " && mv -f " + ShellQuote(strUnixStatus + ".part") + " " + ShellQuote(strUnixStatus) + "\n";
 }
 
-unsigned StartErrorId(unsigned long nError) {
-    switch (nError) {
-    case 2:
-        return IDS_CANNOT_OPEN;
-    case 11:
-        return IDS_INVALID_EXE;
-    default:
-        return IDS_LOADMODULE_FAILURE;
-    }
-}
 
 // ---- the task ----
 

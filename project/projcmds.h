@@ -133,6 +133,3 @@ private:
     bool m_bHostShell = false;
 };
 
-// The message string of a program start that failed with a system error: "Cannot open", "Invalid
-// executable image" or the general failure with its number.
-unsigned StartErrorId(unsigned long nError);

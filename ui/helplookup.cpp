@@ -78,16 +78,6 @@ CHelpRequest HelpRequestFor(std::string_view value, std::string_view word) {
     return req;
 }
 
-unsigned HelpStartErrorId(long nResult) {
-    switch (nResult) {
-    case 2:
-        return IDS_CANNOT_OPEN;
-    case 11:
-        return IDS_INVALID_EXE;
-    default:
-        return IDS_LOADMODULE_FAILURE;
-    }
-}
 
 IncludeLine IncludedFileName(std::string_view line, std::string& strName, bool* pbQuoted) {
     std::size_t p = 0;

@@ -32,8 +32,6 @@ CHelpRequest HelpRequestFor(std::string_view value, std::string_view word);
 // The word put in place of the first "%s", every other character kept as it is: the text is the
 // user's, never a format.
 std::string PutWordInFormat(std::string_view format, std::string_view word);
-// The message for a help program that did not start, by the start's result (below 32).
-unsigned HelpStartErrorId(long nResult);
 
 // What a line says about an included file: none for a line that is no "#include" (or "!include")
 // line, named with the file's name (a doubled backslash read as one), malformed otherwise.

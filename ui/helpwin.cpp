@@ -1,6 +1,7 @@
 // Help at a text window's caret, started through the system.
 #include "ui/helpwin.h"
 #include "core/fileref.h"
+#include "core/tools.h"
 #include "resources/resource.h"
 #include "ui/helplookup.h"
 
@@ -72,7 +73,7 @@ void HelpOnWord(CWinHost& host, int nSource, const std::string& strWord) {
         ::ShellExecuteA(hFrame, "open", req.strTarget.c_str(),
                         req.strParameters.empty() ? nullptr : req.strParameters.c_str(), nullptr, SW_SHOW));
     if (nResult >= 32) return;
-    unsigned nId = HelpStartErrorId(static_cast<long>(nResult));
+    unsigned nId = StartErrorId(static_cast<unsigned long>(nResult));
     if (nId == IDS_LOADMODULE_FAILURE)
         host.Ask(MB_OK | MB_ICONEXCLAMATION, nId, static_cast<int>(nResult), req.strTarget.c_str());
     else

@@ -82,9 +82,6 @@ TEST(HelpLookup, HelpValueToFileOrProgram) {
         EXPECT_EQ(req.strTarget, r.target) << r.value;
         EXPECT_EQ(req.strParameters, r.params) << r.value;
     }
-    EXPECT_EQ(HelpStartErrorId(2), unsigned{IDS_CANNOT_OPEN});
-    EXPECT_EQ(HelpStartErrorId(11), unsigned{IDS_INVALID_EXE});
-    EXPECT_EQ(HelpStartErrorId(3), unsigned{IDS_LOADMODULE_FAILURE});
 }
 
 TEST(HelpLookup, IncludeLines) {

@@ -262,10 +262,6 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_TOOLS_EXTRACT, ID_TOOLS_EXTRACT, &CQxFrame::OnExtractStrings, nullptr},
         {ID_WINDOW_TILE_ACROSS, ID_WINDOW_ARRANGE, &CQxFrame::OnWindowArrange, nullptr},
         {ID_WINDOW_CLOSE_ALL, ID_WINDOW_CLOSE_ALL, &CQxFrame::OnWindowCloseAll, nullptr},
-        {ID_SEARCH_FIND, ID_SEARCH_FIND, &CQxFrame::OnFindDialogCommand, nullptr},
-        {ID_SEARCH_FIND_NEXT, ID_SEARCH_FIND_PREV, &CQxFrame::OnFindNext, &CQxFrame::OnUpdateFindNext},
-        {ID_SEARCH_REPLACE, ID_SEARCH_REPLACE, &CQxFrame::OnFindDialogCommand, nullptr},
-        {ID_SEARCH_REPLACE_NEXT, ID_SEARCH_REPLACE_NEXT, &CQxFrame::OnReplaceNext, &CQxFrame::OnUpdateReplaceNext},
         {ID_HELP_CONTENTS, ID_HELP_CONTEXT, &CQxFrame::OnHelp, nullptr},
         {ID_TOOLS_SYSMETRICS, ID_TOOLS_SYSMETRICS, &CQxFrame::OnInfoDialog, nullptr},
         {ID_APP_ABOUT, ID_APP_ABOUT, &CQxFrame::OnInfoDialog, nullptr},
@@ -282,7 +278,11 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_TOOLS_USER_FIRST, ID_TOOLS_USER_LAST, &CQxFrame::OnUserTool, nullptr},
         {ID_OPT_GLOBAL_SETTINGS, ID_OPT_GLOBAL_SETTINGS, &CQxFrame::OnGlobalSettings, nullptr},
     };
-    return DispatchCommand(this, commands, nID, pUI);
+    return DispatchCommand(this, commands, nID, pUI) || m_findReplace.OnCmdMsg(nID, pUI);
+}
+
+bool CQxFrame::PreTranslateMessage(MSG* pMsg) {
+    return m_findReplace.PreTranslateMessage(pMsg) || CMdiFrame::PreTranslateMessage(pMsg);
 }
 
 void CQxFrame::OnAppExit(UINT) { PostMessage(WM_CLOSE); }
@@ -381,11 +381,7 @@ void CQxFrame::OnInfoDialog(UINT nID) {
 // ---- messages ----
 
 LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    if (nMsg == m_nFindReplaceMessage && lParam) {
-        // Only the record of our own dialog is taken: the message is registered system-wide.
-        if (reinterpret_cast<const FINDREPLACEA*>(lParam) == &m_findReplace) OnFindReplaceMessage(m_findReplace);
-        return 0;
-    }
+    if (m_findReplace.OnMessage(nMsg, lParam)) return 0;
     switch (nMsg) {
     case WM_CREATE: {
         if (!CreateClient(::GetSubMenu(m_hMenuNoChild, WINDOW_POPUP_NOCHILD))) return -1;

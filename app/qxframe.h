@@ -2,6 +2,7 @@
 // dropped files. It is the host of the document windows: they reach the program through it.
 #pragma once
 
+#include "app/findreplace.h"
 #include "app/profile_win.h"
 #include "app/qxtoolbar.h"
 #include "core/cmdline.h"
@@ -93,7 +94,7 @@ public:
     void TrackEditPopup(POINT ptScreen) override;
     CSearchState& SearchState() override { return m_search; }
     CPrintSetup& PrintSetup() override { return m_printSetup; }
-    HWND FindDialog() const { return m_hFindDialog; }
+    CFindReplaceDriver& FindReplace() { return m_findReplace; }
 
     // The project task; tests look at it (frameproject.cpp).
     CProjectTask& Task() { return *m_pTask; }
@@ -172,16 +173,6 @@ private:
     void OnExtractStrings(UINT);
     // The frame's caption follows the active document window while it is maximised.
     void UpdateCaption();
-    // Find and replace (framefind.cpp)
-    CQxChild* ActiveDocument() const;
-    void OnFindDialogCommand(UINT nID);
-    void OnFindNext(UINT nID);
-    void OnReplaceNext(UINT);
-    void OnUpdateFindNext(CCmdUI* pUI);
-    void OnUpdateReplaceNext(CCmdUI* pUI);
-    void OnFindReplaceMessage(const FINDREPLACEA& fr);
-    void PlaceFindDialog(HWND hDlg);
-    static UINT_PTR CALLBACK FindHookProc(HWND hDlg, UINT nMsg, WPARAM wParam, LPARAM lParam);
 
     CQxSettings& m_settings;
     CWinSettingsSystem& m_files;
@@ -193,12 +184,7 @@ private:
     HCURSOR m_hSavedCursor = nullptr;
     CPrintSetup m_printSetup{*this};   // the printer chosen for the run
     CSearchState m_search;             // the one search state of the program
-    HWND m_hFindDialog = nullptr;      // the open Find or Replace dialog
-    bool m_bFindOnly = true;           // it is the Find dialog
-    bool m_bFindTextEdited = true;     // its find text changed since the last search
-    FINDREPLACEA m_findReplace{};      // the dialog's record; lives as long as the dialog
-    std::string m_findBuffer, m_replaceBuffer;
-    UINT m_nFindReplaceMessage = ::RegisterWindowMessageA(FINDMSGSTRINGA);
+    CFindReplaceDriver m_findReplace{*this, m_search};
 
     HMENU m_hMenuNoChild = nullptr; // menu 3; the one not attached is destroyed with the frame
     HMENU m_hMenuChild = nullptr;   // menu 4

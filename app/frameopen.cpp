@@ -1,4 +1,4 @@
-// The ways files reach the frame from outside: open requests, DDE, dropped files; and Mail.
+// The ways files reach the frame from outside: open requests and dropped files; and Mail.
 #include "app/qxapp.h"
 #include "app/qxframe.h"
 #include "core/messages.h"
@@ -8,9 +8,6 @@
 #include "framework/exceptions.h"
 #include "resources/resource.h"
 
-#include <cstring>
-
-#include <dde.h>
 #include <set>
 #include <shellapi.h>
 
@@ -22,8 +19,6 @@ std::set<COpenRequest*>& IssuedRequests() {
     static std::set<COpenRequest*> s_issued;
     return s_issued;
 }
-
-const std::size_t DDE_COMMAND_MAX = 520;
 
 } // namespace
 
@@ -50,42 +45,6 @@ void CQxFrame::OnOpenFileMessage(WPARAM wParam, LPARAM lParam) {
     } catch (const std::bad_alloc&) {
         MemoryAlert();
     }
-}
-
-LRESULT CQxFrame::OnDdeInitiate(HWND hClient, LPARAM lParam) {
-    ATOM aApp = LOWORD(lParam), aTopic = HIWORD(lParam);
-    // Atoms compare without regard to case; the empty wildcard atoms (0) get no answer.
-    if (!aApp || !aTopic || aApp != m_atomApp || aTopic != m_atomTopic || !::IsWindow(hClient)) return 0;
-    // The client deletes the atoms of the acknowledgement, so they are added once more for it.
-    ATOM a1 = ::GlobalAddAtomA("Orbeld"), a2 = ::GlobalAddAtomA("System");
-    ::SendMessageA(hClient, WM_DDE_ACK, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(a1, a2));
-    return 0;
-}
-
-void CQxFrame::OnDdeExecute(HWND hClient, LPARAM lParam) {
-    auto hCommand = reinterpret_cast<HGLOBAL>(lParam);
-    std::string command;
-    if (const char* p = static_cast<const char*>(::GlobalLock(hCommand))) {
-        // The command block is not zero-terminated: copy no more than the block holds.
-        std::size_t n = std::min<std::size_t>(DDE_COMMAND_MAX, ::GlobalSize(hCommand));
-        command.assign(p, n);
-        command.resize(std::strlen(command.c_str()));
-        ::GlobalUnlock(hCommand);
-    }
-    std::string name;
-    bool bParsed = ParseDdeOpenCommand(command, name);
-    if (::IsWindow(hClient)) {
-        LPARAM lAck = ::PackDDElParam(WM_DDE_ACK, bParsed ? 0x8000 : 0, reinterpret_cast<UINT_PTR>(hCommand));
-        if (!::PostMessageA(hClient, WM_DDE_ACK, reinterpret_cast<WPARAM>(m_hWnd), lAck))
-            ::FreeDDElParam(WM_DDE_ACK, lAck);
-    }
-    if (!bParsed) return;
-    if (!SendOpenRequest(ParseFileName(name))) return;
-    if (::IsIconic(m_hWnd))
-        ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
-    else
-        ::BringWindowToTop(m_hWnd);
-    ::SetForegroundWindow(m_hWnd);
 }
 
 void CQxFrame::OnDropFiles(HDROP hDrop) {

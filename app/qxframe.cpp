@@ -381,15 +381,14 @@ void CQxFrame::OnInfoDialog(UINT nID) {
 // ---- messages ----
 
 LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    if (m_findReplace.OnMessage(nMsg, lParam)) return 0;
+    if (m_findReplace.OnMessage(nMsg, lParam) || m_ddeServer.OnMessage(nMsg, wParam, lParam)) return 0;
     switch (nMsg) {
     case WM_CREATE: {
         if (!CreateClient(::GetSubMenu(m_hMenuNoChild, WINDOW_POPUP_NOCHILD))) return -1;
         ::SetWindowLongPtrA(m_hWndMDIClient, GWL_STYLE,
                             ::GetWindowLongPtrA(m_hWndMDIClient, GWL_STYLE) & ~WS_BORDER);
         m_hMenuChild = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_CHILD));
-        m_atomApp = ::GlobalAddAtomA("Orbeld");
-        m_atomTopic = ::GlobalAddAtomA("System");
+        m_ddeServer.Start();
         m_pTaskSystem = std::make_unique<CWinTaskSystem>(m_hWnd);
         m_pTask = std::make_unique<CProjectTask>(*this, *m_pTaskSystem);
         if (!(m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR)) CreateStatusBar();
@@ -429,8 +428,7 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         HMENU hInUse = ::GetMenu(m_hWnd);
         if (m_hMenuNoChild && m_hMenuNoChild != hInUse) ::DestroyMenu(m_hMenuNoChild);
         if (m_hMenuChild && m_hMenuChild != hInUse) ::DestroyMenu(m_hMenuChild);
-        if (m_atomApp) ::GlobalDeleteAtom(m_atomApp);
-        if (m_atomTopic) ::GlobalDeleteAtom(m_atomTopic);
+        m_ddeServer.Stop();
         break;
     }
     case WM_INITMENUPOPUP:
@@ -441,14 +439,6 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
-        return 0;
-    case WM_DDE_INITIATE:
-        return OnDdeInitiate(reinterpret_cast<HWND>(wParam), lParam);
-    case WM_DDE_EXECUTE:
-        OnDdeExecute(reinterpret_cast<HWND>(wParam), lParam);
-        return 0;
-    case WM_DDE_TERMINATE:
-        ::PostMessageA(reinterpret_cast<HWND>(wParam), WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(m_hWnd), 0);
         return 0;
     case UM_SETMENU:
         if (wParam == MENU_NOCHILD || wParam == MENU_CHILD) SetMenuBar(static_cast<int>(wParam));

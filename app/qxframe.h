@@ -2,6 +2,7 @@
 // dropped files. It is the host of the document windows: they reach the program through it.
 #pragma once
 
+#include "app/ddeserver.h"
 #include "app/findreplace.h"
 #include "app/profile_win.h"
 #include "app/qxtoolbar.h"
@@ -122,9 +123,7 @@ private:
     void RebuildRecentFiles(HMENU hPopup);
     void RebuildTools(HMENU hPopup);
     void OnMenuSelect(UINT nItem, UINT nFlags, HMENU hMenu);
-    // DDE, open requests and dropped files
-    LRESULT OnDdeInitiate(HWND hClient, LPARAM lParam);
-    void OnDdeExecute(HWND hClient, LPARAM lParam);
+    // Open requests and dropped files
     void OnOpenFileMessage(WPARAM wParam, LPARAM lParam);
     void OnDropFiles(HDROP hDrop);
     void OnWindowList(UINT nCode, HWND hChild);
@@ -193,8 +192,7 @@ private:
     // Fields of the status bar, as the library numbered them.
     UINT m_nFieldPos = 0, m_nFieldOvr = 0, m_nFieldIndent = 0, m_nFieldRead = 0, m_nFieldModified = 0,
          m_nFieldAutoSave = 0;
-    ATOM m_atomApp = 0;             // "Orbeld" and "System" for DDE initiates
-    ATOM m_atomTopic = 0;
+    CDdeServer m_ddeServer{*this, [this](const COpenRequest& req) { return SendOpenRequest(req); }};
     CGrepDialog* m_pGrepDialog = nullptr; // the Global Search dialog while it is open
     CQxToolBar m_toolBar;
     CWinSelector* m_pSelector = nullptr;            // the window selector while it is open

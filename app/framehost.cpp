@@ -115,6 +115,28 @@ void CQxFrame::OfferHelpAsText(const std::string& strPage) {
     OpenDocument(*this, strPage, true, false);
 }
 
+void CQxFrame::CreateScreenFont() {
+    m_screenFont.Reset();
+    std::string strEntry;
+    CScreenFontEntry font;
+    CIniFile* pIni = m_settings.m_pIniFile.get();
+    if (!pIni || !pIni->GetString(SECTION_SETTINGS, "ScreenFont", strEntry) || !ParseScreenFont(strEntry, font))
+        return;
+    static_assert(FONT_FACE_LIMIT == LF_FACESIZE);
+    LOGFONTA lf{};
+    CClientDC dc(nullptr);
+    lf.lfHeight = ::MulDiv(font.nSize, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
+    lf.lfWeight = font.nWeight;
+    lf.lfItalic = static_cast<BYTE>(font.bItalic);
+    lf.lfPitchAndFamily = FIXED_PITCH;
+    font.strFace.copy(lf.lfFaceName, LF_FACESIZE - 1);
+    m_screenFont.Reset(::CreateFontIndirectA(&lf));
+}
+
+HFONT CQxFrame::ScreenFont() {
+    return m_screenFont ? m_screenFont.Get() : static_cast<HFONT>(::GetStockObject(SYSTEM_FIXED_FONT));
+}
+
 // ---- status bar ----
 
 void CQxFrame::StatusMessage(unsigned nId, int nSeconds) {

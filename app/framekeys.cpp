@@ -162,8 +162,7 @@ void CQxFrame::ApplyGlobalSettings(CGlobalSettingsDialog& dlg, unsigned long lOl
         // The loader takes a size in points, so the character height is stored without its sign.
         int nPoints = std::abs(::MulDiv(dlg.m_lfScreen.lfHeight, 72, ::GetDeviceCaps(dc, LOGPIXELSY)));
         pIni->SetString(SECTION_SETTINGS, "ScreenFont", FontEntry(dlg.m_lfScreen, nPoints));
-        App().CreateScreenFont();
-        m_hScreenFont = App().m_fontScreen;
+        CreateScreenFont();
     }
     if (dlg.m_bPrinterFontChanged && pIni)
         pIni->SetString(SECTION_SETTINGS, "PrinterFont", FontEntry(dlg.m_lfPrinter, dlg.m_lfPrinter.lfHeight));

@@ -104,8 +104,7 @@ void CQxFrame::OnProjectChanged() {
     ShowProjectButtons(!(m_settings.m_lFlags & FLAG_NO_PROJECT));
     m_nCurrentMenu = -1; // the menus are set again: the Project popup follows the new flags
     SetMenuBar(MENU_NOCHILD);
-    App().CreateScreenFont();
-    m_hScreenFont = App().m_fontScreen;
+    CreateScreenFont();
     if (!m_settings.m_bNoSession) RestoreSession(*this);
 }
 

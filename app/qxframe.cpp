@@ -31,6 +31,7 @@ const int HELP_CONTEXT_SELECTOR = 60;
 
 bool CQxFrame::Create(const std::string& strTitle, DWORD dwStyle, const CWindowPlacement* pPlace) {
     HINSTANCE hInst = ::GetModuleHandleA(nullptr);
+    CreateScreenFont();
     if (!RegisterWindowClass(FRAME_CLASS, CS_BYTEALIGNCLIENT, ::LoadIconA(hInst, MAKEINTRESOURCEA(IDI_ORBELD)),
                              nullptr))
         return false;

@@ -37,8 +37,8 @@ class CManageFilesDialog;
 
 class CQxFrame : public CMdiFrame, public CWinHost {
 public:
-    CQxFrame(CQxSettings& settings, CWinSettingsSystem& files, HFONT hScreenFont, CMapiLibrary& mapi)
-        : m_settings(settings), m_files(files), m_hScreenFont(hScreenFont), m_mapi(mapi) {}
+    CQxFrame(CQxSettings& settings, CWinSettingsSystem& files, CMapiLibrary& mapi)
+        : m_settings(settings), m_files(files), m_mapi(mapi) {}
 
     bool Create(const std::string& strTitle, DWORD dwStyle, const CWindowPlacement* pPlace);
     // Asks every document window whether it may close; false at the first refusal.
@@ -88,7 +88,10 @@ public:
     void ShowHelp(int nContext) override;
     CMdiFrame& Frame() override { return *this; }
     CDocumentList& Documents() override { return m_documents; }
-    HFONT ScreenFont() override { return m_hScreenFont; }
+    // The font of the edit windows, from the settings; the system's fixed font when they name none.
+    HFONT ScreenFont() override;
+    // Made anew from the settings; the windows are told by the caller.
+    void CreateScreenFont();
     void SetStatusSwitch(Switch which, bool bOn) override;
     void SetIndentSelection(int nState) override;
     void SetCaretPosition(std::int64_t llLine, int nColumn) override;
@@ -175,7 +178,7 @@ private:
 
     CQxSettings& m_settings;
     CWinSettingsSystem& m_files;
-    HFONT m_hScreenFont;
+    CFontHandle m_screenFont; // null while the system's fixed font is in use
     CMapiLibrary& m_mapi;
     CFrameDocuments m_documents{*this};
     CQxStatusBar m_statusBar;

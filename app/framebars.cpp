@@ -121,10 +121,10 @@ void CQxFrame::UpdateToolBar() {
 // ---- window selector ----
 
 void CQxFrame::OnWindowSelector(UINT) {
-    if (m_pSelector) {
-        ::SetWindowPos(m_pSelector->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        return;
-    }
+    m_selector.Show([this] { return OpenSelector(); });
+}
+
+CWinSelector* CQxFrame::OpenSelector() {
     // With nothing remembered it opens inside the frame, over the document windows' area: the
     // screen's edge may lie far from a frame that does not fill the screen.
     RECT rcArea;
@@ -147,36 +147,36 @@ void CQxFrame::OnWindowSelector(UINT) {
             }
         }
     }
-    m_pSelector = CWinSelector::Open(m_hWnd, rc, DocumentWindows(), GetActiveChildHandle());
+    return CWinSelector::Open(m_hWnd, rc, DocumentWindows(), GetActiveChildHandle());
+}
+
+void CQxFrame::RememberSelector(CWinSelector& sel) {
+    RECT rc{};
+    ::GetWindowRect(sel.m_hWnd, &rc);
+    char text[64];
+    std::snprintf(text, sizeof text, "%ld,%ld,%ld,%ld", rc.left, rc.top, rc.right, rc.bottom);
+    if (m_settings.m_pIniFile) m_settings.m_pIniFile->SetString(SECTION_SETTINGS, "Selector", text);
 }
 
 void CQxFrame::OnWindowList(UINT nCode, HWND hChild) {
-    if (m_pSelector && hChild == m_pSelector->m_hWnd) {
-        if (nCode == WL_DESTROYED) {
-            RECT rc{};
-            ::GetWindowRect(hChild, &rc);
-            char text[64];
-            std::snprintf(text, sizeof text, "%ld,%ld,%ld,%ld", rc.left, rc.top, rc.right, rc.bottom);
-            if (m_settings.m_pIniFile) m_settings.m_pIniFile->SetString(SECTION_SETTINGS, "Selector", text);
-            m_pSelector = nullptr;
-        }
-        return;
-    }
     if (nCode == WL_ACTIVATED || nCode == WL_TITLE_CHANGED || nCode == WL_DESTROYED) UpdateCaption();
-    if (!m_pSelector) return;
-    m_pSelector->SendMessage(UM_WINDOWLIST, nCode, reinterpret_cast<LPARAM>(hChild));
+    CWinSelector* pSelector = m_selector.Get();
+    if (!pSelector) return;
+    pSelector->SendMessage(UM_WINDOWLIST, nCode, reinterpret_cast<LPARAM>(hChild));
     if (nCode == WL_DESTROYED)
         if (HWND hActive = GetActiveChildHandle(); hActive && hActive != hChild)
-            m_pSelector->SendMessage(UM_WINDOWLIST, WL_ACTIVATED, reinterpret_cast<LPARAM>(hActive));
+            pSelector->SendMessage(UM_WINDOWLIST, WL_ACTIVATED, reinterpret_cast<LPARAM>(hActive));
 }
 
 void CQxFrame::CloseSelector() {
-    if (m_pSelector)
-        m_pSelector->SendMessage(WM_CLOSE);
+    if (CWinSelector* pSelector = m_selector.Get())
+        pSelector->SendMessage(WM_CLOSE);
     else if (m_settings.m_pIniFile)
         m_settings.m_pIniFile->SetString(SECTION_SETTINGS, "Selector", "");
 }
 
 // ---- Manage Files ----
 
-void CQxFrame::OnManageFiles(UINT) { CManageFilesDialog::Show(*this, m_pManageFiles); }
+void CQxFrame::OnManageFiles(UINT) {
+    m_manageFiles.Show([this] { return CManageFilesDialog::Open(*this); });
+}

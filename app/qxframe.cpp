@@ -288,7 +288,9 @@ bool CQxFrame::PreTranslateMessage(MSG* pMsg) {
 
 void CQxFrame::OnAppExit(UINT) { PostMessage(WM_CLOSE); }
 
-void CQxFrame::OnGlobalSearch(UINT) { CGrepDialog::Show(*this, m_pGrepDialog); }
+void CQxFrame::OnGlobalSearch(UINT) {
+    m_grep.Show([this] { return CGrepDialog::Open(*this); });
+}
 
 // ---- file compare and Extract Strings ----
 
@@ -359,7 +361,7 @@ void CQxFrame::OnHelp(UINT nID) {
     case ID_HELP_CONTENTS: ShowHelp(0); break;
     case ID_HELP_SEARCH: ShowHelp(-1); break;
     default:
-        if (m_pSelector && ::IsChild(m_pSelector->m_hWnd, ::GetFocus()))
+        if (m_selector.Get() && ::IsChild(m_selector.Get()->m_hWnd, ::GetFocus()))
             ShowHelp(HELP_CONTEXT_SELECTOR);
         else if (HWND hChild = GetActiveChildHandle())
             ::PostMessageA(hChild, WM_COMMAND, ID_HELP_AT_CARET, 0);
@@ -458,9 +460,6 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         OnTaskDone(wParam, lParam);
         UpdateToolBar();
         return 0;
-    case UM_FILEMGRCLOSED:
-        m_pManageFiles = nullptr;
-        return 0;
     case WM_COMMAND: {
         // A command may start or end what the buttons depend on (a project task, a window).
         LRESULT r = CMdiFrame::WindowProc(nMsg, wParam, lParam);
@@ -471,7 +470,7 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         OnProjectChanged();
         return 0;
     case UM_GREPSTEP:
-        CGrepDialog::Step(m_pGrepDialog, nMsg, wParam, lParam);
+        CGrepDialog::Step(m_grep.Get(), nMsg, wParam, lParam);
         return 0;
     }
     return CMdiFrame::WindowProc(nMsg, wParam, lParam);

@@ -6,6 +6,7 @@
 #include "app/findreplace.h"
 #include "app/profile_win.h"
 #include "app/qxtoolbar.h"
+#include "app/winselector.h"
 #include "core/cmdline.h"
 #include "core/fileref.h"
 #include "core/messages.h"
@@ -15,6 +16,8 @@
 #include "framework/handles.h"
 #include "framework/mdi.h"
 #include "print/printer.h"
+#include "search/grepdlg.h"
+#include "search/managedlg.h"
 #include "project/projcmds.h"
 #include "project/taskwin.h"
 #include "project/keybind.h"
@@ -30,10 +33,7 @@
 
 class CQxChild;
 class CMapiLibrary;
-class CGrepDialog;
 class CGlobalSettingsDialog;
-class CWinSelector;
-class CManageFilesDialog;
 
 class CQxFrame : public CMdiFrame, public CWinHost {
 public:
@@ -62,8 +62,9 @@ public:
     // At program end: closes the selector, which records its place, or records that it was closed.
     void CloseSelector();
     CQxToolBar& ToolBar() { return m_toolBar; }
-    CWinSelector* Selector() const { return m_pSelector; }
-    CManageFilesDialog* ManageFiles() const { return m_pManageFiles; }
+    CWinSelector* Selector() const { return m_selector.Get(); }
+    CManageFilesDialog* ManageFiles() const { return m_manageFiles.Get(); }
+    CGrepDialog* GlobalSearch() const { return m_grep.Get(); }
 
     // Session entries that could not be reopened at start-up; they are kept for the next one.
     std::vector<std::string> m_unrestoredSession;
@@ -137,6 +138,9 @@ private:
     void CreateToolBar();
     bool ToolBarShown() const;
     void OnWindowSelector(UINT);
+    CWinSelector* OpenSelector();
+    // Records the selector's place in the settings as it closes.
+    void RememberSelector(CWinSelector& sel);
     void OnManageFiles(UINT);
     // Commands
     void OnAppExit(UINT);
@@ -196,10 +200,10 @@ private:
     UINT m_nFieldPos = 0, m_nFieldOvr = 0, m_nFieldIndent = 0, m_nFieldRead = 0, m_nFieldModified = 0,
          m_nFieldAutoSave = 0;
     CDdeServer m_ddeServer{*this, [this](const COpenRequest& req) { return SendOpenRequest(req); }};
-    CGrepDialog* m_pGrepDialog = nullptr; // the Global Search dialog while it is open
+    CModeless<CGrepDialog> m_grep;
     CQxToolBar m_toolBar;
-    CWinSelector* m_pSelector = nullptr;            // the window selector while it is open
-    CManageFilesDialog* m_pManageFiles = nullptr;   // the Manage Files dialog while it is open
+    CModeless<CManageFilesDialog> m_manageFiles;
+    CModeless<CWinSelector> m_selector{[this](CWinSelector& sel) { RememberSelector(sel); }};
     std::unique_ptr<CWinTaskSystem> m_pTaskSystem; // made with the window, which it notifies
     std::unique_ptr<CProjectTask> m_pTask;
     std::string m_strLastTarget; // last text of the Build Target dialog, for this run

@@ -3,6 +3,7 @@
 
 #include "edit/winhost.h"
 #include "framework/dialog.h"
+#include "framework/modeless.h"
 #include "search/filemanage.h"
 
 // The file operations of Manage Files on the real file system.
@@ -24,8 +25,9 @@ private:
 
 class CManageFilesDialog : public CDialog {
 public:
-    // Opens the dialog, or brings the open one to the top.
-    static void Show(CWinHost& host, CManageFilesDialog*& pDialog);
+    // Opens the dialog: the new dialog, shown, or null.
+    static CManageFilesDialog* Open(CWinHost& host);
+    CModelessLink& Link() { return m_link; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -41,4 +43,5 @@ private:
 
     CWinHost& m_host;
     CWinManageOps m_ops;
+    CModelessLink m_link;
 };

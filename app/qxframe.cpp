@@ -257,10 +257,6 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_FILE_MAIL, ID_FILE_MAIL, &CQxFrame::OnMail, &CQxFrame::OnUpdateMail},
         {ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CQxFrame::OnRecentFile, &CQxFrame::OnUpdateRecentFile},
         {ID_SEARCH_GLOBAL, ID_SEARCH_GLOBAL, &CQxFrame::OnGlobalSearch, nullptr},
-        // File compare and Extract Strings
-        {ID_TOOLS_COMPARE, ID_TOOLS_COMPARE, &CQxFrame::OnCompareFiles, nullptr},
-        {ID_TOOLS_COMPARE_SAVED, ID_TOOLS_COMPARE_SAVED, &CQxFrame::OnCompareSaved, &CQxFrame::OnUpdateCompareSaved},
-        {ID_TOOLS_EXTRACT, ID_TOOLS_EXTRACT, &CQxFrame::OnExtractStrings, nullptr},
         {ID_WINDOW_TILE_ACROSS, ID_WINDOW_ARRANGE, &CQxFrame::OnWindowArrange, nullptr},
         {ID_WINDOW_CLOSE_ALL, ID_WINDOW_CLOSE_ALL, &CQxFrame::OnWindowCloseAll, nullptr},
         {ID_HELP_CONTENTS, ID_HELP_CONTEXT, &CQxFrame::OnHelp, nullptr},
@@ -268,18 +264,10 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_APP_ABOUT, ID_APP_ABOUT, &CQxFrame::OnInfoDialog, nullptr},
         {ID_WINDOW_SELECTOR, ID_WINDOW_SELECTOR, &CQxFrame::OnWindowSelector, nullptr},
         {ID_FILE_MANAGE, ID_FILE_MANAGE, &CQxFrame::OnManageFiles, nullptr},
-        // Projects and tools
-        {ID_PROJECT_SELECT, ID_PROJECT_SELECT, &CQxFrame::OnProjectSelect, &CQxFrame::OnUpdateProjectSelect},
-        {ID_PROJECT_CONFIGURE, ID_PROJECT_CONFIGURE, &CQxFrame::OnProjectConfigure, &CQxFrame::OnUpdateProjectCommand},
-        {ID_PROJECT_COMPILE, ID_PROJECT_BUILD_TARGET, &CQxFrame::OnProjectTask, &CQxFrame::OnUpdateProjectCommand,
-         true}, // a key still reaches them while a task runs: they alert
-        {ID_PROJECT_DEBUG, ID_PROJECT_TEST, &CQxFrame::OnProjectRun, &CQxFrame::OnUpdateProjectCommand},
-        {ID_PROJECT_VIEW_RESULTS, ID_PROJECT_VIEW_RESULTS, &CQxFrame::OnViewResults, &CQxFrame::OnUpdateViewResults},
-        {ID_TOOLS_RUN, ID_TOOLS_RUN, &CQxFrame::OnToolsRun, nullptr},
-        {ID_TOOLS_USER_FIRST, ID_TOOLS_USER_LAST, &CQxFrame::OnUserTool, nullptr},
         {ID_OPT_GLOBAL_SETTINGS, ID_OPT_GLOBAL_SETTINGS, &CQxFrame::OnGlobalSettings, nullptr},
     };
-    return DispatchCommand(this, commands, nID, pUI) || m_findReplace.OnCmdMsg(nID, pUI);
+    return DispatchCommand(this, commands, nID, pUI) || m_findReplace.OnCmdMsg(nID, pUI) ||
+           m_project.OnCmdMsg(nID, pUI);
 }
 
 bool CQxFrame::PreTranslateMessage(MSG* pMsg) {
@@ -291,22 +279,6 @@ void CQxFrame::OnAppExit(UINT) { PostMessage(WM_CLOSE); }
 void CQxFrame::OnGlobalSearch(UINT) {
     m_grep.Show([this] { return CGrepDialog::Open(*this); });
 }
-
-// ---- file compare and Extract Strings ----
-
-void CQxFrame::OnCompareFiles(UINT) { CompareFiles(*this); }
-
-void CQxFrame::OnCompareSaved(UINT) {
-    CQxChild* pChild = ChildFromHandle(GetActiveChildHandle());
-    if (auto* pEdit = dynamic_cast<CQxFileEdit*>(pChild); pEdit && CanCompareWithSaved(pEdit))
-        CompareWithSaved(*this, *pEdit);
-}
-
-void CQxFrame::OnUpdateCompareSaved(CCmdUI* pUI) {
-    pUI->Enable(CanCompareWithSaved(ChildFromHandle(GetActiveChildHandle())));
-}
-
-void CQxFrame::OnExtractStrings(UINT) { ExtractStrings(*this); }
 
 void CQxFrame::OnFileNew(UINT) { NewUntitledWindow(*this); }
 
@@ -381,6 +353,53 @@ void CQxFrame::OnInfoDialog(UINT nID) {
     }
 }
 
+// ---- change of project ----
+
+void CQxFrame::ChangeProject(const std::string& path) {
+    if (!QueryCloseChildren()) return;
+    if (m_settings.m_bSaveWindows && !m_settings.m_bNoSession) RecordSession(*this);
+    if (!path.empty()) CQxSettings::AddToRecentList(m_settings.m_mruProjects, path);
+    // Written into the old project's file; -s writes nothing, but the store is read anew all the same.
+    if (m_settings.m_bNoSession)
+        m_settings.m_pIniFile.reset();
+    else
+        m_settings.SaveSettings(Placement());
+    for (HWND h : DocumentWindows())
+        ::SendMessageA(m_hWndMDIClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
+    m_settings.m_strProjectDir = path;
+    PostMessage(UM_PROJECTCHANGED);
+}
+
+void CQxFrame::OnProjectChanged() {
+    const unsigned long lHidden = m_settings.m_lFlags & (FLAG_HIDE_STATUS_BAR | FLAG_HIDE_TOOL_BAR);
+    bool bProject = !m_settings.m_strProjectDir.empty();
+    if (!bProject) {
+        std::string dir;
+        if (DirectoryOf(m_settings.m_strIniPath, dir)) m_files.ChangeDirectory(dir);
+    }
+    m_settings.LoadSettings(bProject);
+    ApplyKeyBindings(true); // the new settings may bind other keys; menus start from their own texts
+    if (!m_settings.m_strProjectDir.empty()) m_settings.m_lFlags &= ~FLAG_NO_PROJECT;
+    const unsigned long lNowHidden = m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR;
+    if ((lHidden & FLAG_HIDE_STATUS_BAR) != lNowHidden) {
+        if (lNowHidden)
+            m_statusBar.Destroy();
+        else
+            CreateStatusBar();
+        LayoutClient();
+    }
+    if (!(m_settings.m_lFlags & FLAG_HIDE_TOOL_BAR) != m_toolBar.Exists()) {
+        if (m_toolBar.Exists()) m_toolBar.Destroy();
+        else CreateToolBar();
+        LayoutClient();
+    }
+    ShowProjectButtons(!(m_settings.m_lFlags & FLAG_NO_PROJECT));
+    m_nCurrentMenu = -1; // the menus are set again: the Project popup follows the new flags
+    SetMenuBar(MENU_NOCHILD);
+    CreateScreenFont();
+    if (!m_settings.m_bNoSession) RestoreSession(*this);
+}
+
 // ---- messages ----
 
 LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
@@ -392,8 +411,7 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
                             ::GetWindowLongPtrA(m_hWndMDIClient, GWL_STYLE) & ~WS_BORDER);
         m_hMenuChild = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_CHILD));
         m_ddeServer.Start();
-        m_pTaskSystem = std::make_unique<CWinTaskSystem>(m_hWnd);
-        m_pTask = std::make_unique<CProjectTask>(*this, *m_pTaskSystem);
+        m_project.Create(m_hWnd);
         if (!(m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR)) CreateStatusBar();
         if (!(m_settings.m_lFlags & FLAG_HIDE_TOOL_BAR)) CreateToolBar();
         SetMenuBar(MENU_NOCHILD);
@@ -427,7 +445,7 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
         return QueryCloseChildren();
     case WM_DESTROY: {
-        if (m_pTask) m_pTask->Shutdown(); // no task outlives the frame it reports to, nor its files
+        m_project.Shutdown();
         HMENU hInUse = ::GetMenu(m_hWnd);
         if (m_hMenuNoChild && m_hMenuNoChild != hInUse) ::DestroyMenu(m_hMenuNoChild);
         if (m_hMenuChild && m_hMenuChild != hInUse) ::DestroyMenu(m_hMenuChild);
@@ -457,7 +475,7 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         OnOpenFileMessage(wParam, lParam);
         return 0;
     case UM_TASKDONE:
-        OnTaskDone(wParam, lParam);
+        m_project.OnTaskDone(wParam, lParam);
         UpdateToolBar();
         return 0;
     case WM_COMMAND: {

@@ -5,6 +5,7 @@
 #include "app/ddeserver.h"
 #include "app/findreplace.h"
 #include "app/profile_win.h"
+#include "app/projectpart.h"
 #include "app/qxtoolbar.h"
 #include "app/winselector.h"
 #include "core/cmdline.h"
@@ -101,10 +102,7 @@ public:
     CPrintSetup& PrintSetup() override { return m_printSetup; }
     CFindReplaceDriver& FindReplace() { return m_findReplace; }
 
-    // The project task; tests look at it (frameproject.cpp).
-    CProjectTask& Task() { return *m_pTask; }
-    CWinTaskSystem& TaskSystem() { return *m_pTaskSystem; }
-    CToolSpec& RunSpec() { return m_runTool; }
+    CProjectCommands& Project() { return m_project; }
 
     int m_nCurrentMenu = MENU_NOCHILD; // menu bar in use
     unsigned m_nAlertCount = 0;        // alerts given so far; tests read it, since a beep cannot be heard
@@ -157,26 +155,10 @@ private:
     void OnMail(UINT);
     void OnUpdateMail(CCmdUI* pUI);
     void OnGlobalSearch(UINT);
-    // Projects, project commands and tools (frameproject.cpp)
-    CMacroValues MacroValues();
-    bool SaveAllModified();
-    void ViewResults();
-    void OnProjectSelect(UINT);
-    void OnProjectConfigure(UINT);
-    void OnProjectTask(UINT nID);
-    void OnProjectRun(UINT nID);
-    void OnViewResults(UINT);
-    void OnUpdateProjectSelect(CCmdUI* pUI);
-    void OnUpdateProjectCommand(CCmdUI* pUI);
-    void OnUpdateViewResults(CCmdUI* pUI);
-    void OnTaskDone(WPARAM wParam, LPARAM lParam);
+    // A change of project: the windows close, the session and settings are written, and the
+    // settings of the new one are read when UM_PROJECTCHANGED comes back.
+    void ChangeProject(const std::string& path);
     void OnProjectChanged();
-    void OnToolsRun(UINT);
-    void OnUserTool(UINT nID);
-    void OnCompareFiles(UINT);
-    void OnCompareSaved(UINT);
-    void OnUpdateCompareSaved(CCmdUI* pUI);
-    void OnExtractStrings(UINT);
     // The frame's caption follows the active document window while it is maximised.
     void UpdateCaption();
 
@@ -204,10 +186,7 @@ private:
     CQxToolBar m_toolBar;
     CModeless<CManageFilesDialog> m_manageFiles;
     CModeless<CWinSelector> m_selector{[this](CWinSelector& sel) { RememberSelector(sel); }};
-    std::unique_ptr<CWinTaskSystem> m_pTaskSystem; // made with the window, which it notifies
-    std::unique_ptr<CProjectTask> m_pTask;
-    std::string m_strLastTarget; // last text of the Build Target dialog, for this run
-    CToolSpec m_runTool;         // the Run dialog's program, for this run
+    CProjectCommands m_project{*this, m_settings, [this](const std::string& strPath) { ChangeProject(strPath); }};
 
     // ---- key bindings and Global Settings (framekeys.cpp)
 public:

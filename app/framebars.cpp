@@ -107,7 +107,7 @@ void CQxFrame::ShowProjectButtons(bool bShow) {
 
 void CQxFrame::UpdateToolBar() {
     if (!ToolBarShown()) return;
-    const bool bDocument = m_nCurrentMenu == MENU_CHILD;
+    const bool bDocument = m_menuKeys.CurrentMenu() == MENU_CHILD;
     for (UINT nId : DOCUMENT_BUTTONS) m_toolBar.EnableById(nId, bDocument);
     for (const CButtonDef& button : PROJECT_BUTTONS) {
         if (button.nImage < 0) continue;

@@ -165,9 +165,4 @@ void CQxFrame::SetCaretPosition(std::int64_t llLine, int nColumn) {
     if (StatusBarShown()) m_statusBar.SetFieldCurPos64(m_nFieldPos, llLine, static_cast<UINT>(nColumn));
 }
 
-void CQxFrame::TrackEditPopup(POINT ptScreen) {
-    if (!m_menuPopup) m_menuPopup.Reset(::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_POPUP)));
-    if (!m_menuPopup) return;
-    ::TrackPopupMenu(::GetSubMenu(m_menuPopup, 0), TPM_CENTERALIGN | TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, 0,
-                     m_hWnd, nullptr);
-}
+void CQxFrame::TrackEditPopup(POINT ptScreen) { m_menuKeys.TrackEditPopup(ptScreen); }

@@ -1,4 +1,4 @@
-// The frame's key bindings and the Global Settings command with the applying of its results.
+// The Global Settings command and the applying of its results to the frame.
 #include "app/qxapp.h"
 #include "app/qxframe.h"
 #include "core/messages.h"
@@ -20,93 +20,8 @@ std::string FontEntry(const LOGFONTA& lf, int nHeight) {
 } // namespace
 
 
-bool CQxFrame::InstallAccelTable(const CAccelEditor& editor) {
-    HACCEL hTable = CreateAccelTable(editor.Commit());
-    if (!hTable) {
-        ::MessageBeep(static_cast<UINT>(-1));
-        MemoryAlert();
-        return false; // the old table stays
-    }
-    m_accel.Reset(hTable);
-    m_hAccelTable = m_accel.Get();
-    return true;
-}
-
-void CQxFrame::SetCommandKeyText(unsigned nCmd, const std::string& strKeyText) {
-    if (nCmd >= ID_TOOLS_USER_FIRST && nCmd <= ID_TOOLS_USER_LAST) {
-        int i = static_cast<int>(nCmd - ID_TOOLS_USER_FIRST);
-        if (i < m_settings.m_tools.Count()) {
-            m_settings.m_tools.SetAccelText(i, strKeyText);
-            m_settings.m_bToolsChanged = true;
-        }
-        return;
-    }
-    for (HMENU hMenu : {m_hMenuNoChild, m_hMenuChild})
-        if (hMenu) SetMenuKeyText(hMenu, nCmd, strKeyText);
-}
-
-void CQxFrame::ApplyKeyBindings(bool bReloadMenus) {
-    HINSTANCE hInst = ::GetModuleHandleA(nullptr);
-    if (bReloadMenus) {
-        HMENU hNoChild = ::LoadMenuA(hInst, MAKEINTRESOURCEA(IDR_MENU_NOCHILD));
-        HMENU hChild = ::LoadMenuA(hInst, MAKEINTRESOURCEA(IDR_MENU_CHILD));
-        if (hNoChild && hChild) {
-            HMENU hOldNoChild = m_hMenuNoChild, hOldChild = m_hMenuChild;
-            m_hMenuNoChild = hNoChild;
-            m_hMenuChild = hChild;
-            int nMenu = m_nCurrentMenu == MENU_CHILD ? MENU_CHILD : MENU_NOCHILD;
-            m_nCurrentMenu = -1;
-            SetMenuBar(nMenu); // detaches the old bar before it is destroyed
-            if (hOldNoChild) ::DestroyMenu(hOldNoChild);
-            if (hOldChild) ::DestroyMenu(hOldChild);
-            m_settings.m_bMruChanged = true;
-        } else {
-            if (hNoChild) ::DestroyMenu(hNoChild);
-            if (hChild) ::DestroyMenu(hChild);
-            MemoryAlert();
-        }
-    }
-    // The built-in entries are copied before the frame's table is replaced: the system may hand
-    // out the same handle for the same resource.
-    CAccelEditor editor;
-    editor.Load(AccelTableEntries(::LoadAcceleratorsA(hInst, MAKEINTRESOURCEA(IDR_ACCEL_MAIN))));
-    InstallAccelTable(editor);
-    for (int i = 0; i < m_settings.m_tools.Count(); ++i) m_settings.m_tools.SetAccelText(i, "");
-    CIniFile* pIni = m_settings.m_pIniFile.get();
-    if (!pIni) return;
-    bool bApplied = false;
-    pIni->BeginSection(SECTION_KEY_BINDINGS);
-    for (std::string strName, strValue; pIni->GetNextEntry(strName, strValue);) {
-        int nIndex = FindCommandByName(strName);
-        unsigned nKey = 0, nFlags = 0;
-        if (nIndex < 0 || !ParseBindingValue(strValue, nKey, nFlags) || !BindingAcceptable(nFlags, nKey)) continue;
-        unsigned short nCmd = BindableCommands()[static_cast<std::size_t>(nIndex)].nId;
-        if (!editor.Set({static_cast<unsigned char>(nFlags), static_cast<unsigned short>(nKey), nCmd})) continue;
-        SetCommandKeyText(nCmd, KeyText(nFlags, nKey));
-        bApplied = true;
-    }
-    if (bApplied) InstallAccelTable(editor);
-    pIni->RemoveSection(SECTION_KEY_BINDINGS);
-}
-
-void CQxFrame::CommitKeyBindings(CAccelEditor& editor) {
-    if (!editor.Loaded()) return;
-    if (InstallAccelTable(editor)) {
-        for (CAccelEntry c; editor.NextChange(c);) {
-            int nIndex = FindCommandById(c.nCmd);
-            if (nIndex < 0) continue;
-            SetCommandKeyText(c.nCmd, KeyText(c.fVirt, c.nKey));
-            if (m_settings.m_pIniFile)
-                m_settings.m_pIniFile->SetString(SECTION_KEY_BINDINGS,
-                                                 BindableCommands()[static_cast<std::size_t>(nIndex)].pszName,
-                                                 FormatBindingValue(c.nKey, c.fVirt));
-        }
-    }
-    editor.Reset();
-}
-
 void CQxFrame::OnGlobalSettings(UINT) {
-    CGlobalSettingsDialog dlg(*this, m_accel.Get());
+    CGlobalSettingsDialog dlg(*this, m_menuKeys.AccelTable());
     const unsigned long lOldFlags = m_settings.m_lFlags;
     const int nOldTabSize = m_settings.m_nTabSize;
     if (dlg.DoModal() != IDOK) return;
@@ -144,7 +59,7 @@ void CQxFrame::ApplyGlobalSettings(CGlobalSettingsDialog& dlg, unsigned long lOl
             m_statusBar.CreateClock();
     }
     if (lChanged & FLAG_NO_PROJECT) {
-        SetProjectPopupState();
+        m_menuKeys.SetProjectPopupState();
         ShowProjectButtons(!(lNew & FLAG_NO_PROJECT));
     }
     SetStatusSwitch(SWITCH_AUTO_SAVE, (m_settings.m_lFlags & FLAG_AUTO_SAVE) != 0);
@@ -179,5 +94,5 @@ void CQxFrame::ApplyGlobalSettings(CGlobalSettingsDialog& dlg, unsigned long lOl
         WriteFilterList(m_settings, dlg.m_strFilters);
         m_settings.m_bToolsChanged = true;
     }
-    if (dlg.m_bKeysChanged) CommitKeyBindings(dlg.m_keys);
+    if (dlg.m_bKeysChanged) m_menuKeys.CommitKeyBindings(dlg.m_keys);
 }

@@ -1,4 +1,4 @@
-// The ways files reach the frame from outside: open requests and dropped files; and Mail.
+// The ways files reach the frame from outside: open requests and dropped files.
 #include "app/qxapp.h"
 #include "app/qxframe.h"
 #include "core/messages.h"
@@ -65,51 +65,4 @@ void CQxFrame::OnDropFiles(HDROP hDrop) {
         ::DragFinish(hDrop);
     }
     if (::IsIconic(m_hWnd)) ::ShowWindow(m_hWnd, SW_RESTORE);
-}
-
-void CQxFrame::OnUpdateMail(CCmdUI* pUI) { pUI->Enable(m_mapi.Loaded()); }
-
-void CQxFrame::OnMail(UINT) {
-    CQxChild* pChild = ChildFromHandle(GetActiveChildHandle());
-    if (!pChild) {
-        Alert(MB_ICONEXCLAMATION);
-        return;
-    }
-    ULONG nResult = 2;
-    std::string tempFile;
-    try {
-        std::string path, title;
-        bool bFileWindow = (pChild->m_nFlags & CHILD_FILE_WINDOW) != 0;
-        if (bFileWindow && !(pChild->m_nFlags & CHILD_UNTITLED)) {
-            path = pChild->GetTitle();
-            title = path.substr(path.find_last_of('\\') + 1);
-            if (title.find('.') == std::string::npos) title += ".TXT";
-        } else {
-            title = "MAIL.TXT";
-        }
-        if (!bFileWindow || (pChild->m_nFlags & (CHILD_MODIFIED | CHILD_UNTITLED))) {
-            tempFile = TempFileName();
-            if (tempFile.empty() ||
-                SendPrivateMessage(pChild->m_hWnd, UM_WRITEFILE, 0, reinterpret_cast<LPARAM>(tempFile.c_str())) != 0)
-                throw CFileException(CFileException::generic);
-            path = tempFile;
-        }
-        for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        nResult = m_mapi.SendDocuments(m_hWnd, path, title);
-    } catch (const std::bad_alloc&) {
-        nResult = 5;
-    } catch (const CFileException&) {
-        nResult = 12;
-    }
-    if (!tempFile.empty()) ::DeleteFileA(tempFile.c_str());
-    UINT nId = 0;
-    switch (nResult) {
-    case 0: return;
-    case 1: nId = IDS_MAPI_ABORT; break;
-    case 3: nId = IDS_MAPI_LOGON; break;
-    case 5: nId = IDS_MAPI_NOMEM; break;
-    case 12: nId = IDS_MAPI_ATTACH; break;
-    default: nId = IDS_MAPI_FAILURE; break;
-    }
-    Ask(MB_OK | MB_ICONEXCLAMATION, nId);
 }

@@ -113,7 +113,7 @@ bool CQxApp::InitInstance() {
     ::ShowWindow(m_pFrame->m_hWnd, nShow);
     ::UpdateWindow(m_pFrame->m_hWnd);
 
-    m_pFrame->ApplyKeyBindings(false);
+    m_pFrame->Menus().ApplyKeyBindings(false);
     OpenCommandLineFiles();
     if (m_cmdLine.m_bPrint) return false; // printing ends the program once the files went out
 

@@ -1,6 +1,5 @@
 // Main frame window: creation, layout, menus and the program-wide commands.
 #include "app/qxframe.h"
-#include "app/menutext.h"
 #include "app/qxapp.h"
 #include "app/winselector.h"
 #include "core/messages.h"
@@ -10,22 +9,13 @@
 #include "resources/resource.h"
 #include "search/filedlg.h"
 #include "search/fileset.h"
-#include "search/comparedlg.h"
-#include "search/extractdlg.h"
 #include "search/grepdlg.h"
 
 #include <cstdio>
-#include <dde.h>
-#include <iterator>
 #include <shellapi.h>
 
 namespace {
 const char FRAME_CLASS[] = "OrbeldFrame";
-const int WINDOW_POPUP_NOCHILD = 3; // "&Tools" of menu 3 carries the window list
-const int WINDOW_POPUP_CHILD = 6;   // "&Window" of menu 4
-const int PROJECT_POPUP_NOCHILD = 2;
-const int PROJECT_POPUP_CHILD = 4;
-const int NOCHILD_TO_CHILD_POPUP[] = {0, 2, 4, 5, 7}; // popup positions of menu 3 in menu 4 terms
 const int HELP_CONTEXT_SELECTOR = 60;
 } // namespace
 
@@ -35,7 +25,7 @@ bool CQxFrame::Create(const std::string& strTitle, DWORD dwStyle, const CWindowP
     if (!RegisterWindowClass(FRAME_CLASS, CS_BYTEALIGNCLIENT, ::LoadIconA(hInst, MAKEINTRESOURCEA(IDI_ORBELD)),
                              nullptr))
         return false;
-    m_hMenuNoChild = ::LoadMenuA(hInst, MAKEINTRESOURCEA(IDR_MENU_NOCHILD));
+    HMENU hMenu = m_menuKeys.LoadMenus();
     int x = CW_USEDEFAULT, y = CW_USEDEFAULT, cx = CW_USEDEFAULT, cy = CW_USEDEFAULT;
     if (pPlace) {
         x = pPlace->nLeft;
@@ -43,12 +33,10 @@ bool CQxFrame::Create(const std::string& strTitle, DWORD dwStyle, const CWindowP
         cx = pPlace->nRight - pPlace->nLeft;
         cy = pPlace->nBottom - pPlace->nTop;
     }
-    if (!CreateEx(0, FRAME_CLASS, strTitle.c_str(), dwStyle, x, y, cx, cy, nullptr, m_hMenuNoChild)) {
-        if (m_hMenuNoChild) ::DestroyMenu(m_hMenuNoChild);
+    if (!CreateEx(0, FRAME_CLASS, strTitle.c_str(), dwStyle, x, y, cx, cy, nullptr, hMenu)) {
+        if (hMenu) ::DestroyMenu(hMenu);
         return false;
     }
-    m_accel.Reset(::LoadAcceleratorsA(hInst, MAKEINTRESOURCEA(IDR_ACCEL_MAIN)));
-    m_hAccelTable = m_accel.Get();
     return true;
 }
 
@@ -131,102 +119,6 @@ void CQxFrame::HideClient(bool bHide) {
     if (!bHide) ::UpdateWindow(m_hWndMDIClient);
 }
 
-// ---- menus ----
-
-void CQxFrame::SetMenuBar(int nMenu) {
-    if (nMenu != m_nCurrentMenu) {
-        if (nMenu == MENU_CHILD && !m_hMenuChild)
-            m_hMenuChild = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_CHILD));
-        HMENU hMenu = nMenu == MENU_CHILD ? m_hMenuChild : m_hMenuNoChild;
-        HMENU hWindowPopup = ::GetSubMenu(hMenu, nMenu == MENU_CHILD ? WINDOW_POPUP_CHILD : WINDOW_POPUP_NOCHILD);
-        ::SendMessageA(m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(hMenu),
-                       reinterpret_cast<LPARAM>(hWindowPopup));
-        m_nCurrentMenu = nMenu;
-        m_settings.m_bToolsChanged = true;
-    }
-    SetProjectPopupState();
-    if (m_nCurrentMenu == MENU_NOCHILD) {
-        // The last document went: its caret position would stay on the bar, naming nothing.
-        SetCaretPosition(ZENDL_NO_LINE, 0);
-        if (!m_settings.m_strProjectDir.empty()) m_files.ChangeDirectory(m_settings.m_strProjectDir);
-    }
-    UpdateToolBar();
-}
-
-void CQxFrame::SetProjectPopupState() {
-    BOOL bMax = FALSE;
-    GetActiveChildHandle(&bMax);
-    int nProject = (m_nCurrentMenu == MENU_CHILD ? PROJECT_POPUP_CHILD : PROJECT_POPUP_NOCHILD) + (bMax ? 1 : 0);
-    ::EnableMenuItem(::GetMenu(m_hWnd), static_cast<UINT>(nProject),
-                     MF_BYPOSITION | ((m_settings.m_lFlags & FLAG_NO_PROJECT) ? MF_GRAYED : MF_ENABLED));
-    ::DrawMenuBar(m_hWnd);
-}
-
-void CQxFrame::RebuildRecentFiles(HMENU hPopup) {
-    CQxSettings& app = m_settings;
-    if (!app.m_bMruChanged || app.m_mruFiles[0].empty()) return;
-    for (UINT id = ID_FILE_MRU_SEPARATOR; id <= ID_FILE_MRU_LAST; ++id) ::DeleteMenu(hPopup, id, MF_BYCOMMAND);
-    std::string cur = CurrentDirectory();
-    for (int i = 0; i < CQxSettings::MRU_SIZE && !app.m_mruFiles[static_cast<std::size_t>(i)].empty(); ++i) {
-        std::string text = RecentFileMenuText(i, app.m_mruFiles[static_cast<std::size_t>(i)], cur);
-        ::InsertMenuA(hPopup, ID_APP_EXIT, MF_BYCOMMAND | MF_STRING, static_cast<UINT_PTR>(ID_FILE_MRU_FIRST + i),
-                      text.c_str());
-    }
-    ::InsertMenuA(hPopup, ID_APP_EXIT, MF_BYCOMMAND | MF_SEPARATOR, ID_FILE_MRU_SEPARATOR, nullptr);
-    app.m_bMruChanged = false;
-}
-
-void CQxFrame::RebuildTools(HMENU hPopup) {
-    CQxSettings& app = m_settings;
-    if (!app.m_bToolsChanged) return;
-    for (UINT id = ID_TOOLS_USER_FIRST; id <= ID_TOOLS_USER_LAST; ++id) ::DeleteMenu(hPopup, id, MF_BYCOMMAND);
-    for (int i = 0; i < app.m_tools.Count(); ++i) {
-        std::string text = app.m_tools.Tool(i).m_strMenuText + app.m_tools.AccelText(i);
-        ::AppendMenuA(hPopup, MF_STRING, static_cast<UINT_PTR>(ID_TOOLS_USER_FIRST + i), text.c_str());
-    }
-    app.m_bToolsChanged = false;
-}
-
-void CQxFrame::OnInitMenuPopup(HMENU hPopup, int nIndex, bool bSystem) {
-    if (bSystem || ::IsIconic(m_hWnd)) return;
-    BOOL bMax = FALSE;
-    CQxChild* pChild = ChildFromHandle(GetActiveChildHandle(&bMax));
-    if (nIndex == 0 && m_menuPopup && hPopup == ::GetSubMenu(m_menuPopup, 0)) {
-        UpdateMenuItems(hPopup);
-        if (pChild) pChild->UpdateEditMenu(hPopup, true);
-        return;
-    }
-    // Only the popups of the menu bar itself are prepared by position.
-    HMENU hBar = ::GetMenu(m_hWnd);
-    int nPos = -1;
-    for (int i = 0, n = ::GetMenuItemCount(hBar); i < n; ++i)
-        if (::GetSubMenu(hBar, i) == hPopup) nPos = i;
-    UpdateMenuItems(hPopup);
-    if (nPos < 0) return;
-    nIndex = nPos;
-    if (pChild && bMax) {
-        if (nIndex == 0) return; // the child's system menu
-        --nIndex;
-    }
-    if (!pChild) {
-        if (nIndex >= static_cast<int>(std::size(NOCHILD_TO_CHILD_POPUP))) return;
-        nIndex = NOCHILD_TO_CHILD_POPUP[nIndex];
-    }
-    if (nIndex == 0) RebuildRecentFiles(hPopup);
-    if (nIndex == 5) {
-        RebuildTools(hPopup);
-        UpdateMenuItems(hPopup);
-    }
-    if (pChild) pChild->UpdateMenuPopup(hPopup, nIndex);
-}
-
-void CQxFrame::OnMenuSelect(UINT nItem, UINT nFlags, HMENU hMenu) {
-    if (!StatusBarShown()) return;
-    CMenuSelection sel{nItem, nFlags == 0xFFFF && !hMenu, (nFlags & MF_POPUP) != 0, (nFlags & MF_SYSMENU) != 0,
-                       (nFlags & MF_SEPARATOR) != 0};
-    StatusMessage(MenuHelpStringId(sel), 0);
-}
-
 void CQxFrame::CheckModifiedFiles() {
     if (!(m_settings.m_lFlags & FLAG_REPORT_MODIFIED)) return;
     for (HWND h : DocumentWindows()) ::PostMessageA(h, UM_CHECKFILE, 0, 0);
@@ -254,7 +146,6 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_FILE_SAVE_ALL, ID_FILE_SAVE_ALL, &CQxFrame::OnSaveAll, nullptr},
         {ID_FILE_PRINT_SETUP, ID_FILE_PRINT_SETUP, &CQxFrame::OnPrintSetup, nullptr},
         {ID_APP_EXIT, ID_APP_EXIT, &CQxFrame::OnAppExit, nullptr},
-        {ID_FILE_MAIL, ID_FILE_MAIL, &CQxFrame::OnMail, &CQxFrame::OnUpdateMail},
         {ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CQxFrame::OnRecentFile, &CQxFrame::OnUpdateRecentFile},
         {ID_SEARCH_GLOBAL, ID_SEARCH_GLOBAL, &CQxFrame::OnGlobalSearch, nullptr},
         {ID_WINDOW_TILE_ACROSS, ID_WINDOW_ARRANGE, &CQxFrame::OnWindowArrange, nullptr},
@@ -267,7 +158,7 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_OPT_GLOBAL_SETTINGS, ID_OPT_GLOBAL_SETTINGS, &CQxFrame::OnGlobalSettings, nullptr},
     };
     return DispatchCommand(this, commands, nID, pUI) || m_findReplace.OnCmdMsg(nID, pUI) ||
-           m_project.OnCmdMsg(nID, pUI);
+           m_project.OnCmdMsg(nID, pUI) || m_mail.OnCmdMsg(nID, pUI);
 }
 
 bool CQxFrame::PreTranslateMessage(MSG* pMsg) {
@@ -378,7 +269,7 @@ void CQxFrame::OnProjectChanged() {
         if (DirectoryOf(m_settings.m_strIniPath, dir)) m_files.ChangeDirectory(dir);
     }
     m_settings.LoadSettings(bProject);
-    ApplyKeyBindings(true); // the new settings may bind other keys; menus start from their own texts
+    m_menuKeys.ApplyKeyBindings(true); // the new settings may bind other keys; menus start from their own texts
     if (!m_settings.m_strProjectDir.empty()) m_settings.m_lFlags &= ~FLAG_NO_PROJECT;
     const unsigned long lNowHidden = m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR;
     if ((lHidden & FLAG_HIDE_STATUS_BAR) != lNowHidden) {
@@ -394,8 +285,7 @@ void CQxFrame::OnProjectChanged() {
         LayoutClient();
     }
     ShowProjectButtons(!(m_settings.m_lFlags & FLAG_NO_PROJECT));
-    m_nCurrentMenu = -1; // the menus are set again: the Project popup follows the new flags
-    SetMenuBar(MENU_NOCHILD);
+    m_menuKeys.SetMenuBar(MENU_NOCHILD, true); // the Project popup follows the new flags
     CreateScreenFont();
     if (!m_settings.m_bNoSession) RestoreSession(*this);
 }
@@ -406,15 +296,14 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     if (m_findReplace.OnMessage(nMsg, lParam) || m_ddeServer.OnMessage(nMsg, wParam, lParam)) return 0;
     switch (nMsg) {
     case WM_CREATE: {
-        if (!CreateClient(::GetSubMenu(m_hMenuNoChild, WINDOW_POPUP_NOCHILD))) return -1;
+        if (!CreateClient(m_menuKeys.OnCreate())) return -1;
         ::SetWindowLongPtrA(m_hWndMDIClient, GWL_STYLE,
                             ::GetWindowLongPtrA(m_hWndMDIClient, GWL_STYLE) & ~WS_BORDER);
-        m_hMenuChild = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_CHILD));
         m_ddeServer.Start();
         m_project.Create(m_hWnd);
         if (!(m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR)) CreateStatusBar();
         if (!(m_settings.m_lFlags & FLAG_HIDE_TOOL_BAR)) CreateToolBar();
-        SetMenuBar(MENU_NOCHILD);
+        m_menuKeys.SetMenuBar(MENU_NOCHILD);
         return 0;
     }
     case WM_SIZE:
@@ -446,23 +335,21 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         return QueryCloseChildren();
     case WM_DESTROY: {
         m_project.Shutdown();
-        HMENU hInUse = ::GetMenu(m_hWnd);
-        if (m_hMenuNoChild && m_hMenuNoChild != hInUse) ::DestroyMenu(m_hMenuNoChild);
-        if (m_hMenuChild && m_hMenuChild != hInUse) ::DestroyMenu(m_hMenuChild);
+        m_menuKeys.OnDestroy();
         m_ddeServer.Stop();
         break;
     }
     case WM_INITMENUPOPUP:
-        OnInitMenuPopup(reinterpret_cast<HMENU>(wParam), LOWORD(lParam), HIWORD(lParam) != 0);
+        m_menuKeys.OnInitMenuPopup(reinterpret_cast<HMENU>(wParam), LOWORD(lParam), HIWORD(lParam) != 0);
         return 0;
     case WM_MENUSELECT:
-        OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
+        m_menuKeys.OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
         return 0;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
     case UM_SETMENU:
-        if (wParam == MENU_NOCHILD || wParam == MENU_CHILD) SetMenuBar(static_cast<int>(wParam));
+        if (wParam == MENU_NOCHILD || wParam == MENU_CHILD) m_menuKeys.SetMenuBar(static_cast<int>(wParam));
         return 0;
     case UM_CARETPOS:
         // The whole LPARAM: a hex view's offsets pass 32 bits.

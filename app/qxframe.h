@@ -1,9 +1,12 @@
-// The main frame: MDI client, menus, program-wide commands, the private messages, DDE and
-// dropped files. It is the host of the document windows: they reach the program through it.
+// The main frame: the MDI client, the status and tool bars, the file and window commands, and the
+// routing of the rest to its parts (find and replace, DDE, project commands, menus and keys, mail).
+// It is the host of the document windows: they reach the program through it.
 #pragma once
 
 #include "app/ddeserver.h"
 #include "app/findreplace.h"
+#include "app/mailpart.h"
+#include "app/menukeys.h"
 #include "app/profile_win.h"
 #include "app/projectpart.h"
 #include "app/qxtoolbar.h"
@@ -19,27 +22,20 @@
 #include "print/printer.h"
 #include "search/grepdlg.h"
 #include "search/managedlg.h"
-#include "project/projcmds.h"
-#include "project/taskwin.h"
-#include "project/keybind.h"
-#include "project/macros.h"
 #include "search/findtext.h"
 #include "statusbar/qxstatus.h"
 
-#include <commdlg.h>
 #include <shellapi.h>
-#include <memory>
 #include <string>
 #include <vector>
 
-class CQxChild;
 class CMapiLibrary;
 class CGlobalSettingsDialog;
 
 class CQxFrame : public CMdiFrame, public CWinHost {
 public:
     CQxFrame(CQxSettings& settings, CWinSettingsSystem& files, CMapiLibrary& mapi)
-        : m_settings(settings), m_files(files), m_mapi(mapi) {}
+        : m_settings(settings), m_files(files), m_mail(*this, mapi) {}
 
     bool Create(const std::string& strTitle, DWORD dwStyle, const CWindowPlacement* pPlace);
     // Asks every document window whether it may close; false at the first refusal.
@@ -100,12 +96,13 @@ public:
     void TrackEditPopup(POINT ptScreen) override;
     CSearchState& SearchState() override { return m_search; }
     CPrintSetup& PrintSetup() override { return m_printSetup; }
+
+    // The parts the frame routes commands and messages to.
     CFindReplaceDriver& FindReplace() { return m_findReplace; }
-
     CProjectCommands& Project() { return m_project; }
+    CMenuKeys& Menus() { return m_menuKeys; }
 
-    int m_nCurrentMenu = MENU_NOCHILD; // menu bar in use
-    unsigned m_nAlertCount = 0;        // alerts given so far; tests read it, since a beep cannot be heard
+    unsigned m_nAlertCount = 0; // alerts given so far; tests read it, since a beep cannot be heard
 
 protected:
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
@@ -119,12 +116,6 @@ private:
     CKernelHandle m_helpViewer;
     std::string m_strHelpViewerPage;
     DWORD m_dwHelpViewerStart = 0;
-    // Menus
-    void SetMenuBar(int nMenu);
-    void OnInitMenuPopup(HMENU hPopup, int nIndex, bool bSystem);
-    void RebuildRecentFiles(HMENU hPopup);
-    void RebuildTools(HMENU hPopup);
-    void OnMenuSelect(UINT nItem, UINT nFlags, HMENU hMenu);
     // Open requests and dropped files
     void OnOpenFileMessage(WPARAM wParam, LPARAM lParam);
     void OnDropFiles(HDROP hDrop);
@@ -152,8 +143,6 @@ private:
     void OnWindowCloseAll(UINT);
     void OnHelp(UINT nID);
     void OnInfoDialog(UINT nID); // System Metrics and About
-    void OnMail(UINT);
-    void OnUpdateMail(CCmdUI* pUI);
     void OnGlobalSearch(UINT);
     // A change of project: the windows close, the session and settings are written, and the
     // settings of the new one are read when UM_PROJECTCHANGED comes back.
@@ -165,7 +154,7 @@ private:
     CQxSettings& m_settings;
     CWinSettingsSystem& m_files;
     CFontHandle m_screenFont; // null while the system's fixed font is in use
-    CMapiLibrary& m_mapi;
+    CMailCommand m_mail;
     CFrameDocuments m_documents{*this};
     CQxStatusBar m_statusBar;
     int m_nWaitDepth = 0;
@@ -174,10 +163,7 @@ private:
     CSearchState m_search;             // the one search state of the program
     CFindReplaceDriver m_findReplace{*this, m_search};
 
-    HMENU m_hMenuNoChild = nullptr; // menu 3; the one not attached is destroyed with the frame
-    HMENU m_hMenuChild = nullptr;   // menu 4
-    CMenuHandle m_menuPopup;        // menu 5, loaded on first use
-    CAccelHandle m_accel;           // accelerator table 2 as the key bindings left it
+    CMenuKeys m_menuKeys{*this, m_settings, [this] { UpdateToolBar(); }};
     // Fields of the status bar, as the library numbered them.
     UINT m_nFieldPos = 0, m_nFieldOvr = 0, m_nFieldIndent = 0, m_nFieldRead = 0, m_nFieldModified = 0,
          m_nFieldAutoSave = 0;
@@ -188,21 +174,9 @@ private:
     CModeless<CWinSelector> m_selector{[this](CWinSelector& sel) { RememberSelector(sel); }};
     CProjectCommands m_project{*this, m_settings, [this](const std::string& strPath) { ChangeProject(strPath); }};
 
-    // ---- key bindings and Global Settings (framekeys.cpp)
-public:
-    // The frame's table from the built-in one and section "Key Bindings", which is emptied;
-    // bReloadMenus first puts the built-in menus back, as after a change of project.
-    void ApplyKeyBindings(bool bReloadMenus);
-    // Installs the editor's table and records its changes in the menus and the settings store.
-    void CommitKeyBindings(CAccelEditor& editor);
-    HACCEL AccelTable() const { return m_accel.Get(); }
-
-private:
-    bool InstallAccelTable(const CAccelEditor& editor);
-    void SetCommandKeyText(unsigned nCmd, const std::string& strKeyText);
+    // ---- Global Settings (framekeys.cpp)
     void OnGlobalSettings(UINT);
     void ApplyGlobalSettings(CGlobalSettingsDialog& dlg, unsigned long lOldFlags, int nOldTabSize);
-    void SetProjectPopupState();
 };
 
 // Records the file windows in section "Session", from the topmost down, with the entries that could

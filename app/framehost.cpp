@@ -1,13 +1,11 @@
 // The frame as the host of the document windows: message boxes, alerts, the wait cursor, the
-// status bar, the recent files and help.
+// status bar, the recent files and the screen font; help is handed to its part.
 #include "app/qxframe.h"
-#include "dialogs/helpcontext.h"
 #include "edit/framedocs.h"
 #include "framework/winapp.h"
 #include "resources/resource.h"
 
 #include <cstdio>
-#include <shellapi.h>
 
 static_assert(ASK_YESNOCANCEL == MB_YESNOCANCEL && ASK_ICONEXCLAMATION == MB_ICONEXCLAMATION &&
                   ASK_ICONQUESTION == MB_ICONQUESTION && ASK_ICONHAND == MB_ICONHAND,
@@ -59,61 +57,7 @@ void CQxFrame::EndWait() {
     HideClient(false);
 }
 
-namespace {
-
-const UINT_PTR HELP_VIEWER_TIMER = 0x4856; // the frame's timer that watches a help viewer
-const UINT HELP_VIEWER_POLL = 200;         // ms between looks
-const DWORD HELP_VIEWER_WATCH = 15000;     // ms: a viewer that fails later than this has shown something
-
-} // namespace
-
-void CQxFrame::ShowHelp(int nContext) {
-    // The help is a set of pages beside the program, shown in the user's browser.
-    std::string path = m_settings.m_strProgramDir + "help\\" + HelpPageFor(nContext);
-    if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        Ask(MB_OK | MB_ICONEXCLAMATION, IDS_HELP_MISSING, path.c_str());
-        return;
-    }
-    // No program for the kind of file, or none that starts, is said rather than passed over.
-    SHELLEXECUTEINFOA sei{};
-    sei.cbSize = sizeof sei;
-    sei.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-    sei.hwnd = m_hWnd;
-    sei.lpVerb = "open";
-    sei.lpFile = path.c_str();
-    sei.nShow = SW_SHOWNORMAL;
-    if (!::ShellExecuteExA(&sei) || reinterpret_cast<INT_PTR>(sei.hInstApp) <= 32) {
-        if (sei.hProcess) ::CloseHandle(sei.hProcess);
-        OfferHelpAsText(path);
-        return;
-    }
-    // A viewer that hands the page on (as a browser does to the one already running) gives no
-    // process, or one that ends with success; one that ends at once with a failure found nothing
-    // to show the page with.
-    ::KillTimer(m_hWnd, HELP_VIEWER_TIMER);
-    m_helpViewer.Reset(sei.hProcess);
-    m_strHelpViewerPage = path;
-    m_dwHelpViewerStart = ::GetTickCount();
-    if (m_helpViewer) ::SetTimer(m_hWnd, HELP_VIEWER_TIMER, HELP_VIEWER_POLL, OnHelpViewerTimer);
-}
-
-void CALLBACK CQxFrame::OnHelpViewerTimer(HWND hWnd, UINT, UINT_PTR, DWORD) {
-    auto* pThis = dynamic_cast<CQxFrame*>(CWindow::FromHandle(hWnd));
-    if (!pThis) return;
-    DWORD dwExit = 0;
-    bool bEnded = ::WaitForSingleObject(pThis->m_helpViewer, 0) == WAIT_OBJECT_0;
-    if (!bEnded && ::GetTickCount() - pThis->m_dwHelpViewerStart < HELP_VIEWER_WATCH) return;
-    ::KillTimer(hWnd, HELP_VIEWER_TIMER);
-    bool bFailed = bEnded && ::GetExitCodeProcess(pThis->m_helpViewer, &dwExit) && dwExit != 0;
-    pThis->m_helpViewer.Reset();
-    if (bFailed) pThis->OfferHelpAsText(pThis->m_strHelpViewerPage);
-}
-
-void CQxFrame::OfferHelpAsText(const std::string& strPage) {
-    if (Ask(MB_YESNO | MB_ICONEXCLAMATION, IDS_HELP_NO_VIEWER, strPage.c_str()) != IDYES) return;
-    CHostWait wait(*this);
-    OpenDocument(*this, strPage, true, false);
-}
+void CQxFrame::ShowHelp(int nContext) { m_help.Show(nContext); }
 
 void CQxFrame::CreateScreenFont() {
     m_screenFont.Reset();

@@ -1,4 +1,5 @@
-// Main frame window: creation, layout, menus and the program-wide commands.
+// Main frame window: creation, layout, the status bar, the file and window commands, and the
+// routing of commands and messages to the frame's parts.
 #include "app/qxframe.h"
 #include "app/qxapp.h"
 #include "app/winselector.h"
@@ -72,7 +73,7 @@ void CQxFrame::LayoutClient() {
     RECT rc;
     ::GetClientRect(m_hWnd, &rc);
     int nStatus = StatusBarShown() ? m_statusBar.Size(rc.right, rc.bottom) : 0;
-    int nTools = ToolBarShown() ? m_toolBar.Layout(rc.right, rc.bottom) : 0;
+    int nTools = m_toolBar.Shown() ? ToolBar().Layout(rc.right, rc.bottom) : 0;
     ::MoveWindow(m_hWndMDIClient, 0, nTools, rc.right, std::max(0, static_cast<int>(rc.bottom) - nStatus - nTools),
                  TRUE);
 }
@@ -279,9 +280,9 @@ void CQxFrame::OnProjectChanged() {
             CreateStatusBar();
         LayoutClient();
     }
-    if (!(m_settings.m_lFlags & FLAG_HIDE_TOOL_BAR) != m_toolBar.Exists()) {
-        if (m_toolBar.Exists()) m_toolBar.Destroy();
-        else CreateToolBar();
+    if (!(m_settings.m_lFlags & FLAG_HIDE_TOOL_BAR) != ToolBar().Exists()) {
+        if (ToolBar().Exists()) ToolBar().Destroy();
+        else m_toolBar.Create();
         LayoutClient();
     }
     ShowProjectButtons(!(m_settings.m_lFlags & FLAG_NO_PROJECT));
@@ -293,7 +294,9 @@ void CQxFrame::OnProjectChanged() {
 // ---- messages ----
 
 LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    if (m_findReplace.OnMessage(nMsg, lParam) || m_ddeServer.OnMessage(nMsg, wParam, lParam)) return 0;
+    if (m_findReplace.OnMessage(nMsg, lParam) || m_ddeServer.OnMessage(nMsg, wParam, lParam) ||
+        m_help.OnMessage(nMsg, wParam))
+        return 0;
     switch (nMsg) {
     case WM_CREATE: {
         if (!CreateClient(m_menuKeys.OnCreate())) return -1;
@@ -302,7 +305,7 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         m_ddeServer.Start();
         m_project.Create(m_hWnd);
         if (!(m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR)) CreateStatusBar();
-        if (!(m_settings.m_lFlags & FLAG_HIDE_TOOL_BAR)) CreateToolBar();
+        if (!(m_settings.m_lFlags & FLAG_HIDE_TOOL_BAR)) m_toolBar.Create();
         m_menuKeys.SetMenuBar(MENU_NOCHILD);
         return 0;
     }
@@ -320,7 +323,7 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SYSCOLORCHANGE:
         if (StatusBarShown()) m_statusBar.UpdateColours();
-        if (ToolBarShown()) m_toolBar.SysColorChange();
+        if (m_toolBar.Shown()) ToolBar().SysColorChange();
         break;
     case WM_TIMECHANGE:
         if (StatusBarShown() && !(m_settings.m_lFlags & FLAG_HIDE_CLOCK)) {

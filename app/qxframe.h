@@ -5,11 +5,12 @@
 
 #include "app/ddeserver.h"
 #include "app/findreplace.h"
+#include "app/helppart.h"
 #include "app/mailpart.h"
 #include "app/menukeys.h"
 #include "app/profile_win.h"
 #include "app/projectpart.h"
-#include "app/qxtoolbar.h"
+#include "app/toolbarpart.h"
 #include "app/winselector.h"
 #include "core/cmdline.h"
 #include "core/fileref.h"
@@ -49,16 +50,13 @@ public:
     // The status bar; its window exists only while the bar is shown.
     CQxStatusBar& StatusBar() { return m_statusBar; }
     void DestroyStatusBar();
-    // ---- tool bar, window selector, Manage Files (framebars.cpp)
-    // Creates or destroys the tool bar and lays the frame out again.
-    void ShowToolBar(bool bShow);
-    // Puts the project buttons on the tool bar or takes them off, as project features come and go.
-    void ShowProjectButtons(bool bShow);
-    // Enables the tool bar's buttons as their commands are enabled now.
-    void UpdateToolBar();
+    // ---- tool bar (a part), window selector, Manage Files (framebars.cpp)
+    void ShowToolBar(bool bShow) { m_toolBar.Show(bShow); }
+    void ShowProjectButtons(bool bShow) { m_toolBar.ShowProjectButtons(bShow); }
+    void UpdateToolBar() { m_toolBar.Update(m_menuKeys.CurrentMenu() == MENU_CHILD); }
     // At program end: closes the selector, which records its place, or records that it was closed.
     void CloseSelector();
-    CQxToolBar& ToolBar() { return m_toolBar; }
+    CQxToolBar& ToolBar() { return m_toolBar.Bar(); }
     CWinSelector* Selector() const { return m_selector.Get(); }
     CManageFilesDialog* ManageFiles() const { return m_manageFiles.Get(); }
     CGrepDialog* GlobalSearch() const { return m_grep.Get(); }
@@ -109,13 +107,6 @@ protected:
     void PostNcDestroy() override;
 
 private:
-    // Help pages (framehost.cpp): a page no program shows is offered as text. A viewer that ends
-    // with a failure soon after it started showed nothing either: it is watched for a while.
-    void OfferHelpAsText(const std::string& strPage);
-    static void CALLBACK OnHelpViewerTimer(HWND hWnd, UINT, UINT_PTR, DWORD);
-    CKernelHandle m_helpViewer;
-    std::string m_strHelpViewerPage;
-    DWORD m_dwHelpViewerStart = 0;
     // Open requests and dropped files
     void OnOpenFileMessage(WPARAM wParam, LPARAM lParam);
     void OnDropFiles(HDROP hDrop);
@@ -124,8 +115,6 @@ private:
     void LayoutClient();
     void CreateStatusBar();
     bool StatusBarShown() const;
-    void CreateToolBar();
-    bool ToolBarShown() const;
     void OnWindowSelector(UINT);
     CWinSelector* OpenSelector();
     // Records the selector's place in the settings as it closes.
@@ -155,6 +144,7 @@ private:
     CWinSettingsSystem& m_files;
     CFontHandle m_screenFont; // null while the system's fixed font is in use
     CMailCommand m_mail;
+    CHelpPages m_help{*this, m_settings};
     CFrameDocuments m_documents{*this};
     CQxStatusBar m_statusBar;
     int m_nWaitDepth = 0;
@@ -169,12 +159,12 @@ private:
          m_nFieldAutoSave = 0;
     CDdeServer m_ddeServer{*this, [this](const COpenRequest& req) { return SendOpenRequest(req); }};
     CModeless<CGrepDialog> m_grep;
-    CQxToolBar m_toolBar;
+    CFrameToolBar m_toolBar{*this, m_settings, [this] { LayoutClient(); }, [this] { UpdateToolBar(); }};
     CModeless<CManageFilesDialog> m_manageFiles;
     CModeless<CWinSelector> m_selector{[this](CWinSelector& sel) { RememberSelector(sel); }};
     CProjectCommands m_project{*this, m_settings, [this](const std::string& strPath) { ChangeProject(strPath); }};
 
-    // ---- Global Settings (framekeys.cpp)
+    // ---- Global Settings (framesettings.cpp)
     void OnGlobalSettings(UINT);
     void ApplyGlobalSettings(CGlobalSettingsDialog& dlg, unsigned long lOldFlags, int nOldTabSize);
 };

@@ -1,12 +1,10 @@
 // The frame as the host of the document windows: message boxes, alerts, the wait cursor, the
-// status bar, the recent files and help.
+// status bar, the recent files and the screen font; help is handed to its part.
 #include "app/qxframe.h"
 #include "framework/winapp.h"
 #include "resources/resource.h"
-#include "ui/helpcontext.h"
 
 #include <cstdio>
-#include <shellapi.h>
 
 static_assert(ASK_YESNOCANCEL == MB_YESNOCANCEL && ASK_ICONEXCLAMATION == MB_ICONEXCLAMATION &&
                   ASK_ICONQUESTION == MB_ICONQUESTION && ASK_ICONHAND == MB_ICONHAND,
@@ -58,60 +56,28 @@ void CQxFrame::EndWait() {
     HideClient(false);
 }
 
-namespace {
+void CQxFrame::ShowHelp(int nContext) { m_help.Show(nContext); }
 
-const UINT_PTR HELP_VIEWER_TIMER = 0x4856; // the frame's timer that watches a help viewer
-const UINT HELP_VIEWER_POLL = 200;         // ms between looks
-const DWORD HELP_VIEWER_WATCH = 15000;     // ms: a viewer that fails later than this has shown something
-
-} // namespace
-
-void CQxFrame::ShowHelp(int nContext) {
-    // The help is a set of pages beside the program, shown in the user's browser.
-    std::string path = m_settings.m_strProgramDir + "help\\" + HelpPageFor(nContext);
-    if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        Ask(MB_OK | MB_ICONEXCLAMATION, IDS_HELP_MISSING, path.c_str());
+void CQxFrame::CreateScreenFont() {
+    m_screenFont.Reset();
+    std::string strEntry;
+    CScreenFontEntry font;
+    CIniFile* pIni = m_settings.m_pIniFile.get();
+    if (!pIni || !pIni->GetString(SECTION_SETTINGS, "ScreenFont", strEntry) || !ParseScreenFont(strEntry, font))
         return;
-    }
-    // No program for the kind of file, or none that starts, is said rather than passed over.
-    SHELLEXECUTEINFOA sei{};
-    sei.cbSize = sizeof sei;
-    sei.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-    sei.hwnd = m_hWnd;
-    sei.lpVerb = "open";
-    sei.lpFile = path.c_str();
-    sei.nShow = SW_SHOWNORMAL;
-    if (!::ShellExecuteExA(&sei) || reinterpret_cast<INT_PTR>(sei.hInstApp) <= 32) {
-        if (sei.hProcess) ::CloseHandle(sei.hProcess);
-        OfferHelpAsText(path);
-        return;
-    }
-    // A viewer that hands the page on (as a browser does to the one already running) gives no
-    // process, or one that ends with success; one that ends at once with a failure found nothing
-    // to show the page with.
-    ::KillTimer(m_hWnd, HELP_VIEWER_TIMER);
-    m_helpViewer.Reset(sei.hProcess);
-    m_strHelpViewerPage = path;
-    m_dwHelpViewerStart = ::GetTickCount();
-    if (m_helpViewer) ::SetTimer(m_hWnd, HELP_VIEWER_TIMER, HELP_VIEWER_POLL, OnHelpViewerTimer);
+    static_assert(FONT_FACE_LIMIT == LF_FACESIZE);
+    LOGFONTA lf{};
+    CClientDC dc(nullptr);
+    lf.lfHeight = ::MulDiv(font.nSize, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
+    lf.lfWeight = font.nWeight;
+    lf.lfItalic = static_cast<BYTE>(font.bItalic);
+    lf.lfPitchAndFamily = FIXED_PITCH;
+    font.strFace.copy(lf.lfFaceName, LF_FACESIZE - 1);
+    m_screenFont.Reset(::CreateFontIndirectA(&lf));
 }
 
-void CALLBACK CQxFrame::OnHelpViewerTimer(HWND hWnd, UINT, UINT_PTR, DWORD) {
-    auto* pThis = dynamic_cast<CQxFrame*>(CWindow::FromHandle(hWnd));
-    if (!pThis) return;
-    DWORD dwExit = 0;
-    bool bEnded = ::WaitForSingleObject(pThis->m_helpViewer, 0) == WAIT_OBJECT_0;
-    if (!bEnded && ::GetTickCount() - pThis->m_dwHelpViewerStart < HELP_VIEWER_WATCH) return;
-    ::KillTimer(hWnd, HELP_VIEWER_TIMER);
-    bool bFailed = bEnded && ::GetExitCodeProcess(pThis->m_helpViewer, &dwExit) && dwExit != 0;
-    pThis->m_helpViewer.Reset();
-    if (bFailed) pThis->OfferHelpAsText(pThis->m_strHelpViewerPage);
-}
-
-void CQxFrame::OfferHelpAsText(const std::string& strPage) {
-    if (Ask(MB_YESNO | MB_ICONEXCLAMATION, IDS_HELP_NO_VIEWER, strPage.c_str()) != IDYES) return;
-    CHostWait wait(*this);
-    OpenFile(COpenRequest::File(strPage, OpenMode::readOnly));
+HFONT CQxFrame::ScreenFont() {
+    return m_screenFont ? m_screenFont.Get() : static_cast<HFONT>(::GetStockObject(SYSTEM_FIXED_FONT));
 }
 
 // ---- status bar ----
@@ -142,9 +108,4 @@ void CQxFrame::SetCaretPosition(std::int64_t llLine, int nColumn) {
     if (StatusBarShown()) m_statusBar.SetFieldCurPos64(m_nFieldPos, llLine, static_cast<UINT>(nColumn));
 }
 
-void CQxFrame::TrackEditPopup(POINT ptScreen) {
-    if (!m_menuPopup) m_menuPopup.Reset(::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_POPUP)));
-    if (!m_menuPopup) return;
-    ::TrackPopupMenu(::GetSubMenu(m_menuPopup, 0), TPM_CENTERALIGN | TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, 0,
-                     m_hWnd, nullptr);
-}
+void CQxFrame::TrackEditPopup(POINT ptScreen) { m_menuKeys.TrackEditPopup(ptScreen); }

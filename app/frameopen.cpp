@@ -1,4 +1,4 @@
-// The ways files reach the frame from outside: open requests, DDE, dropped files; and Mail.
+// The ways files reach the frame from outside: open requests and dropped files.
 #include "app/qxapp.h"
 #include "app/qxframe.h"
 #include "core/messages.h"
@@ -7,9 +7,6 @@
 #include "ui/fileio.h"
 #include "ui/qxchild.h"
 
-#include <cstring>
-
-#include <dde.h>
 #include <set>
 #include <shellapi.h>
 
@@ -21,8 +18,6 @@ std::set<COpenRequest*>& IssuedRequests() {
     static std::set<COpenRequest*> s_issued;
     return s_issued;
 }
-
-const std::size_t DDE_COMMAND_MAX = 520;
 
 } // namespace
 
@@ -48,42 +43,6 @@ void CQxFrame::OnOpenFileMessage(WPARAM wParam, LPARAM lParam) {
     OpenFile(*req);
 }
 
-LRESULT CQxFrame::OnDdeInitiate(HWND hClient, LPARAM lParam) {
-    ATOM aApp = LOWORD(lParam), aTopic = HIWORD(lParam);
-    // Atoms compare without regard to case; the empty wildcard atoms (0) get no answer.
-    if (!aApp || !aTopic || aApp != m_atomApp || aTopic != m_atomTopic || !::IsWindow(hClient)) return 0;
-    // The client deletes the atoms of the acknowledgement, so they are added once more for it.
-    ATOM a1 = ::GlobalAddAtomA("Orbeld"), a2 = ::GlobalAddAtomA("System");
-    ::SendMessageA(hClient, WM_DDE_ACK, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(a1, a2));
-    return 0;
-}
-
-void CQxFrame::OnDdeExecute(HWND hClient, LPARAM lParam) {
-    auto hCommand = reinterpret_cast<HGLOBAL>(lParam);
-    std::string command;
-    if (const char* p = static_cast<const char*>(::GlobalLock(hCommand))) {
-        // The command block is not zero-terminated: copy no more than the block holds.
-        std::size_t n = std::min<std::size_t>(DDE_COMMAND_MAX, ::GlobalSize(hCommand));
-        command.assign(p, n);
-        command.resize(std::strlen(command.c_str()));
-        ::GlobalUnlock(hCommand);
-    }
-    std::string name;
-    bool bParsed = ParseDdeOpenCommand(command, name);
-    if (::IsWindow(hClient)) {
-        LPARAM lAck = ::PackDDElParam(WM_DDE_ACK, bParsed ? 0x8000 : 0, reinterpret_cast<UINT_PTR>(hCommand));
-        if (!::PostMessageA(hClient, WM_DDE_ACK, reinterpret_cast<WPARAM>(m_hWnd), lAck))
-            ::FreeDDElParam(WM_DDE_ACK, lAck);
-    }
-    if (!bParsed) return;
-    if (!SendOpenRequest(ParseFileName(name))) return;
-    if (::IsIconic(m_hWnd))
-        ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
-    else
-        ::BringWindowToTop(m_hWnd);
-    ::SetForegroundWindow(m_hWnd);
-}
-
 void CQxFrame::OnDropFiles(HDROP hDrop) {
     {
         CHostWait wait(*this);
@@ -97,51 +56,4 @@ void CQxFrame::OnDropFiles(HDROP hDrop) {
         ::DragFinish(hDrop);
     }
     if (::IsIconic(m_hWnd)) ::ShowWindow(m_hWnd, SW_RESTORE);
-}
-
-void CQxFrame::OnUpdateMail(CCmdUI* pUI) { pUI->Enable(m_mapi.Loaded()); }
-
-void CQxFrame::OnMail(UINT) {
-    CQxChild* pChild = ChildFromHandle(GetActiveChildHandle());
-    if (!pChild) {
-        Alert(MB_ICONEXCLAMATION);
-        return;
-    }
-    ULONG nResult = 2;
-    std::string tempFile;
-    try {
-        std::string path, title;
-        bool bFileWindow = (pChild->m_nFlags & CHILD_FILE_WINDOW) != 0;
-        if (bFileWindow && !(pChild->m_nFlags & CHILD_UNTITLED)) {
-            path = pChild->GetTitle();
-            title = path.substr(path.find_last_of('\\') + 1);
-            if (title.find('.') == std::string::npos) title += ".TXT";
-        } else {
-            title = "MAIL.TXT";
-        }
-        if (!bFileWindow || (pChild->m_nFlags & (CHILD_MODIFIED | CHILD_UNTITLED))) {
-            tempFile = TempFileName();
-            if (tempFile.empty() ||
-                SendPrivateMessage(pChild->m_hWnd, UM_WRITEFILE, 0, reinterpret_cast<LPARAM>(tempFile.c_str())) != 0)
-                throw CFileException(CFileException::generic);
-            path = tempFile;
-        }
-        for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        nResult = m_mapi.SendDocuments(m_hWnd, path, title);
-    } catch (const std::bad_alloc&) {
-        nResult = 5;
-    } catch (const CFileException&) {
-        nResult = 12;
-    }
-    if (!tempFile.empty()) ::DeleteFileA(tempFile.c_str());
-    UINT nId = 0;
-    switch (nResult) {
-    case 0: return;
-    case 1: nId = IDS_MAPI_ABORT; break;
-    case 3: nId = IDS_MAPI_LOGON; break;
-    case 5: nId = IDS_MAPI_NOMEM; break;
-    case 12: nId = IDS_MAPI_ATTACH; break;
-    default: nId = IDS_MAPI_FAILURE; break;
-    }
-    Ask(MB_OK | MB_ICONEXCLAMATION, nId);
 }

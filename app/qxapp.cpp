@@ -93,8 +93,6 @@ bool CQxApp::InitInstance() {
     if (m_cmdLine.m_bNoProject) s.m_lFlags |= FLAG_NO_PROJECT;
     if (m_cmdLine.ArrangeSetting() >= 0) s.m_nArrange = m_cmdLine.ArrangeSetting();
 
-    CreateScreenFont();
-
     CWindowPlacement place{};
     std::string strWindow;
     bool bPlaced = s.m_pIniFile->GetString(SECTION_SETTINGS, "Window", strWindow) &&
@@ -102,7 +100,7 @@ bool CQxApp::InitInstance() {
                                         ::GetSystemMetrics(SM_CYSCREEN), place);
 
     m_bNetwork = (::GetSystemMetrics(SM_NETWORK) & 1) != 0;
-    m_pFrame = new CQxFrame(m_settings, m_winSystem, m_fontScreen, m_mapi);
+    m_pFrame = new CQxFrame(m_settings, m_winSystem, m_mapi);
     DWORD dwStyle = WS_OVERLAPPEDWINDOW | (bPlaced && place.bMaximized ? WS_MAXIMIZE : 0);
     if (!m_pFrame->Create(LoadResString(IDS_APP_TITLE), dwStyle, bPlaced ? &place : nullptr)) {
         delete m_pFrame;
@@ -115,7 +113,7 @@ bool CQxApp::InitInstance() {
     ::ShowWindow(m_pFrame->m_hWnd, nShow);
     ::UpdateWindow(m_pFrame->m_hWnd);
 
-    m_pFrame->ApplyKeyBindings(false);
+    m_pFrame->Menus().ApplyKeyBindings(false);
     OpenCommandLineFiles();
     if (m_cmdLine.m_bPrint) return false; // printing ends the program once the files went out
 
@@ -149,27 +147,6 @@ void CQxApp::OpenCommandLineFiles() {
     }
 }
 
-void CQxApp::CreateScreenFont() {
-    m_ownedScreenFont.Reset();
-    m_fontScreen = static_cast<HFONT>(::GetStockObject(SYSTEM_FIXED_FONT));
-    std::string strEntry;
-    CScreenFontEntry font;
-    if (!m_settings.m_pIniFile->GetString(SECTION_SETTINGS, "ScreenFont", strEntry) || !ParseScreenFont(strEntry, font))
-        return;
-    static_assert(FONT_FACE_LIMIT == LF_FACESIZE);
-    LOGFONTA lf{};
-    CClientDC dc(nullptr);
-    lf.lfHeight = ::MulDiv(font.nSize, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
-    lf.lfWeight = font.nWeight;
-    lf.lfItalic = static_cast<BYTE>(font.bItalic);
-    lf.lfPitchAndFamily = FIXED_PITCH;
-    font.strFace.copy(lf.lfFaceName, LF_FACESIZE - 1);
-    if (HFONT hFont = ::CreateFontIndirectA(&lf)) {
-        m_ownedScreenFont.Reset(hFont);
-        m_fontScreen = hFont;
-    }
-}
-
 bool CQxApp::Shutdown() {
     if (!m_pFrame || !m_pFrame->QueryCloseChildren()) return false;
     CQxSettings& s = m_settings;
@@ -188,6 +165,5 @@ bool CQxApp::Shutdown() {
 
 int CQxApp::ExitInstance() {
     m_settings.m_pIniFile.reset();
-    m_ownedScreenFont.Reset();
     return CWinApp::ExitInstance();
 }

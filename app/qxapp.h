@@ -2,8 +2,8 @@
 // which serves the windows as their host.
 #pragma once
 
-#include "core/cmdline.h"
 #include "app/profile_win.h"
+#include "core/cmdline.h"
 #include "core/settings.h"
 #include "framework/handles.h"
 #include "framework/winapp.h"
@@ -39,16 +39,12 @@ public:
     CWinProfileFiles m_winProfile;
     CQxSettings m_settings{m_winSystem, m_winProfile};
     CCommandLine m_cmdLine;       // what start-up was asked to do
-    HFONT m_fontScreen = nullptr; // font of the edit windows
     bool m_bNetwork = false;
     CMapiLibrary m_mapi;
-    // The font of the edit windows from the settings; again after a change of project.
-    void CreateScreenFont();
 
 private:
     void OpenCommandLineFiles();
 
-    CFontHandle m_ownedScreenFont; // null while the stock font is in use
     CQxFrame* m_pFrame = nullptr;
 };
 

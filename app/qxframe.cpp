@@ -1,13 +1,11 @@
-// Main frame window: creation, layout, menus and the program-wide commands.
+// Main frame window: creation, layout, the status bar, the file and window commands, and the
+// routing of commands and messages to the frame's parts.
 #include "app/qxframe.h"
-#include "app/menutext.h"
 #include "app/qxapp.h"
 #include "app/winselector.h"
 #include "core/messages.h"
 #include "dialogs/infodlgs.h"
 #include "resources/resource.h"
-#include "search/comparedlg.h"
-#include "search/extractdlg.h"
 #include "search/fileset.h"
 #include "search/grepdlg.h"
 #include "ui/filedlg.h"
@@ -15,26 +13,20 @@
 #include "ui/qxchild.h"
 
 #include <cstdio>
-#include <dde.h>
-#include <iterator>
 #include <shellapi.h>
 
 namespace {
 const char FRAME_CLASS[] = "OrbeldFrame";
-const int WINDOW_POPUP_NOCHILD = 3; // "&Tools" of menu 3 carries the window list
-const int WINDOW_POPUP_CHILD = 6;   // "&Window" of menu 4
-const int PROJECT_POPUP_NOCHILD = 2;
-const int PROJECT_POPUP_CHILD = 4;
-const int NOCHILD_TO_CHILD_POPUP[] = {0, 2, 4, 5, 7}; // popup positions of menu 3 in menu 4 terms
 const int HELP_CONTEXT_SELECTOR = 60;
 } // namespace
 
 bool CQxFrame::Create(const std::string& strTitle, DWORD dwStyle, const CWindowPlacement* pPlace) {
     HINSTANCE hInst = ::GetModuleHandleA(nullptr);
+    CreateScreenFont();
     if (!RegisterWindowClass(FRAME_CLASS, CS_BYTEALIGNCLIENT, ::LoadIconA(hInst, MAKEINTRESOURCEA(IDI_ORBELD)),
                              nullptr))
         return false;
-    m_hMenuNoChild = ::LoadMenuA(hInst, MAKEINTRESOURCEA(IDR_MENU_NOCHILD));
+    HMENU hMenu = m_menuKeys.LoadMenus();
     int x = CW_USEDEFAULT, y = CW_USEDEFAULT, cx = CW_USEDEFAULT, cy = CW_USEDEFAULT;
     if (pPlace) {
         x = pPlace->nLeft;
@@ -42,12 +34,10 @@ bool CQxFrame::Create(const std::string& strTitle, DWORD dwStyle, const CWindowP
         cx = pPlace->nRight - pPlace->nLeft;
         cy = pPlace->nBottom - pPlace->nTop;
     }
-    if (!CreateEx(0, FRAME_CLASS, strTitle.c_str(), dwStyle, x, y, cx, cy, nullptr, m_hMenuNoChild)) {
-        if (m_hMenuNoChild) ::DestroyMenu(m_hMenuNoChild);
+    if (!CreateEx(0, FRAME_CLASS, strTitle.c_str(), dwStyle, x, y, cx, cy, nullptr, hMenu)) {
+        if (hMenu) ::DestroyMenu(hMenu);
         return false;
     }
-    m_accel.Reset(::LoadAcceleratorsA(hInst, MAKEINTRESOURCEA(IDR_ACCEL_MAIN)));
-    m_hAccelTable = m_accel.Get();
     return true;
 }
 
@@ -83,7 +73,7 @@ void CQxFrame::LayoutClient() {
     RECT rc;
     ::GetClientRect(m_hWnd, &rc);
     int nStatus = StatusBarShown() ? m_statusBar.Size(rc.right, rc.bottom) : 0;
-    int nTools = ToolBarShown() ? m_toolBar.Layout(rc.right, rc.bottom) : 0;
+    int nTools = m_toolBar.Shown() ? ToolBar().Layout(rc.right, rc.bottom) : 0;
     ::MoveWindow(m_hWndMDIClient, 0, nTools, rc.right, std::max(0, static_cast<int>(rc.bottom) - nStatus - nTools),
                  TRUE);
 }
@@ -130,102 +120,6 @@ void CQxFrame::HideClient(bool bHide) {
     if (!bHide) ::UpdateWindow(m_hWndMDIClient);
 }
 
-// ---- menus ----
-
-void CQxFrame::SetMenuBar(int nMenu) {
-    if (nMenu != m_nCurrentMenu) {
-        if (nMenu == MENU_CHILD && !m_hMenuChild)
-            m_hMenuChild = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_CHILD));
-        HMENU hMenu = nMenu == MENU_CHILD ? m_hMenuChild : m_hMenuNoChild;
-        HMENU hWindowPopup = ::GetSubMenu(hMenu, nMenu == MENU_CHILD ? WINDOW_POPUP_CHILD : WINDOW_POPUP_NOCHILD);
-        ::SendMessageA(m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(hMenu),
-                       reinterpret_cast<LPARAM>(hWindowPopup));
-        m_nCurrentMenu = nMenu;
-        m_settings.m_bToolsChanged = true;
-    }
-    SetProjectPopupState();
-    if (m_nCurrentMenu == MENU_NOCHILD) {
-        // The last document went: its caret position would stay on the bar, naming nothing.
-        SetCaretPosition(ZENDL_NO_LINE, 0);
-        if (!m_settings.m_strProjectDir.empty()) m_files.ChangeDirectory(m_settings.m_strProjectDir);
-    }
-    UpdateToolBar();
-}
-
-void CQxFrame::SetProjectPopupState() {
-    BOOL bMax = FALSE;
-    GetActiveChildHandle(&bMax);
-    int nProject = (m_nCurrentMenu == MENU_CHILD ? PROJECT_POPUP_CHILD : PROJECT_POPUP_NOCHILD) + (bMax ? 1 : 0);
-    ::EnableMenuItem(::GetMenu(m_hWnd), static_cast<UINT>(nProject),
-                     MF_BYPOSITION | ((m_settings.m_lFlags & FLAG_NO_PROJECT) ? MF_GRAYED : MF_ENABLED));
-    ::DrawMenuBar(m_hWnd);
-}
-
-void CQxFrame::RebuildRecentFiles(HMENU hPopup) {
-    CQxSettings& app = m_settings;
-    if (!app.m_bMruChanged || app.m_mruFiles[0].empty()) return;
-    for (UINT id = ID_FILE_MRU_SEPARATOR; id <= ID_FILE_MRU_LAST; ++id) ::DeleteMenu(hPopup, id, MF_BYCOMMAND);
-    std::string cur = CurrentDirectory();
-    for (int i = 0; i < CQxSettings::MRU_SIZE && !app.m_mruFiles[static_cast<std::size_t>(i)].empty(); ++i) {
-        std::string text = RecentFileMenuText(i, app.m_mruFiles[static_cast<std::size_t>(i)], cur);
-        ::InsertMenuA(hPopup, ID_APP_EXIT, MF_BYCOMMAND | MF_STRING, static_cast<UINT_PTR>(ID_FILE_MRU_FIRST + i),
-                      text.c_str());
-    }
-    ::InsertMenuA(hPopup, ID_APP_EXIT, MF_BYCOMMAND | MF_SEPARATOR, ID_FILE_MRU_SEPARATOR, nullptr);
-    app.m_bMruChanged = false;
-}
-
-void CQxFrame::RebuildTools(HMENU hPopup) {
-    CQxSettings& app = m_settings;
-    if (!app.m_bToolsChanged) return;
-    for (UINT id = ID_TOOLS_USER_FIRST; id <= ID_TOOLS_USER_LAST; ++id) ::DeleteMenu(hPopup, id, MF_BYCOMMAND);
-    for (int i = 0; i < app.m_tools.Count(); ++i) {
-        std::string text = app.m_tools.Tool(i).m_strMenuText + app.m_tools.AccelText(i);
-        ::AppendMenuA(hPopup, MF_STRING, static_cast<UINT_PTR>(ID_TOOLS_USER_FIRST + i), text.c_str());
-    }
-    app.m_bToolsChanged = false;
-}
-
-void CQxFrame::OnInitMenuPopup(HMENU hPopup, int nIndex, bool bSystem) {
-    if (bSystem || ::IsIconic(m_hWnd)) return;
-    BOOL bMax = FALSE;
-    CQxChild* pChild = ChildFromHandle(GetActiveChildHandle(&bMax));
-    if (nIndex == 0 && m_menuPopup && hPopup == ::GetSubMenu(m_menuPopup, 0)) {
-        UpdateMenuItems(hPopup);
-        if (pChild) pChild->UpdateEditMenu(hPopup, true);
-        return;
-    }
-    // Only the popups of the menu bar itself are prepared by position.
-    HMENU hBar = ::GetMenu(m_hWnd);
-    int nPos = -1;
-    for (int i = 0, n = ::GetMenuItemCount(hBar); i < n; ++i)
-        if (::GetSubMenu(hBar, i) == hPopup) nPos = i;
-    UpdateMenuItems(hPopup);
-    if (nPos < 0) return;
-    nIndex = nPos;
-    if (pChild && bMax) {
-        if (nIndex == 0) return; // the child's system menu
-        --nIndex;
-    }
-    if (!pChild) {
-        if (nIndex >= static_cast<int>(std::size(NOCHILD_TO_CHILD_POPUP))) return;
-        nIndex = NOCHILD_TO_CHILD_POPUP[nIndex];
-    }
-    if (nIndex == 0) RebuildRecentFiles(hPopup);
-    if (nIndex == 5) {
-        RebuildTools(hPopup);
-        UpdateMenuItems(hPopup);
-    }
-    if (pChild) pChild->UpdateMenuPopup(hPopup, nIndex);
-}
-
-void CQxFrame::OnMenuSelect(UINT nItem, UINT nFlags, HMENU hMenu) {
-    if (!StatusBarShown()) return;
-    CMenuSelection sel{nItem, nFlags == 0xFFFF && !hMenu, (nFlags & MF_POPUP) != 0, (nFlags & MF_SYSMENU) != 0,
-                       (nFlags & MF_SEPARATOR) != 0};
-    StatusMessage(MenuHelpStringId(sel), 0);
-}
-
 void CQxFrame::CheckModifiedFiles() {
     if (!(m_settings.m_lFlags & FLAG_REPORT_MODIFIED)) return;
     for (HWND h : DocumentWindows()) ::PostMessageA(h, UM_CHECKFILE, 0, 0);
@@ -253,57 +147,30 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_FILE_SAVE_ALL, ID_FILE_SAVE_ALL, &CQxFrame::OnSaveAll, nullptr},
         {ID_FILE_PRINT_SETUP, ID_FILE_PRINT_SETUP, &CQxFrame::OnPrintSetup, nullptr},
         {ID_APP_EXIT, ID_APP_EXIT, &CQxFrame::OnAppExit, nullptr},
-        {ID_FILE_MAIL, ID_FILE_MAIL, &CQxFrame::OnMail, &CQxFrame::OnUpdateMail},
         {ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CQxFrame::OnRecentFile, &CQxFrame::OnUpdateRecentFile},
         {ID_SEARCH_GLOBAL, ID_SEARCH_GLOBAL, &CQxFrame::OnGlobalSearch, nullptr},
-        // File compare and Extract Strings
-        {ID_TOOLS_COMPARE, ID_TOOLS_COMPARE, &CQxFrame::OnCompareFiles, nullptr},
-        {ID_TOOLS_COMPARE_SAVED, ID_TOOLS_COMPARE_SAVED, &CQxFrame::OnCompareSaved, &CQxFrame::OnUpdateCompareSaved},
-        {ID_TOOLS_EXTRACT, ID_TOOLS_EXTRACT, &CQxFrame::OnExtractStrings, nullptr},
         {ID_WINDOW_TILE_ACROSS, ID_WINDOW_ARRANGE, &CQxFrame::OnWindowArrange, nullptr},
         {ID_WINDOW_CLOSE_ALL, ID_WINDOW_CLOSE_ALL, &CQxFrame::OnWindowCloseAll, nullptr},
-        {ID_SEARCH_FIND, ID_SEARCH_FIND, &CQxFrame::OnFindDialogCommand, nullptr},
-        {ID_SEARCH_FIND_NEXT, ID_SEARCH_FIND_PREV, &CQxFrame::OnFindNext, &CQxFrame::OnUpdateFindNext},
-        {ID_SEARCH_REPLACE, ID_SEARCH_REPLACE, &CQxFrame::OnFindDialogCommand, nullptr},
-        {ID_SEARCH_REPLACE_NEXT, ID_SEARCH_REPLACE_NEXT, &CQxFrame::OnReplaceNext, &CQxFrame::OnUpdateReplaceNext},
         {ID_HELP_CONTENTS, ID_HELP_CONTEXT, &CQxFrame::OnHelp, nullptr},
         {ID_TOOLS_SYSMETRICS, ID_TOOLS_SYSMETRICS, &CQxFrame::OnInfoDialog, nullptr},
         {ID_APP_ABOUT, ID_APP_ABOUT, &CQxFrame::OnInfoDialog, nullptr},
         {ID_WINDOW_SELECTOR, ID_WINDOW_SELECTOR, &CQxFrame::OnWindowSelector, nullptr},
         {ID_FILE_MANAGE, ID_FILE_MANAGE, &CQxFrame::OnManageFiles, nullptr},
-        // Projects and tools
-        {ID_PROJECT_SELECT, ID_PROJECT_SELECT, &CQxFrame::OnProjectSelect, &CQxFrame::OnUpdateProjectSelect},
-        {ID_PROJECT_CONFIGURE, ID_PROJECT_CONFIGURE, &CQxFrame::OnProjectConfigure, &CQxFrame::OnUpdateProjectCommand},
-        {ID_PROJECT_COMPILE, ID_PROJECT_BUILD_TARGET, &CQxFrame::OnProjectTask, &CQxFrame::OnUpdateProjectCommand,
-         true}, // a key still reaches them while a task runs: they alert
-        {ID_PROJECT_DEBUG, ID_PROJECT_TEST, &CQxFrame::OnProjectRun, &CQxFrame::OnUpdateProjectCommand},
-        {ID_PROJECT_VIEW_RESULTS, ID_PROJECT_VIEW_RESULTS, &CQxFrame::OnViewResults, &CQxFrame::OnUpdateViewResults},
-        {ID_TOOLS_RUN, ID_TOOLS_RUN, &CQxFrame::OnToolsRun, nullptr},
-        {ID_TOOLS_USER_FIRST, ID_TOOLS_USER_LAST, &CQxFrame::OnUserTool, nullptr},
         {ID_OPT_GLOBAL_SETTINGS, ID_OPT_GLOBAL_SETTINGS, &CQxFrame::OnGlobalSettings, nullptr},
     };
-    return DispatchCommand(this, commands, nID, pUI);
+    return DispatchCommand(this, commands, nID, pUI) || m_findReplace.OnCmdMsg(nID, pUI) ||
+           m_project.OnCmdMsg(nID, pUI) || m_mail.OnCmdMsg(nID, pUI);
+}
+
+bool CQxFrame::PreTranslateMessage(MSG* pMsg) {
+    return m_findReplace.PreTranslateMessage(pMsg) || CMdiFrame::PreTranslateMessage(pMsg);
 }
 
 void CQxFrame::OnAppExit(UINT) { PostMessage(WM_CLOSE); }
 
-void CQxFrame::OnGlobalSearch(UINT) { CGrepDialog::Show(*this, m_pGrepDialog); }
-
-// ---- file compare and Extract Strings ----
-
-void CQxFrame::OnCompareFiles(UINT) { CompareFiles(*this); }
-
-void CQxFrame::OnCompareSaved(UINT) {
-    CQxChild* pChild = ChildFromHandle(GetActiveChildHandle());
-    if (auto* pEdit = dynamic_cast<CQxFileEdit*>(pChild); pEdit && CanCompareWithSaved(pEdit))
-        CompareWithSaved(*this, *pEdit);
+void CQxFrame::OnGlobalSearch(UINT) {
+    m_grep.Show([this] { return CGrepDialog::Open(*this); });
 }
-
-void CQxFrame::OnUpdateCompareSaved(CCmdUI* pUI) {
-    pUI->Enable(CanCompareWithSaved(ChildFromHandle(GetActiveChildHandle())));
-}
-
-void CQxFrame::OnExtractStrings(UINT) { ExtractStrings(*this); }
 
 void CQxFrame::OnFileNew(UINT) { m_documents.NewUntitled(); }
 
@@ -359,7 +226,7 @@ void CQxFrame::OnHelp(UINT nID) {
     case ID_HELP_CONTENTS: ShowHelp(0); break;
     case ID_HELP_SEARCH: ShowHelp(-1); break;
     default:
-        if (m_pSelector && ::IsChild(m_pSelector->m_hWnd, ::GetFocus()))
+        if (m_selector.Get() && ::IsChild(m_selector.Get()->m_hWnd, ::GetFocus()))
             ShowHelp(HELP_CONTEXT_SELECTOR);
         else if (HWND hChild = GetActiveChildHandle())
             ::PostMessageA(hChild, WM_COMMAND, ID_HELP_AT_CARET, 0);
@@ -379,27 +246,68 @@ void CQxFrame::OnInfoDialog(UINT nID) {
     }
 }
 
+// ---- change of project ----
+
+void CQxFrame::ChangeProject(const std::string& path) {
+    if (!QueryCloseChildren()) return;
+    if (m_settings.m_bSaveWindows && !m_settings.m_bNoSession) RecordSession(*this);
+    if (!path.empty()) CQxSettings::AddToRecentList(m_settings.m_mruProjects, path);
+    // Written into the old project's file; -s writes nothing, but the store is read anew all the same.
+    if (m_settings.m_bNoSession)
+        m_settings.m_pIniFile.reset();
+    else
+        m_settings.SaveSettings(Placement());
+    for (HWND h : DocumentWindows())
+        ::SendMessageA(m_hWndMDIClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
+    m_settings.m_strProjectDir = path;
+    PostMessage(UM_PROJECTCHANGED);
+}
+
+void CQxFrame::OnProjectChanged() {
+    const unsigned long lHidden = m_settings.m_lFlags & (FLAG_HIDE_STATUS_BAR | FLAG_HIDE_TOOL_BAR);
+    bool bProject = !m_settings.m_strProjectDir.empty();
+    if (!bProject) {
+        std::string dir;
+        if (DirectoryOf(m_settings.m_strIniPath, dir)) m_files.ChangeDirectory(dir);
+    }
+    m_settings.LoadSettings(bProject);
+    m_menuKeys.ApplyKeyBindings(true); // the new settings may bind other keys; menus start from their own texts
+    if (!m_settings.m_strProjectDir.empty()) m_settings.m_lFlags &= ~FLAG_NO_PROJECT;
+    const unsigned long lNowHidden = m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR;
+    if ((lHidden & FLAG_HIDE_STATUS_BAR) != lNowHidden) {
+        if (lNowHidden)
+            m_statusBar.Destroy();
+        else
+            CreateStatusBar();
+        LayoutClient();
+    }
+    if (!(m_settings.m_lFlags & FLAG_HIDE_TOOL_BAR) != ToolBar().Exists()) {
+        if (ToolBar().Exists()) ToolBar().Destroy();
+        else m_toolBar.Create();
+        LayoutClient();
+    }
+    ShowProjectButtons(!(m_settings.m_lFlags & FLAG_NO_PROJECT));
+    m_menuKeys.SetMenuBar(MENU_NOCHILD, true); // the Project popup follows the new flags
+    CreateScreenFont();
+    if (!m_settings.m_bNoSession) RestoreSession(*this);
+}
+
 // ---- messages ----
 
 LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    if (nMsg == m_nFindReplaceMessage && lParam) {
-        // Only the record of our own dialog is taken: the message is registered system-wide.
-        if (reinterpret_cast<const FINDREPLACEA*>(lParam) == &m_findReplace) OnFindReplaceMessage(m_findReplace);
+    if (m_findReplace.OnMessage(nMsg, lParam) || m_ddeServer.OnMessage(nMsg, wParam, lParam) ||
+        m_help.OnMessage(nMsg, wParam))
         return 0;
-    }
     switch (nMsg) {
     case WM_CREATE: {
-        if (!CreateClient(::GetSubMenu(m_hMenuNoChild, WINDOW_POPUP_NOCHILD))) return -1;
+        if (!CreateClient(m_menuKeys.OnCreate())) return -1;
         ::SetWindowLongPtrA(m_hWndMDIClient, GWL_STYLE,
                             ::GetWindowLongPtrA(m_hWndMDIClient, GWL_STYLE) & ~WS_BORDER);
-        m_hMenuChild = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU_CHILD));
-        m_atomApp = ::GlobalAddAtomA("Orbeld");
-        m_atomTopic = ::GlobalAddAtomA("System");
-        m_pTaskSystem = std::make_unique<CWinTaskSystem>(m_hWnd);
-        m_pTask = std::make_unique<CProjectTask>(*this, *m_pTaskSystem);
+        m_ddeServer.Start();
+        m_project.Create(m_hWnd);
         if (!(m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR)) CreateStatusBar();
-        if (!(m_settings.m_lFlags & FLAG_HIDE_TOOL_BAR)) CreateToolBar();
-        SetMenuBar(MENU_NOCHILD);
+        if (!(m_settings.m_lFlags & FLAG_HIDE_TOOL_BAR)) m_toolBar.Create();
+        m_menuKeys.SetMenuBar(MENU_NOCHILD);
         return 0;
     }
     case WM_SIZE:
@@ -416,7 +324,7 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SYSCOLORCHANGE:
         if (StatusBarShown()) m_statusBar.UpdateColours();
-        if (ToolBarShown()) m_toolBar.SysColorChange();
+        if (m_toolBar.Shown()) ToolBar().SysColorChange();
         break;
     case WM_TIMECHANGE:
         if (StatusBarShown() && !(m_settings.m_lFlags & FLAG_HIDE_CLOCK)) {
@@ -430,33 +338,22 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
         return QueryCloseChildren();
     case WM_DESTROY: {
-        if (m_pTask) m_pTask->Shutdown(); // no task outlives the frame it reports to, nor its files
-        HMENU hInUse = ::GetMenu(m_hWnd);
-        if (m_hMenuNoChild && m_hMenuNoChild != hInUse) ::DestroyMenu(m_hMenuNoChild);
-        if (m_hMenuChild && m_hMenuChild != hInUse) ::DestroyMenu(m_hMenuChild);
-        if (m_atomApp) ::GlobalDeleteAtom(m_atomApp);
-        if (m_atomTopic) ::GlobalDeleteAtom(m_atomTopic);
+        m_project.Shutdown();
+        m_menuKeys.OnDestroy();
+        m_ddeServer.Stop();
         break;
     }
     case WM_INITMENUPOPUP:
-        OnInitMenuPopup(reinterpret_cast<HMENU>(wParam), LOWORD(lParam), HIWORD(lParam) != 0);
+        m_menuKeys.OnInitMenuPopup(reinterpret_cast<HMENU>(wParam), LOWORD(lParam), HIWORD(lParam) != 0);
         return 0;
     case WM_MENUSELECT:
-        OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
+        m_menuKeys.OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
         return 0;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
-    case WM_DDE_INITIATE:
-        return OnDdeInitiate(reinterpret_cast<HWND>(wParam), lParam);
-    case WM_DDE_EXECUTE:
-        OnDdeExecute(reinterpret_cast<HWND>(wParam), lParam);
-        return 0;
-    case WM_DDE_TERMINATE:
-        ::PostMessageA(reinterpret_cast<HWND>(wParam), WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(m_hWnd), 0);
-        return 0;
     case UM_SETMENU:
-        if (wParam == MENU_NOCHILD || wParam == MENU_CHILD) SetMenuBar(static_cast<int>(wParam));
+        if (wParam == MENU_NOCHILD || wParam == MENU_CHILD) m_menuKeys.SetMenuBar(static_cast<int>(wParam));
         return 0;
     case UM_CARETPOS:
         // The whole LPARAM: a hex view's offsets pass 32 bits.
@@ -469,11 +366,8 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         OnOpenFileMessage(wParam, lParam);
         return 0;
     case UM_TASKDONE:
-        OnTaskDone(wParam, lParam);
+        m_project.OnTaskDone(wParam, lParam);
         UpdateToolBar();
-        return 0;
-    case UM_FILEMGRCLOSED:
-        m_pManageFiles = nullptr;
         return 0;
     case WM_COMMAND: {
         // A command may start or end what the buttons depend on (a project task, a window).
@@ -485,7 +379,7 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         OnProjectChanged();
         return 0;
     case UM_GREPSTEP:
-        CGrepDialog::Step(m_pGrepDialog, nMsg, wParam, lParam);
+        CGrepDialog::Step(m_grep.Get(), nMsg, wParam, lParam);
         return 0;
     }
     return CMdiFrame::WindowProc(nMsg, wParam, lParam);

@@ -1,10 +1,18 @@
-// The main frame: MDI client, menus, program-wide commands, the private messages, DDE and
-// dropped files. It is the host of the document windows: they reach the program through it.
+// The main frame: the MDI client, the status and tool bars, the file and window commands, and the
+// routing of the rest to its parts (find and replace, DDE, project commands, menus and keys, mail).
+// It is the host of the document windows: they reach the program through it.
 #pragma once
 
+#include "app/ddeserver.h"
 #include "app/docfactory.h"
+#include "app/findreplace.h"
+#include "app/helppart.h"
+#include "app/mailpart.h"
+#include "app/menukeys.h"
 #include "app/profile_win.h"
-#include "app/qxtoolbar.h"
+#include "app/projectpart.h"
+#include "app/toolbarpart.h"
+#include "app/winselector.h"
 #include "core/cmdline.h"
 #include "core/fileref.h"
 #include "core/messages.h"
@@ -12,57 +20,46 @@
 #include "framework/handles.h"
 #include "framework/mdi.h"
 #include "print/printer.h"
-#include "project/keybind.h"
-#include "project/macros.h"
-#include "project/projcmds.h"
-#include "project/taskwin.h"
+#include "search/grepdlg.h"
+#include "search/managedlg.h"
 #include "statusbar/qxstatus.h"
 #include "text/findtext.h"
 #include "ui/winhost.h"
 
-#include <commdlg.h>
 #include <shellapi.h>
-#include <memory>
 #include <string>
 #include <vector>
 
-class CQxChild;
 class CMapiLibrary;
-class CGrepDialog;
 class CGlobalSettingsDialog;
-class CWinSelector;
-class CManageFilesDialog;
 
 class CQxFrame : public CMdiFrame, public CWinHost {
 public:
-    CQxFrame(CQxSettings& settings, CWinSettingsSystem& files, HFONT hScreenFont, CMapiLibrary& mapi)
-        : m_settings(settings), m_files(files), m_hScreenFont(hScreenFont), m_mapi(mapi) {}
+    CQxFrame(CQxSettings& settings, CWinSettingsSystem& files, CMapiLibrary& mapi)
+        : m_settings(settings), m_files(files), m_mail(*this, mapi) {}
 
     bool Create(const std::string& strTitle, DWORD dwStyle, const CWindowPlacement* pPlace);
     // Asks every document window whether it may close; false at the first refusal.
     bool QueryCloseChildren();
     CFramePlacement Placement() const;
 
-    // Hands an open request to the frame as UM_OPENFILE, as one from outside it arrives; false when
-    // it could not be made.
+    // Hands an open request to the frame as UM_OPENFILE; false when it could not be made.
     bool SendOpenRequest(const COpenRequest& req);
     void ArrangeWindows(int nArrange);
     void HideClient(bool bHide);
     // The status bar; its window exists only while the bar is shown.
     CQxStatusBar& StatusBar() { return m_statusBar; }
     void DestroyStatusBar();
-    // ---- tool bar, window selector, Manage Files (framebars.cpp)
-    // Creates or destroys the tool bar and lays the frame out again.
-    void ShowToolBar(bool bShow);
-    // Puts the project buttons on the tool bar or takes them off, as project features come and go.
-    void ShowProjectButtons(bool bShow);
-    // Enables the tool bar's buttons as their commands are enabled now.
-    void UpdateToolBar();
+    // ---- tool bar (a part), window selector, Manage Files (framebars.cpp)
+    void ShowToolBar(bool bShow) { m_toolBar.Show(bShow); }
+    void ShowProjectButtons(bool bShow) { m_toolBar.ShowProjectButtons(bShow); }
+    void UpdateToolBar() { m_toolBar.Update(m_menuKeys.CurrentMenu() == MENU_CHILD); }
     // At program end: closes the selector, which records its place, or records that it was closed.
     void CloseSelector();
-    CQxToolBar& ToolBar() { return m_toolBar; }
-    CWinSelector* Selector() const { return m_pSelector; }
-    CManageFilesDialog* ManageFiles() const { return m_pManageFiles; }
+    CQxToolBar& ToolBar() { return m_toolBar.Bar(); }
+    CWinSelector* Selector() const { return m_selector.Get(); }
+    CManageFilesDialog* ManageFiles() const { return m_manageFiles.Get(); }
+    CGrepDialog* GlobalSearch() const { return m_grep.Get(); }
 
     // Session entries that could not be reopened at start-up; they are kept for the next one.
     std::vector<std::string> m_unrestoredSession;
@@ -88,44 +85,30 @@ public:
     CMdiFrame& Frame() override { return *this; }
     CDocumentFactory& Documents() override { return m_documents; }
     CQxChild* OpenFile(const COpenRequest& req) override { return m_documents.Open(req); }
-    HFONT ScreenFont() override { return m_hScreenFont; }
+    // The font of the edit windows, from the settings; the system's fixed font when they name none.
+    HFONT ScreenFont() override;
+    // Made anew from the settings; the windows are told by the caller.
+    void CreateScreenFont();
     void SetStatusSwitch(Switch which, bool bOn) override;
     void SetIndentSelection(int nState) override;
     void SetCaretPosition(std::int64_t llLine, int nColumn) override;
     void TrackEditPopup(POINT ptScreen) override;
     CSearchState& SearchState() override { return m_search; }
     CPrintSetup& PrintSetup() override { return m_printSetup; }
-    HWND FindDialog() const { return m_hFindDialog; }
 
-    // The project task; tests look at it (frameproject.cpp).
-    CProjectTask& Task() { return *m_pTask; }
-    CWinTaskSystem& TaskSystem() { return *m_pTaskSystem; }
-    CToolSpec& RunSpec() { return m_runTool; }
+    // The parts the frame routes commands and messages to.
+    CFindReplaceDriver& FindReplace() { return m_findReplace; }
+    CProjectCommands& Project() { return m_project; }
+    CMenuKeys& Menus() { return m_menuKeys; }
 
-    int m_nCurrentMenu = MENU_NOCHILD; // menu bar in use
-    unsigned m_nAlertCount = 0;        // alerts given so far; tests read it, since a beep cannot be heard
+    unsigned m_nAlertCount = 0; // alerts given so far; tests read it, since a beep cannot be heard
 
 protected:
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
 
 private:
-    // Help pages (framehost.cpp): a page no program shows is offered as text. A viewer that ends
-    // with a failure soon after it started showed nothing either: it is watched for a while.
-    void OfferHelpAsText(const std::string& strPage);
-    static void CALLBACK OnHelpViewerTimer(HWND hWnd, UINT, UINT_PTR, DWORD);
-    CKernelHandle m_helpViewer;
-    std::string m_strHelpViewerPage;
-    DWORD m_dwHelpViewerStart = 0;
-    // Menus
-    void SetMenuBar(int nMenu);
-    void OnInitMenuPopup(HMENU hPopup, int nIndex, bool bSystem);
-    void RebuildRecentFiles(HMENU hPopup);
-    void RebuildTools(HMENU hPopup);
-    void OnMenuSelect(UINT nItem, UINT nFlags, HMENU hMenu);
-    // DDE, open requests and dropped files
-    LRESULT OnDdeInitiate(HWND hClient, LPARAM lParam);
-    void OnDdeExecute(HWND hClient, LPARAM lParam);
+    // Open requests and dropped files
     void OnOpenFileMessage(WPARAM wParam, LPARAM lParam);
     void OnDropFiles(HDROP hDrop);
     void OnWindowList(UINT nCode, HWND hChild);
@@ -133,9 +116,10 @@ private:
     void LayoutClient();
     void CreateStatusBar();
     bool StatusBarShown() const;
-    void CreateToolBar();
-    bool ToolBarShown() const;
     void OnWindowSelector(UINT);
+    CWinSelector* OpenSelector();
+    // Records the selector's place in the settings as it closes.
+    void RememberSelector(CWinSelector& sel);
     void OnManageFiles(UINT);
     // Commands
     void OnAppExit(UINT);
@@ -149,92 +133,41 @@ private:
     void OnWindowCloseAll(UINT);
     void OnHelp(UINT nID);
     void OnInfoDialog(UINT nID); // System Metrics and About
-    void OnMail(UINT);
-    void OnUpdateMail(CCmdUI* pUI);
     void OnGlobalSearch(UINT);
-    // Projects, project commands and tools (frameproject.cpp)
-    CMacroValues MacroValues();
-    bool SaveAllModified();
-    void ViewResults();
-    void OnProjectSelect(UINT);
-    void OnProjectConfigure(UINT);
-    void OnProjectTask(UINT nID);
-    void OnProjectRun(UINT nID);
-    void OnViewResults(UINT);
-    void OnUpdateProjectSelect(CCmdUI* pUI);
-    void OnUpdateProjectCommand(CCmdUI* pUI);
-    void OnUpdateViewResults(CCmdUI* pUI);
-    void OnTaskDone(WPARAM wParam, LPARAM lParam);
+    // A change of project: the windows close, the session and settings are written, and the
+    // settings of the new one are read when UM_PROJECTCHANGED comes back.
+    void ChangeProject(const std::string& path);
     void OnProjectChanged();
-    void OnToolsRun(UINT);
-    void OnUserTool(UINT nID);
-    void OnCompareFiles(UINT);
-    void OnCompareSaved(UINT);
-    void OnUpdateCompareSaved(CCmdUI* pUI);
-    void OnExtractStrings(UINT);
     // The frame's caption follows the active document window while it is maximised.
     void UpdateCaption();
-    // Find and replace (framefind.cpp)
-    CQxChild* ActiveDocument() const;
-    void OnFindDialogCommand(UINT nID);
-    void OnFindNext(UINT nID);
-    void OnReplaceNext(UINT);
-    void OnUpdateFindNext(CCmdUI* pUI);
-    void OnUpdateReplaceNext(CCmdUI* pUI);
-    void OnFindReplaceMessage(const FINDREPLACEA& fr);
-    void PlaceFindDialog(HWND hDlg);
-    static UINT_PTR CALLBACK FindHookProc(HWND hDlg, UINT nMsg, WPARAM wParam, LPARAM lParam);
 
     CQxSettings& m_settings;
     CWinSettingsSystem& m_files;
-    HFONT m_hScreenFont;
-    CMapiLibrary& m_mapi;
+    CFontHandle m_screenFont; // null while the system's fixed font is in use
+    CMailCommand m_mail;
+    CHelpPages m_help{*this, m_settings};
     CDocumentFactory m_documents{*this};
     CQxStatusBar m_statusBar;
     int m_nWaitDepth = 0;
     HCURSOR m_hSavedCursor = nullptr;
     CPrintSetup m_printSetup{*this};   // the printer chosen for the run
     CSearchState m_search;             // the one search state of the program
-    HWND m_hFindDialog = nullptr;      // the open Find or Replace dialog
-    bool m_bFindOnly = true;           // it is the Find dialog
-    bool m_bFindTextEdited = true;     // its find text changed since the last search
-    FINDREPLACEA m_findReplace{};      // the dialog's record; lives as long as the dialog
-    std::string m_findBuffer, m_replaceBuffer;
-    UINT m_nFindReplaceMessage = ::RegisterWindowMessageA(FINDMSGSTRINGA);
+    CFindReplaceDriver m_findReplace{*this, m_search};
 
-    HMENU m_hMenuNoChild = nullptr; // menu 3; the one not attached is destroyed with the frame
-    HMENU m_hMenuChild = nullptr;   // menu 4
-    CMenuHandle m_menuPopup;        // menu 5, loaded on first use
-    CAccelHandle m_accel;           // accelerator table 2 as the key bindings left it
+    CMenuKeys m_menuKeys{*this, m_settings, [this] { UpdateToolBar(); }};
     // Fields of the status bar, as the library numbered them.
     UINT m_nFieldPos = 0, m_nFieldOvr = 0, m_nFieldIndent = 0, m_nFieldRead = 0, m_nFieldModified = 0,
          m_nFieldAutoSave = 0;
-    ATOM m_atomApp = 0;             // "Orbeld" and "System" for DDE initiates
-    ATOM m_atomTopic = 0;
-    CGrepDialog* m_pGrepDialog = nullptr; // the Global Search dialog while it is open
-    CQxToolBar m_toolBar;
-    CWinSelector* m_pSelector = nullptr;            // the window selector while it is open
-    CManageFilesDialog* m_pManageFiles = nullptr;   // the Manage Files dialog while it is open
-    std::unique_ptr<CWinTaskSystem> m_pTaskSystem; // made with the window, which it notifies
-    std::unique_ptr<CProjectTask> m_pTask;
-    std::string m_strLastTarget; // last text of the Build Target dialog, for this run
-    CToolSpec m_runTool;         // the Run dialog's program, for this run
+    CDdeServer m_ddeServer{*this, [this](const COpenRequest& req) { return SendOpenRequest(req); }};
+    CModeless<CGrepDialog> m_grep;
+    CFrameToolBar m_toolBar{*this, m_settings, [this] { LayoutClient(); }, [this] { UpdateToolBar(); }};
+    CModeless<CManageFilesDialog> m_manageFiles;
+    CModeless<CWinSelector> m_selector{[this](CWinSelector& sel) { RememberSelector(sel); }};
+    CProjectCommands m_project{*this, m_settings, [this](const std::string& strPath) { ChangeProject(strPath); }};
 
-    // ---- key bindings and Global Settings (framekeys.cpp)
-public:
-    // The frame's table from the built-in one and section "Key Bindings", which is emptied;
-    // bReloadMenus first puts the built-in menus back, as after a change of project.
-    void ApplyKeyBindings(bool bReloadMenus);
-    // Installs the editor's table and records its changes in the menus and the settings store.
-    void CommitKeyBindings(CAccelEditor& editor);
-    HACCEL AccelTable() const { return m_accel.Get(); }
-
-private:
-    bool InstallAccelTable(const CAccelEditor& editor);
-    void SetCommandKeyText(unsigned nCmd, const std::string& strKeyText);
+    // ---- Global Settings (framesettings.cpp)
     void OnGlobalSettings(UINT);
     void ApplyGlobalSettings(CGlobalSettingsDialog& dlg, unsigned long lOldFlags, int nOldTabSize);
-    void SetProjectPopupState();
 };
 
 // Records the file windows in section "Session", from the topmost down, with the entries that could

@@ -159,14 +159,13 @@ LRESULT CWinSelector::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case UM_WINDOWLIST:
         OnWindowList(static_cast<UINT>(wParam), reinterpret_cast<HWND>(lParam));
         return 0;
-    case WM_CLOSE: {
-        HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
-        // The owner reads the rectangle now, before the window goes.
-        if (hOwner) ::SendMessageA(hOwner, UM_WINDOWLIST, WL_DESTROYED, reinterpret_cast<LPARAM>(m_hWnd));
+    case WM_CLOSE:
         m_list.DestroyWindow();
         DestroyWindow();
         return 0;
-    }
+    case WM_DESTROY:
+        m_link.Closed();
+        break;
     }
     return CWindow::WindowProc(nMsg, wParam, lParam);
 }

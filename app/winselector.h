@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/handles.h"
+#include "framework/modeless.h"
 #include "framework/window.h"
 
 #include <string>
@@ -19,6 +20,7 @@ public:
     // when it could not be made. It deletes itself once its window is gone.
     static CWinSelector* Open(HWND hFrame, const RECT& rc, const std::vector<HWND>& children, HWND hActive);
 
+    CModelessLink& Link() { return m_link; }
     HWND List() const { return m_list.m_hWnd; }
     // The titles in list order, and the window of the selected entry (null when none).
     std::vector<std::string> Titles() const;
@@ -56,4 +58,5 @@ private:
     CSelectorList m_list{*this};
     CBrushHandle m_brBack;
     bool m_bOpen = false; // the window came to be: the object now goes with it
+    CModelessLink m_link; // told as the window goes; the owner reads its place then
 };

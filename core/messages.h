@@ -8,7 +8,6 @@ enum : unsigned {
     UM_FONTCHANGED = 0x403,    // document windows: take over the font (wParam 1: the program's)
     UM_TABSCHANGED = 0x404,    // document windows: the tab width changed
     UM_TASKDONE = 0x405,       // frame: a project command ended; lParam non-zero on failure
-    UM_FILEMGRCLOSED = 0x406,  // frame: the Manage Files dialog closed
     UM_PROJECTCHANGED = 0x407, // frame: another project was selected
     UM_CARETPOS = 0x408,       // frame: wParam column, lParam line, both 1-based
     UM_GETCARETPOS = 0x409,    // document windows: lParam points to a CCaretPos to fill in

@@ -30,14 +30,14 @@ public:
     bool RouteCommandUI(CCmdUI* pUI);
 
     bool PreTranslateMessage(MSG* pMsg) override;
+    // Greys or enables every command item of a popup that is about to open.
+    void UpdateMenuItems(HMENU hPopup);
 
 protected:
     // Creates the MDI client; the window list is appended to hWindowMenu.
     bool CreateClient(HMENU hWindowMenu);
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
-    // Greys or enables every command item of a popup that is about to open.
-    void UpdateMenuItems(HMENU hPopup);
 };
 
 class CMdiChild : public CWindow {

@@ -19,30 +19,26 @@ CGrepDialog::CGrepDialog(CWinHost& host) : CDialog(IDD_GREP, host.Frame().m_hWnd
     m_bSubdirectories = state.m_bGrepSubdirectories;
 }
 
-void CGrepDialog::Show(CWinHost& host, CGrepDialog*& pDialog) {
-    if (pDialog) {
-        pDialog->TakeSelection();
-        ::ShowWindow(pDialog->m_hWnd, SW_SHOWNORMAL);
-        ::SetActiveWindow(pDialog->m_hWnd);
-        return;
-    }
+CGrepDialog* CGrepDialog::Open(CWinHost& host) {
     auto* pNew = new CGrepDialog(host);
     // A dialog that failed before it was made never reached its window, so it is still ours to free.
     if (!pNew->CreateModeless()) {
         delete pNew;
-        return;
+        return nullptr;
     }
-    pDialog = pNew;
     ::ShowWindow(pNew->m_hWnd, SW_SHOW);
+    return pNew;
 }
 
-void CGrepDialog::Step(CGrepDialog*& pDialog, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+void CGrepDialog::BringToFront() {
+    TakeSelection();
+    ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    ::SetActiveWindow(m_hWnd);
+}
+
+void CGrepDialog::Step(CGrepDialog* pDialog, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     auto* pSender = reinterpret_cast<CGrepDialog*>(lParam);
-    if (!pSender || pSender != pDialog || !IsPrivateSend(nMsg, wParam, lParam)) return;
-    if (pSender->m_bClosing)
-        pDialog = nullptr;
-    else
-        pSender->Search();
+    if (pSender && pSender == pDialog && IsPrivateSend(nMsg, wParam, lParam)) pSender->Search();
 }
 
 BOOL CGrepDialog::OnInitDialog() {
@@ -100,11 +96,7 @@ void CGrepDialog::OnCancel() {
     Close();
 }
 
-void CGrepDialog::Close() {
-    m_bClosing = true;
-    SendPrivateMessage(m_host.Frame().m_hWnd, UM_GREPSTEP, 0, reinterpret_cast<LPARAM>(this));
-    ::DestroyWindow(m_hWnd);
-}
+void CGrepDialog::Close() { ::DestroyWindow(m_hWnd); }
 
 bool CGrepDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
     switch (nId) {
@@ -133,6 +125,7 @@ LRESULT CGrepDialog::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         Close();
         return 0;
     }
+    if (nMsg == WM_DESTROY) m_link.Closed();
     return CDialog::WindowProc(nMsg, wParam, lParam);
 }
 

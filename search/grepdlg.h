@@ -2,18 +2,21 @@
 #pragma once
 
 #include "framework/dialog.h"
+#include "framework/modeless.h"
 #include "ui/winhost.h"
 
 #include <string>
 
 class CGrepDialog : public CDialog {
 public:
-    // Command "Global Search": brings the open dialog to the top, or opens one. pDialog is the
-    // frame's one pointer to it.
-    static void Show(CWinHost& host, CGrepDialog*& pDialog);
-    // The frame's UM_GREPSTEP from the dialog: runs the search, or, when the dialog is closing,
-    // forgets it. Anything but the frame's own dialog, sent by our own code, is ignored.
-    static void Step(CGrepDialog*& pDialog, UINT nMsg, WPARAM wParam, LPARAM lParam);
+    // Command "Global Search" when no dialog is open: the new dialog, shown, or null.
+    static CGrepDialog* Open(CWinHost& host);
+    // Again while it is open: it takes the selection again and comes to the front.
+    void BringToFront();
+    CModelessLink& Link() { return m_link; }
+    // The frame's UM_GREPSTEP from the dialog: runs the search. Anything but the frame's open
+    // dialog, sent by our own code, is ignored.
+    static void Step(CGrepDialog* pDialog, UINT nMsg, WPARAM wParam, LPARAM lParam);
 
     // What OK stored last; the search reads them.
     std::string m_strText;
@@ -23,7 +26,6 @@ public:
     bool m_bWholeWord = false;
     bool m_bListLines = true;
     bool m_bSubdirectories = false;
-    bool m_bClosing = false;
 
 protected:
     BOOL OnInitDialog() override;
@@ -47,4 +49,5 @@ private:
     int Say(UINT nType, const std::string& strText);
 
     CWinHost& m_host;
+    CModelessLink m_link;
 };

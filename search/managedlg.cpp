@@ -119,18 +119,14 @@ private:
 CManageFilesDialog::CManageFilesDialog(CWinHost& host)
     : CDialog(IDD_MANAGE_FILES, host.Frame().m_hWnd), m_host(host), m_ops(host.Files()) {}
 
-void CManageFilesDialog::Show(CWinHost& host, CManageFilesDialog*& pDialog) {
-    if (pDialog) {
-        ::SetWindowPos(pDialog->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        return;
-    }
+CManageFilesDialog* CManageFilesDialog::Open(CWinHost& host) {
     auto* pNew = new CManageFilesDialog(host);
     if (!pNew->CreateModeless()) {
         delete pNew;
-        return;
+        return nullptr;
     }
-    pDialog = pNew;
     ::ShowWindow(pNew->m_hWnd, SW_SHOW);
+    return pNew;
 }
 
 BOOL CManageFilesDialog::OnInitDialog() {
@@ -149,6 +145,7 @@ BOOL CManageFilesDialog::OnInitDialog() {
 LRESULT CManageFilesDialog::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     if (nMsg == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE)
         ::SetDlgItemTextA(m_hWnd, IDC_MANAGE_DIR, m_host.CurrentDirectory().c_str());
+    if (nMsg == WM_DESTROY) m_link.Closed();
     return CDialog::WindowProc(nMsg, wParam, lParam);
 }
 
@@ -213,7 +210,4 @@ void CManageFilesDialog::RunAction(UINT nButton) {
         RunFileOperation(m_host, m_ops, it->op, names, dlg.m_strTo);
 }
 
-void CManageFilesDialog::OnCancel() {
-    ::PostMessageA(m_host.Frame().m_hWnd, UM_FILEMGRCLOSED, 0, 0);
-    DestroyWindow();
-}
+void CManageFilesDialog::OnCancel() { DestroyWindow(); }

@@ -2,14 +2,16 @@
 #pragma once
 
 #include "framework/dialog.h"
+#include "framework/modeless.h"
 #include "search/filemanage.h"
 #include "ui/winfileops.h"
 #include "ui/winhost.h"
 
 class CManageFilesDialog : public CDialog {
 public:
-    // Opens the dialog, or brings the open one to the top.
-    static void Show(CWinHost& host, CManageFilesDialog*& pDialog);
+    // Opens the dialog: the new dialog, shown, or null.
+    static CManageFilesDialog* Open(CWinHost& host);
+    CModelessLink& Link() { return m_link; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -25,4 +27,5 @@ private:
 
     CWinHost& m_host;
     CWinManageOps m_ops;
+    CModelessLink m_link;
 };

@@ -21,7 +21,7 @@ TEST_F(AppTest, MenuBarFollowsTheDocumentWindows) {
     CQxChild* pChild = Frame().Documents().NewUntitled();
     ASSERT_NE(pChild, nullptr);
     Pump();
-    EXPECT_EQ(Frame().m_nCurrentMenu, 4);
+    EXPECT_EQ(Frame().Menus().CurrentMenu(), 4);
     // Menu 4's popups, after the system menu of a maximised child when there is one.
     HMENU hBar = ::GetMenu(Frame().m_hWnd);
     std::vector<std::string> popups;
@@ -34,11 +34,11 @@ TEST_F(AppTest, MenuBarFollowsTheDocumentWindows) {
                                                 "&Window", "&Help"}));
     Frame().Documents().NewUntitled();
     Pump();
-    EXPECT_EQ(Frame().m_nCurrentMenu, 4); // switching between windows changes nothing
+    EXPECT_EQ(Frame().Menus().CurrentMenu(), 4); // switching between windows changes nothing
     Frame().RouteCommand(ID_WINDOW_CLOSE_ALL);
     Pump();
     EXPECT_EQ(Documents(), 0);
-    EXPECT_EQ(Frame().m_nCurrentMenu, 3);
+    EXPECT_EQ(Frame().Menus().CurrentMenu(), 3);
     EXPECT_EQ(::GetMenuItemCount(::GetMenu(Frame().m_hWnd)), 5);
 }
 
@@ -134,6 +134,54 @@ TEST_F(AppTest, TheCaptionNamesTheNewWindowWhenWindowsAreMaximised) {
     ASSERT_NE(Frame().OpenFile(COpenRequest::File(b)), nullptr);
     Pump();
     EXPECT_NE(Frame().WindowText().find("cap_b.c"), std::string::npos) << Frame().WindowText();
+}
+
+// The frame makes the edit windows' font from "ScreenFont" and makes it again when asked, for
+// the windows opened after; without the entry it is the system's fixed font.
+TEST_F(AppTest, TheScreenFontFollowsTheSetting) {
+    CIniFile& ini = *TheApp().m_settings.m_pIniFile;
+    class CPutBack {
+    public:
+        CPutBack(CIniFile& ini, CQxFrame& frame) : m_ini(ini), m_frame(frame) {
+            m_bHad = ini.GetString(SECTION_SETTINGS, "ScreenFont", m_strOld);
+        }
+        ~CPutBack() {
+            if (m_bHad)
+                m_ini.SetString(SECTION_SETTINGS, "ScreenFont", m_strOld);
+            else
+                m_ini.RemoveKey(SECTION_SETTINGS, "ScreenFont");
+            m_frame.CreateScreenFont();
+        }
+        CPutBack(const CPutBack&) = delete;
+        CPutBack& operator=(const CPutBack&) = delete;
+
+    private:
+        CIniFile& m_ini;
+        CQxFrame& m_frame;
+        std::string m_strOld;
+        bool m_bHad = false;
+    } putBack(ini, Frame());
+    auto face = [](HFONT hFont) {
+        LOGFONTA lf{};
+        ::GetObjectA(hFont, sizeof lf, &lf);
+        return std::string(lf.lfFaceName);
+    };
+    const std::string fixed = face(static_cast<HFONT>(::GetStockObject(SYSTEM_FIXED_FONT)));
+    const struct {
+        const char* pszEntry; // null: none
+        std::string face;
+    } cases[] = {{"Courier New,10,400,0", "Courier New"}, {nullptr, fixed}, {"Lucida Console,9,700,1", "Lucida Console"}};
+    for (const auto& c : cases) {
+        if (c.pszEntry)
+            ini.SetString(SECTION_SETTINGS, "ScreenFont", c.pszEntry);
+        else
+            ini.RemoveKey(SECTION_SETTINGS, "ScreenFont");
+        Frame().CreateScreenFont();
+        EXPECT_EQ(face(Frame().ScreenFont()), c.face);
+        CQxChild* pChild = Frame().Documents().NewUntitled();
+        ASSERT_NE(pChild, nullptr);
+        EXPECT_EQ(face(pChild->GetFont()), c.face);
+    }
 }
 
 } // namespace

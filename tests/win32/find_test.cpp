@@ -6,6 +6,7 @@
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
 #include "text/findtext.h"
+#include "ui/helpcontext.h"
 
 #include <atomic>
 #include <functional>
@@ -60,7 +61,7 @@ TEST_F(FindTest, ReplaceIsRefusedInAReadOnlyWindow) {
     Frame().RouteCommand(ID_SEARCH_REPLACE_NEXT);
     Frame().RouteCommand(ID_SEARCH_REPLACE);
     EXPECT_EQ(Frame().m_nAlertCount, nAlerts + 2);
-    EXPECT_EQ(Frame().FindDialog(), nullptr);
+    EXPECT_EQ(Frame().FindReplace().Dialog(), nullptr);
     EXPECT_EQ(Text(), "aaa");
 }
 
@@ -68,7 +69,7 @@ TEST_F(FindTest, TheReplaceDialogReplacesAllAndReopensWhereItWasLeft) {
     Open("cat hat cat\r\n");
     SetPattern("");
     Frame().RouteCommand(ID_SEARCH_REPLACE);
-    HWND hDlg = Frame().FindDialog();
+    HWND hDlg = Frame().FindReplace().Dialog();
     ASSERT_NE(hDlg, nullptr);
     ::SetDlgItemTextA(hDlg, IDC_FIND_WHAT, "cat");
     ::SetDlgItemTextA(hDlg, IDC_REPLACE_WITH, "dog");
@@ -81,14 +82,14 @@ TEST_F(FindTest, TheReplaceDialogReplacesAllAndReopensWhereItWasLeft) {
     ::GetWindowRect(hDlg, &before);
     ::SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
     Pump();
-    EXPECT_EQ(Frame().FindDialog(), nullptr);
+    EXPECT_EQ(Frame().FindReplace().Dialog(), nullptr);
     Frame().RouteCommand(ID_SEARCH_FIND);
-    ASSERT_NE(Frame().FindDialog(), nullptr);
+    ASSERT_NE(Frame().FindReplace().Dialog(), nullptr);
     RECT after;
-    ::GetWindowRect(Frame().FindDialog(), &after);
+    ::GetWindowRect(Frame().FindReplace().Dialog(), &after);
     EXPECT_EQ(after.right, before.right); // the right edge and the top stay where the user left them
     EXPECT_EQ(after.top, before.top);
-    ::SendMessageA(Frame().FindDialog(), WM_COMMAND, IDCANCEL, 0);
+    ::SendMessageA(Frame().FindReplace().Dialog(), WM_COMMAND, IDCANCEL, 0);
     Pump();
 }
 
@@ -100,7 +101,7 @@ TEST_F(FindTest, TheFirstFindDialogLeavesTheToolAndStatusBarsFree) {
     ASSERT_TRUE(hTools && ::IsWindowVisible(hTools)) << "the test needs the tool bar shown";
     ASSERT_TRUE(hStatus && ::IsWindowVisible(hStatus)) << "the test needs the status bar shown";
     Frame().RouteCommand(ID_SEARCH_FIND);
-    HWND hDlg = Frame().FindDialog();
+    HWND hDlg = Frame().FindReplace().Dialog();
     ASSERT_NE(hDlg, nullptr);
     RECT rcDlg, rcTools, rcStatus, rcArea, rcOverlap;
     ::GetWindowRect(hDlg, &rcDlg);
@@ -113,6 +114,56 @@ TEST_F(FindTest, TheFirstFindDialogLeavesTheToolAndStatusBarsFree) {
     // At the top right of the document windows' area.
     EXPECT_EQ(rcDlg.right, rcArea.right);
     EXPECT_EQ(rcDlg.top, rcArea.top);
+    ::SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    Pump();
+}
+
+// The dialogs reach their driver through their own window, not through anything left over from
+// the last dialog: each help button names its own page, and a find text typed since the last
+// search is searched for, not the pattern compiled before.
+TEST_F(FindTest, TheDialogsHelpButtonAsksForTheirOwnPage) {
+    Open("x\r\n");
+    CTempDir noHelp;
+    CRestore<std::string> programDir(TheApp().m_settings.m_strProgramDir);
+    TheApp().m_settings.m_strProgramDir = noHelp.Path("") + "\\";
+    const struct {
+        UINT nCommand;
+        int nContext;
+    } cases[] = {{ID_SEARCH_FIND, 1}, {ID_SEARCH_REPLACE, 2}, {ID_SEARCH_FIND, 1}};
+    for (const auto& c : cases) {
+        Frame().RouteCommand(c.nCommand);
+        HWND hDlg = Frame().FindReplace().Dialog();
+        ASSERT_NE(hDlg, nullptr);
+        {
+            CDialogAnswerer answer(IDOK, [hDlg](HWND h) { return h != hDlg; });
+            ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_FIND_HELP, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, IDC_FIND_HELP)));
+            ASSERT_TRUE(WaitFor([&] { return !answer.Texts().empty(); })) << c.nCommand;
+            EXPECT_NE(answer.Texts()[0].find(HelpPageFor(c.nContext)), std::string::npos) << answer.Texts()[0];
+        }
+        ::SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+        Pump();
+        EXPECT_EQ(Frame().FindReplace().Dialog(), nullptr);
+    }
+}
+
+TEST_F(FindTest, AFindTextTypedIntoTheDialogReplacesTheCompiledOne) {
+    Open("alpha beta alpha beta\r\n");
+    SetPattern("");
+    Select(0, 0);
+    Frame().RouteCommand(ID_SEARCH_FIND);
+    HWND hDlg = Frame().FindReplace().Dialog();
+    ASSERT_NE(hDlg, nullptr);
+    auto findNext = [&](const char* pszText) {
+        ::SetDlgItemTextA(hDlg, IDC_FIND_WHAT, pszText);
+        ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, IDOK)));
+        Pump();
+    };
+    findNext("alpha");
+    EXPECT_EQ(Sel(), (std::pair<long, long>{0, 5}));
+    findNext("beta");
+    EXPECT_EQ(Sel(), (std::pair<long, long>{6, 10}));
     ::SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
     Pump();
 }

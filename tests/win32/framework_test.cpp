@@ -1,6 +1,7 @@
 // The framework in real windows: dispatch, command routing and greying, subclassing, dialogs.
 #include "framework/dialog.h"
 #include "framework/mdi.h"
+#include "framework/modeless.h"
 #include "framework/winapp.h"
 #include "resources/resource.h"
 #include "tests/win32/test_resources.h"
@@ -179,6 +180,101 @@ TEST_F(FrameworkTest, ModalAndModelessDialogs) {
     EXPECT_EQ(modeless.GetItemTextLength(IDC_TEST_TEXT), 5u);
     modeless.SendMessage(WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(modeless.m_hWnd, nullptr);
+}
+
+// A modeless window of the kind an owner keeps one of: it deletes itself with its window.
+class CTestModeless : public CWindow {
+public:
+    template <class T = CTestModeless> static T* Open(HWND hOwner) {
+        RegisterWindowClass("OrbeldTestModeless", 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+        auto* p = new T;
+        if (!p->CreateEx(0, "OrbeldTestModeless", "modeless", WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 100, 80,
+                         hOwner, nullptr)) {
+            delete p;
+            return nullptr;
+        }
+        return p;
+    }
+    CModelessLink& Link() { return m_link; }
+
+protected:
+    LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+        if (nMsg == WM_DESTROY) m_link.Closed();
+        return CWindow::WindowProc(nMsg, wParam, lParam);
+    }
+    void PostNcDestroy() override { delete this; }
+
+private:
+    CModelessLink m_link;
+};
+
+// One that says itself what coming to the front means.
+class CTestModelessRaised : public CTestModeless {
+public:
+    void BringToFront() { g_log.push_back("raised"); }
+};
+
+bool IsAbove(HWND hUpper, HWND hLower) {
+    for (HWND h = ::GetWindow(hUpper, GW_HWNDNEXT); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (h == hLower) return true;
+    return false;
+}
+
+TEST_F(FrameworkTest, AModelessWindowIsOpenedOnceAndTellsItsOwnerOnceThatItWent) {
+    std::vector<bool> closed; // each telling, with whether the window still existed then
+    CModeless<CTestModeless> slot([&](CTestModeless& w) { closed.push_back(::IsWindow(w.m_hWnd) != FALSE); });
+    int nOpened = 0;
+    auto open = [&] {
+        ++nOpened;
+        return CTestModeless::Open(frame->m_hWnd);
+    };
+    CTestModeless* pFirst = slot.Show(open);
+    ASSERT_NE(pFirst, nullptr);
+    HWND hFirst = pFirst->m_hWnd;
+    CTestModeless* pCover = CTestModeless::Open(frame->m_hWnd); // another window, opened over it
+    ASSERT_NE(pCover, nullptr);
+    HWND hCover = pCover->m_hWnd;
+    ASSERT_TRUE(IsAbove(hCover, hFirst));
+
+    EXPECT_EQ(slot.Show(open), pFirst);
+    EXPECT_EQ(nOpened, 1);
+    EXPECT_TRUE(IsAbove(hFirst, hCover)) << "the open one comes to the front";
+
+    ::SendMessageA(hFirst, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(::IsWindow(hFirst));
+    EXPECT_EQ(slot.Get(), nullptr);
+    EXPECT_EQ(closed, std::vector<bool>{true});
+    ::DestroyWindow(hCover); // not the slot's: nobody is told
+    EXPECT_EQ(closed.size(), 1u);
+
+    EXPECT_EQ(slot.Show([] { return static_cast<CTestModeless*>(nullptr); }), nullptr); // could not be made
+    EXPECT_EQ(slot.Get(), nullptr);
+    CTestModeless* pSecond = slot.Show(open);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_EQ(nOpened, 2);
+    ::DestroyWindow(pSecond->m_hWnd);
+    EXPECT_EQ(closed, (std::vector<bool>{true, true}));
+
+    // A window that outlives its owner's slot tells nobody.
+    HWND hOrphan = nullptr;
+    {
+        CModeless<CTestModeless> shortLived([&](CTestModeless&) { closed.push_back(false); });
+        hOrphan = shortLived.Show(open)->m_hWnd;
+    }
+    ::DestroyWindow(hOrphan);
+    EXPECT_EQ(closed.size(), 2u);
+}
+
+TEST_F(FrameworkTest, AModelessWindowMaySayHowItComesToTheFront) {
+    CModeless<CTestModelessRaised> slot;
+    auto open = [&] { return CTestModeless::Open<CTestModelessRaised>(frame->m_hWnd); };
+    CTestModelessRaised* p = slot.Show(open);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(g_log.empty());
+    EXPECT_EQ(slot.Show(open), p);
+    EXPECT_EQ(g_log, std::vector<std::string>{"raised"});
+    ::DestroyWindow(p->m_hWnd);
+    EXPECT_EQ(slot.Get(), nullptr);
 }
 
 TEST(StringTable, MissingStringsShowTheirNumber) {

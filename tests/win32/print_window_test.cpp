@@ -167,7 +167,7 @@ template <class Fn> INT_PTR DriveDialog(CDialog& dlg, const char* pszTitle, Fn f
 TEST_F(PrintWindowTest, PrinterFontUsesThePrinterChosenInPrintSetup) {
     ChoosePrinterInPrintSetup(Frame());
     CProfileValue unreachable("windows", "device", "NoSuchPrinter,winspool,nowhere:");
-    CGlobalSettingsDialog dlg(Frame(), Frame().AccelTable());
+    CGlobalSettingsDialog dlg(Frame(), Frame().Menus().AccelTable());
     std::string answer;
     DriveDialog(dlg, "Global Settings", [&](HWND h) {
         ::PostMessageA(h, WM_COMMAND, IDC_GS_PRINTER_FONT, 0);

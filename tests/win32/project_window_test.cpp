@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(Frame().PreTranslateMessage(&msg));
     }
     bool WaitForTaskEnd() {
-        return WaitFor([&] { return !Frame().Task().Running(); }, 30000);
+        return WaitFor([&] { return !Frame().Project().Task().Running(); }, 30000);
     }
     bool BatchFileExists() {
         return ::GetFileAttributesA(m_project.Path("orbeldpj.bat").c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -63,7 +63,7 @@ TEST_F(ProjectTest, FailedBuildOpensTheErrorLog) {
     SetBuilder("\"main.c(120) : error C2065: 'x' : undeclared identifier\" 2");
     unsigned nAlerts = Frame().m_nAlertCount;
     PressF2();
-    ASSERT_TRUE(Frame().Task().Running());
+    ASSERT_TRUE(Frame().Project().Task().Running());
     EXPECT_TRUE(BatchFileExists());
     ASSERT_TRUE(WaitForTaskEnd());
     ASSERT_TRUE(WaitFor([] { return FindChildTitled("Project Command Error Log") != nullptr; }));
@@ -79,7 +79,7 @@ TEST_F(ProjectTest, FailedBuildOpensTheErrorLog) {
     EXPECT_EQ(StatusText(), "Task completed with errors");
     EXPECT_GT(Frame().m_nAlertCount, nAlerts);
     EXPECT_FALSE(BatchFileExists());
-    EXPECT_FALSE(Frame().TaskSystem().Watching());
+    EXPECT_FALSE(Frame().Project().TaskSystem().Watching());
 
     // The error line leads to the source, named relative to the project.
     std::string source;
@@ -106,7 +106,7 @@ TEST_F(ProjectTest, SuccessfulBuildShowsNoLog) {
     ASSERT_TRUE(WaitForTaskEnd());
     ASSERT_TRUE(WaitFor([] { return StatusText() == "Task completed successfully"; }));
     EXPECT_EQ(Documents(), nBefore);
-    EXPECT_FALSE(Frame().Task().HasOutput()); // nothing was printed: the output file went
+    EXPECT_FALSE(Frame().Project().Task().HasOutput()); // nothing was printed: the output file went
     EXPECT_FALSE(BatchFileExists());
 }
 
@@ -122,12 +122,12 @@ TEST_F(ProjectTest, AnExitCodeWithAZeroLowByteIsAFailure) {
 TEST_F(ProjectTest, ASecondBuildWhileOneRunsOnlyAlerts) {
     SetBuilder("- 0 3000");
     PressF2();
-    ASSERT_TRUE(Frame().Task().Running());
-    std::string output = Frame().Task().OutputFile();
+    ASSERT_TRUE(Frame().Project().Task().Running());
+    std::string output = Frame().Project().Task().OutputFile();
     unsigned nAlerts = Frame().m_nAlertCount;
     PressF2();
     EXPECT_EQ(Frame().m_nAlertCount, nAlerts + 1);
-    EXPECT_EQ(Frame().Task().OutputFile(), output);
+    EXPECT_EQ(Frame().Project().Task().OutputFile(), output);
     ASSERT_TRUE(WaitForTaskEnd());
 }
 
@@ -138,7 +138,7 @@ TEST_F(ProjectTest, TheBatchRunsInTheSystemsCommandProcessorNotOneInTheProject) 
     const std::string marker = m_project.Path("ran.txt");
     SetBuilder("batch 0 0 \"" + marker + "\"");
     PressF2();
-    ASSERT_TRUE(Frame().Task().Running());
+    ASSERT_TRUE(Frame().Project().Task().Running());
     ASSERT_TRUE(WaitForTaskEnd());
     std::ifstream in(marker, std::ios::binary);
     std::string text;
@@ -149,12 +149,12 @@ TEST_F(ProjectTest, TheBatchRunsInTheSystemsCommandProcessorNotOneInTheProject) 
 TEST_F(ProjectTest, ClosingEndsTheTaskAndRemovesItsFiles) {
     SetBuilder("\"still running\" 0 60000");
     PressF2();
-    ASSERT_TRUE(Frame().Task().Running());
-    std::string output = Frame().Task().OutputFile();
+    ASSERT_TRUE(Frame().Project().Task().Running());
+    std::string output = Frame().Project().Task().OutputFile();
     ASSERT_TRUE(WaitFor([&] { return ::GetFileAttributesA(output.c_str()) != INVALID_FILE_ATTRIBUTES; }));
-    Frame().Task().Shutdown(); // what the frame does when it is destroyed
-    EXPECT_FALSE(Frame().Task().Running());
-    EXPECT_FALSE(Frame().TaskSystem().Watching());
+    Frame().Project().Task().Shutdown(); // what the frame does when it is destroyed
+    EXPECT_FALSE(Frame().Project().Task().Running());
+    EXPECT_FALSE(Frame().Project().TaskSystem().Watching());
     EXPECT_FALSE(BatchFileExists());
     EXPECT_EQ(::GetFileAttributesA(output.c_str()), INVALID_FILE_ATTRIBUTES);
     Pump();
@@ -351,7 +351,7 @@ TEST_F(AppTest, RunTakesALeadingQuotedPathWithBlanksWhole) {
     const std::string program = dir.Path("a b\\fake cc.exe");
     ASSERT_TRUE(::CopyFileA((ProgramDir() + "fake_cc.exe").c_str(), program.c_str(), FALSE));
     const std::string out = dir.Path("a b\\o.txt"); // the line holds 128 characters
-    CRestore<CToolSpec> savedRun{Frame().RunSpec()};
+    CRestore<CToolSpec> savedRun{Frame().Project().RunSpec()};
 
     // A failed start would show the dialog again: then it is cancelled, and the test sees why.
     std::atomic<bool> bAnswered{false};
@@ -365,8 +365,8 @@ TEST_F(AppTest, RunTakesALeadingQuotedPathWithBlanksWhole) {
     Frame().RouteCommand(ID_TOOLS_RUN);
     EXPECT_TRUE(WaitFor([&] { return ReadFileText(out) == "started"; }, 15000))
         << (answer.Texts().size() > 1 ? answer.Texts()[1] : std::string());
-    EXPECT_EQ(Frame().RunSpec().m_strCommand, program);
-    EXPECT_EQ(Frame().RunSpec().m_strArguments, "started 0 0 \"" + out + "\"");
+    EXPECT_EQ(Frame().Project().RunSpec().m_strCommand, program);
+    EXPECT_EQ(Frame().Project().RunSpec().m_strArguments, "started 0 0 \"" + out + "\"");
 }
 
 } // namespace
@@ -398,7 +398,7 @@ protected:
         std::ofstream(File(name), std::ios::binary) << text;
         if (!OpenWithOptions(File(name), 0)) return false;
         Frame().RouteCommand(ID_PROJECT_COMPILE);
-        return Frame().Task().Running() && WaitForTaskEnd();
+        return Frame().Project().Task().Running() && WaitForTaskEnd();
     }
 };
 
@@ -436,7 +436,7 @@ TEST_F(HostToolsTest, CompileOfAResourceFileWithoutAToolSaysSo) {
     Frame().RouteCommand(ID_PROJECT_COMPILE);
     ASSERT_TRUE(WaitFor([&] { return !answer.Texts().empty(); }));
     EXPECT_NE(answer.Texts()[0].find("set RC with Project, Configure"), std::string::npos) << answer.Texts()[0];
-    EXPECT_FALSE(Frame().Task().Running());
+    EXPECT_FALSE(Frame().Project().Task().Running());
     EXPECT_FALSE(Exists("ran"));
 }
 
@@ -467,7 +467,7 @@ TEST_F(HostToolsTest, GccErrorOpensTheLogAndLeadsToItsLineAndColumn) {
     EXPECT_EQ(pos.m_lLine, 3);
     EXPECT_EQ(pos.m_nColumn, 13);
     EXPECT_FALSE(Exists("orbeldpj.sh"));
-    EXPECT_FALSE(Frame().TaskSystem().Watching());
+    EXPECT_FALSE(Frame().Project().TaskSystem().Watching());
 }
 
 TEST_F(HostToolsTest, NamesWithBlanksQuotesAndAmpersandsRunNothingElse) {
@@ -479,7 +479,7 @@ TEST_F(HostToolsTest, NamesWithBlanksQuotesAndAmpersandsRunNothingElse) {
 
     std::ofstream(File("Makefile"), std::ios::binary) << "all:\n\techo built >built.txt\n";
     PressF2();
-    ASSERT_TRUE(Frame().Task().Running());
+    ASSERT_TRUE(Frame().Project().Task().Running());
     ASSERT_TRUE(WaitForTaskEnd());
     EXPECT_TRUE(WaitFor([] { return StatusText() == "Task completed successfully"; }));
     EXPECT_TRUE(Exists("built.txt")) << "make ran in the project's directory";

@@ -91,7 +91,7 @@ struct CRestoreBindings {
     ~CRestoreBindings() {
         CQxSettings& s = TheApp().m_settings;
         s.m_pIniFile->RemoveSection(SECTION_KEY_BINDINGS);
-        TheApp().Frame()->ApplyKeyBindings(true);
+        TheApp().Frame()->Menus().ApplyKeyBindings(true);
     }
 };
 
@@ -104,7 +104,7 @@ protected:
         TheApp().m_settings.m_tools.CopyFrom(m_savedTools);
         AppTest::TearDown();
     }
-    std::vector<CAccelEntry> Table() { return AccelTableEntries(Frame().AccelTable()); }
+    std::vector<CAccelEntry> Table() { return AccelTableEntries(Frame().Menus().AccelTable()); }
     static int Position(const std::vector<CAccelEntry>& t, unsigned nCmd) {
         for (std::size_t i = 0; i < t.size(); ++i)
             if (t[i].nCmd == nCmd) return static_cast<int>(i);
@@ -138,7 +138,7 @@ TEST_F(KeyBindingsTest, StoredBindingsApplyToTableMenusAndTools) {
         {"Edit:Undo", "65,9"},     // not one of the rebindable commands
     };
     for (const Entry& e : entries) s.m_pIniFile->SetString(SECTION_KEY_BINDINGS, e.pszName, e.pszValue);
-    Frame().ApplyKeyBindings(true);
+    Frame().Menus().ApplyKeyBindings(true);
 
     std::vector<CAccelEntry> t = Table();
     struct Expect {
@@ -193,7 +193,7 @@ TEST_F(KeyBindingsTest, DialogEnablesShowsClashesAndSets) {
     } seen;
     const int nGrep = IndexOfCommand("Search:Grep"), nTool = IndexOfCommand("Tool:0"),
               nF5 = IndexOfKey(VK_F5);
-    CKeyBindingsDialog dlg(Frame(), editor, Frame().AccelTable(), Frame().m_hWnd);
+    CKeyBindingsDialog dlg(Frame(), editor, Frame().Menus().AccelTable(), Frame().m_hWnd);
     INT_PTR nResult = DriveDialog(dlg, "Key Bindings", [&](HWND h) {
         seen.nKeyOnOpen = ComboIndex(h, IDC_KEY_KEY); // File:New shows Ctrl+N
         seen.bCtrlOnOpen = Checked(h, IDC_KEY_CONTROL);
@@ -243,7 +243,7 @@ TEST_F(KeyBindingsTest, DialogEnablesShowsClashesAndSets) {
     EXPECT_EQ(e, (CAccelEntry{V | C | S | A, VK_F5, 6004}));
     EXPECT_FALSE(editor.Find(3011, e));
     // The frame takes the changes and stores them as the section's values.
-    Frame().CommitKeyBindings(editor);
+    Frame().Menus().CommitKeyBindings(editor);
     std::string value;
     ASSERT_TRUE(TheApp().m_settings.m_pIniFile->GetString(SECTION_KEY_BINDINGS, "Tool:0", value));
     EXPECT_EQ(value, "116,29");
@@ -256,7 +256,7 @@ TEST_F(KeyBindingsTest, ReopeningAfterOkContinuesWithinCapacity) {
     // Two openings under one Global Settings: the second starts from the first one's keys.
     CAccelEditor editor;
     for (int round = 0; round < 2; ++round) {
-        CKeyBindingsDialog dlg(Frame(), editor, Frame().AccelTable(), Frame().m_hWnd);
+        CKeyBindingsDialog dlg(Frame(), editor, Frame().Menus().AccelTable(), Frame().m_hWnd);
         INT_PTR nResult = DriveDialog(dlg, "Key Bindings", [&](HWND h) {
             SelectLine(h, IDC_KEY_COMMANDS, IndexOfCommand(round == 0 ? "Tool:0" : "Tool:1"));
             SelectKey(h, IndexOfKey(round == 0 ? VK_F6 : VK_F7));
@@ -275,7 +275,7 @@ TEST_F(KeyBindingsTest, ReopeningAfterOkContinuesWithinCapacity) {
 // ---- Global Settings ----
 
 TEST_F(AppTest, GlobalSettingsIndentBoxesFollowEachOtherAndCountColumnsIsHidden) {
-    CGlobalSettingsDialog dlg(Frame(), Frame().AccelTable());
+    CGlobalSettingsDialog dlg(Frame(), Frame().Menus().AccelTable());
     struct Seen {
         bool bHidden = false, bBlockAfterUncheck = true, bMaintainAfterBlock = false;
     } seen;
@@ -306,7 +306,7 @@ TEST_F(AppTest, GlobalSettingsApplyTakesOnlyWidthsTheLoaderKeeps) {
         {"4", "0", "Indent size must be from 1 to 8"}, {"4", "9", "Indent size must be from 1 to 8"},
         {"8", "1", ""},
     };
-    CGlobalSettingsDialog dlg(Frame(), Frame().AccelTable());
+    CGlobalSettingsDialog dlg(Frame(), Frame().Menus().AccelTable());
     std::vector<std::string> messages;
     INT_PTR nResult = DriveDialog(dlg, "Global Settings", [&](HWND h) {
         for (const Case& c : cases) {

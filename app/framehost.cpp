@@ -80,32 +80,4 @@ HFONT CQxFrame::ScreenFont() {
     return m_screenFont ? m_screenFont.Get() : static_cast<HFONT>(::GetStockObject(SYSTEM_FIXED_FONT));
 }
 
-// ---- status bar ----
-
-void CQxFrame::StatusMessage(unsigned nId, int nSeconds) {
-    if (!StatusBarShown()) return;
-    if (nId)
-        m_statusBar.DisplayMessage(nId, static_cast<UINT>(nSeconds));
-    else
-        m_statusBar.ClearMessage();
-}
-
-void CQxFrame::StatusText(const std::string& strText, int nSeconds) {
-    if (StatusBarShown()) m_statusBar.DisplayMessage(strText.c_str(), static_cast<UINT>(nSeconds));
-}
-
-void CQxFrame::SetStatusSwitch(Switch which, bool bOn) {
-    if (!StatusBarShown()) return;
-    const UINT fields[] = {m_nFieldOvr, m_nFieldRead, m_nFieldModified, m_nFieldAutoSave};
-    m_statusBar.SetFieldSwitch(fields[which], bOn);
-}
-
-void CQxFrame::SetIndentSelection(int nState) {
-    if (StatusBarShown()) m_statusBar.SetFieldSelection(m_nFieldIndent, nState);
-}
-
-void CQxFrame::SetCaretPosition(std::int64_t llLine, int nColumn) {
-    if (StatusBarShown()) m_statusBar.SetFieldCurPos64(m_nFieldPos, llLine, static_cast<UINT>(nColumn));
-}
-
 void CQxFrame::TrackEditPopup(POINT ptScreen) { m_menuKeys.TrackEditPopup(ptScreen); }

@@ -47,16 +47,13 @@ void CQxFrame::ApplyGlobalSettings(CGlobalSettingsDialog& dlg, unsigned long lOl
     if (lChanged & FLAG_HIDE_STATUS_BAR) {
         if (lNew & FLAG_HIDE_STATUS_BAR) {
             m_settings.m_lFlags &= ~FLAG_HIDE_STATUS_BAR; // as it still is
-            DestroyStatusBar();
+            m_status.Hide();
         } else {
-            CreateStatusBar(); // with the clock as now chosen
+            m_status.Create(m_hWnd); // with the clock as now chosen
         }
         LayoutClient();
-    } else if ((lChanged & FLAG_HIDE_CLOCK) && StatusBarShown()) {
-        if (lNew & FLAG_HIDE_CLOCK)
-            m_statusBar.DeleteClock();
-        else
-            m_statusBar.CreateClock();
+    } else if (lChanged & FLAG_HIDE_CLOCK) {
+        m_status.ShowClock(!(lNew & FLAG_HIDE_CLOCK));
     }
     if (lChanged & FLAG_NO_PROJECT) {
         m_menuKeys.SetProjectPopupState();

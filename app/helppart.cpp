@@ -1,7 +1,8 @@
-// The program's help: the page for a context shown in the user's browser, and the watch over a
-// viewer that may fail to show it.
+// The program's help: the Help menu, the page for a context shown in the user's browser, and the
+// watch over a viewer that may fail to show it.
 #include "app/helppart.h"
 #include "core/fileref.h"
+#include "dialogs/infodlgs.h"
 #include "resources/resource.h"
 #include "ui/helpcontext.h"
 
@@ -9,6 +10,7 @@
 
 namespace {
 
+const int HELP_CONTEXT_SELECTOR = 60;        // the window selector's page
 const UINT_PTR HELP_VIEWER_TIMER = 0x4856; // the frame's timer that watches a help viewer
 const UINT HELP_VIEWER_POLL = 200;         // ms between looks
 const DWORD HELP_VIEWER_WATCH = 15000;     // ms: a viewer that fails later than this has shown something
@@ -66,4 +68,39 @@ void CHelpPages::OfferAsText(const std::string& strPage) {
     if (m_host.Ask(MB_YESNO | MB_ICONEXCLAMATION, IDS_HELP_NO_VIEWER, strPage.c_str()) != IDYES) return;
     CHostWait wait(m_host);
     m_host.OpenFile(COpenRequest::File(strPage, OpenMode::readOnly));
+}
+
+bool CHelpPages::OnCmdMsg(UINT nID, CCmdUI* pUI) {
+    static const CCommandEntry<CHelpPages> commands[] = {
+        {ID_HELP_CONTENTS, ID_HELP_CONTEXT, &CHelpPages::OnHelp, nullptr},
+        {ID_TOOLS_SYSMETRICS, ID_TOOLS_SYSMETRICS, &CHelpPages::OnInfoDialog, nullptr},
+        {ID_APP_ABOUT, ID_APP_ABOUT, &CHelpPages::OnInfoDialog, nullptr},
+    };
+    return DispatchCommand(this, commands, nID, pUI);
+}
+
+void CHelpPages::OnHelp(UINT nID) {
+    switch (nID) {
+    case ID_HELP_CONTENTS: m_host.ShowHelp(0); break;
+    case ID_HELP_SEARCH: m_host.ShowHelp(-1); break;
+    default:
+        if (m_selectorFocused())
+            m_host.ShowHelp(HELP_CONTEXT_SELECTOR);
+        else if (HWND hChild = m_host.Frame().GetActiveChildHandle())
+            ::PostMessageA(hChild, WM_COMMAND, ID_HELP_AT_CARET, 0);
+        else
+            m_host.ShowHelp(0);
+        break;
+    }
+}
+
+void CHelpPages::OnInfoDialog(UINT nID) {
+    HWND hFrame = m_host.Frame().m_hWnd;
+    if (nID == ID_APP_ABOUT) {
+        CAboutDialog dlg(hFrame, IDS_APP_TITLE, IDS_APP_RELEASE);
+        dlg.DoModal();
+    } else {
+        CSysMetricsDialog dlg(hFrame);
+        dlg.DoModal();
+    }
 }

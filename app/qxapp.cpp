@@ -155,7 +155,7 @@ bool CQxApp::Shutdown() {
         if (s.m_bSaveWindows) RecordSession(*m_pFrame);
         s.SaveSettings(m_pFrame->Placement());
     }
-    m_pFrame->DestroyStatusBar(); // the flags were saved already
+    m_pFrame->Status().Hide(); // the flags were saved already
     m_pFrame->ToolBar().Destroy();
     m_pFrame->DestroyWindow(); // the frame deletes itself and ends the message loop
     m_pFrame = nullptr;

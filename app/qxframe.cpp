@@ -4,7 +4,6 @@
 #include "app/qxapp.h"
 #include "app/winselector.h"
 #include "core/messages.h"
-#include "dialogs/infodlgs.h"
 #include "resources/resource.h"
 #include "search/fileset.h"
 #include "search/grepdlg.h"
@@ -17,7 +16,6 @@
 
 namespace {
 const char FRAME_CLASS[] = "OrbeldFrame";
-const int HELP_CONTEXT_SELECTOR = 60;
 } // namespace
 
 bool CQxFrame::Create(const std::string& strTitle, DWORD dwStyle, const CWindowPlacement* pPlace) {
@@ -72,47 +70,10 @@ void CQxFrame::ArrangeWindows(int nArrange) {
 void CQxFrame::LayoutClient() {
     RECT rc;
     ::GetClientRect(m_hWnd, &rc);
-    int nStatus = StatusBarShown() ? m_statusBar.Size(rc.right, rc.bottom) : 0;
+    int nStatus = m_status.Layout(rc.right, rc.bottom);
     int nTools = m_toolBar.Shown() ? ToolBar().Layout(rc.right, rc.bottom) : 0;
     ::MoveWindow(m_hWndMDIClient, 0, nTools, rc.right, std::max(0, static_cast<int>(rc.bottom) - nStatus - nTools),
                  TRUE);
-}
-
-bool CQxFrame::StatusBarShown() const { return !(m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR); }
-
-void CQxFrame::DestroyStatusBar() {
-    if (m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR) return;
-    m_settings.m_lFlags |= FLAG_HIDE_STATUS_BAR;
-    m_statusBar.Destroy();
-}
-
-void CQxFrame::CreateStatusBar() {
-    CQxStatusBar& bar = m_statusBar;
-    // Hidden until every field exists, so nothing talks to a half-built bar.
-    m_settings.m_lFlags |= FLAG_HIDE_STATUS_BAR;
-    auto text = [](UINT nId) { return LoadResString(nId); };
-    bool ok = bar.Create(m_hWnd) != 0;
-    if (ok) {
-        m_nFieldPos = bar.CreateCurPos();
-        bar.LeaveGap(2);
-        m_nFieldOvr = bar.CreateSwitch(text(IDS_SWITCH_INS).c_str(), text(IDS_SWITCH_OVR).c_str());
-        bar.CreateCapsLock(text(IDS_KEY_CAPS).c_str());
-        bar.CreateNumLock(text(IDS_KEY_NUM).c_str());
-        m_nFieldIndent = bar.CreateSelection(text(IDS_SELECT_INDENT).c_str());
-        bar.LeaveGap(2);
-        m_nFieldRead = bar.CreateSwitch(text(IDS_SWITCH_EDIT).c_str(), text(IDS_SWITCH_READ).c_str());
-        m_nFieldModified = bar.CreateSwitch(text(IDS_SWITCH_CLEAN).c_str(), text(IDS_SWITCH_MODIFIED).c_str());
-        m_nFieldAutoSave = bar.CreateSwitch(text(IDS_SWITCH_NOAUTOSAVE).c_str(), text(IDS_SWITCH_AUTOSAVE).c_str());
-        ok = m_nFieldAutoSave != ZENDL_NO_FIELD;
-        if (ok && !(m_settings.m_lFlags & FLAG_HIDE_CLOCK)) bar.CreateClock();
-    }
-    if (!ok) {
-        bar.Destroy();
-        Ask(MB_OK | MB_ICONEXCLAMATION, IDS_STATUSBAR_FAILED);
-        return;
-    }
-    m_settings.m_lFlags &= ~FLAG_HIDE_STATUS_BAR;
-    bar.SetFieldSwitch(m_nFieldAutoSave, (m_settings.m_lFlags & FLAG_AUTO_SAVE) != 0);
 }
 
 void CQxFrame::HideClient(bool bHide) {
@@ -151,15 +112,12 @@ bool CQxFrame::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_SEARCH_GLOBAL, ID_SEARCH_GLOBAL, &CQxFrame::OnGlobalSearch, nullptr},
         {ID_WINDOW_TILE_ACROSS, ID_WINDOW_ARRANGE, &CQxFrame::OnWindowArrange, nullptr},
         {ID_WINDOW_CLOSE_ALL, ID_WINDOW_CLOSE_ALL, &CQxFrame::OnWindowCloseAll, nullptr},
-        {ID_HELP_CONTENTS, ID_HELP_CONTEXT, &CQxFrame::OnHelp, nullptr},
-        {ID_TOOLS_SYSMETRICS, ID_TOOLS_SYSMETRICS, &CQxFrame::OnInfoDialog, nullptr},
-        {ID_APP_ABOUT, ID_APP_ABOUT, &CQxFrame::OnInfoDialog, nullptr},
         {ID_WINDOW_SELECTOR, ID_WINDOW_SELECTOR, &CQxFrame::OnWindowSelector, nullptr},
         {ID_FILE_MANAGE, ID_FILE_MANAGE, &CQxFrame::OnManageFiles, nullptr},
         {ID_OPT_GLOBAL_SETTINGS, ID_OPT_GLOBAL_SETTINGS, &CQxFrame::OnGlobalSettings, nullptr},
     };
     return DispatchCommand(this, commands, nID, pUI) || m_findReplace.OnCmdMsg(nID, pUI) ||
-           m_project.OnCmdMsg(nID, pUI) || m_mail.OnCmdMsg(nID, pUI);
+           m_project.OnCmdMsg(nID, pUI) || m_mail.OnCmdMsg(nID, pUI) || m_help.OnCmdMsg(nID, pUI);
 }
 
 bool CQxFrame::PreTranslateMessage(MSG* pMsg) {
@@ -221,31 +179,6 @@ void CQxFrame::OnWindowCloseAll(UINT) {
     for (HWND h : DocumentWindows()) ::SendMessageA(m_hWndMDIClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
 }
 
-void CQxFrame::OnHelp(UINT nID) {
-    switch (nID) {
-    case ID_HELP_CONTENTS: ShowHelp(0); break;
-    case ID_HELP_SEARCH: ShowHelp(-1); break;
-    default:
-        if (m_selector.Get() && ::IsChild(m_selector.Get()->m_hWnd, ::GetFocus()))
-            ShowHelp(HELP_CONTEXT_SELECTOR);
-        else if (HWND hChild = GetActiveChildHandle())
-            ::PostMessageA(hChild, WM_COMMAND, ID_HELP_AT_CARET, 0);
-        else
-            ShowHelp(0);
-        break;
-    }
-}
-
-void CQxFrame::OnInfoDialog(UINT nID) {
-    if (nID == ID_APP_ABOUT) {
-        CAboutDialog dlg(m_hWnd, IDS_APP_TITLE, IDS_APP_RELEASE);
-        dlg.DoModal();
-    } else {
-        CSysMetricsDialog dlg(m_hWnd);
-        dlg.DoModal();
-    }
-}
-
 // ---- change of project ----
 
 void CQxFrame::ChangeProject(const std::string& path) {
@@ -276,9 +209,9 @@ void CQxFrame::OnProjectChanged() {
     const unsigned long lNowHidden = m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR;
     if ((lHidden & FLAG_HIDE_STATUS_BAR) != lNowHidden) {
         if (lNowHidden)
-            m_statusBar.Destroy();
+            m_status.DestroyWindow();
         else
-            CreateStatusBar();
+            m_status.Create(m_hWnd);
         LayoutClient();
     }
     if (!(m_settings.m_lFlags & FLAG_HIDE_TOOL_BAR) != ToolBar().Exists()) {
@@ -305,7 +238,7 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
                             ::GetWindowLongPtrA(m_hWndMDIClient, GWL_STYLE) & ~WS_BORDER);
         m_ddeServer.Start();
         m_project.Create(m_hWnd);
-        if (!(m_settings.m_lFlags & FLAG_HIDE_STATUS_BAR)) CreateStatusBar();
+        if (m_status.Shown()) m_status.Create(m_hWnd);
         if (!(m_settings.m_lFlags & FLAG_HIDE_TOOL_BAR)) m_toolBar.Create();
         m_menuKeys.SetMenuBar(MENU_NOCHILD);
         return 0;
@@ -319,18 +252,15 @@ LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATEAPP:
         if (wParam) {
             if (!::IsIconic(m_hWnd)) CheckModifiedFiles();
-            if (StatusBarShown()) m_statusBar.UpdateKeyLocks();
         }
+        m_status.OnMessage(nMsg, wParam);
         break;
     case WM_SYSCOLORCHANGE:
-        if (StatusBarShown()) m_statusBar.UpdateColours();
+        m_status.OnMessage(nMsg, wParam);
         if (m_toolBar.Shown()) ToolBar().SysColorChange();
         break;
     case WM_TIMECHANGE:
-        if (StatusBarShown() && !(m_settings.m_lFlags & FLAG_HIDE_CLOCK)) {
-            m_statusBar.DeleteClock();
-            m_statusBar.CreateClock();
-        }
+        m_status.OnMessage(nMsg, wParam);
         break;
     case WM_CLOSE:
         App().Shutdown();

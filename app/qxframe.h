@@ -10,6 +10,7 @@
 #include "app/mailpart.h"
 #include "app/menukeys.h"
 #include "app/profile_win.h"
+#include "app/statuspart.h"
 #include "app/projectpart.h"
 #include "app/toolbarpart.h"
 #include "app/winselector.h"
@@ -22,7 +23,6 @@
 #include "print/printer.h"
 #include "search/grepdlg.h"
 #include "search/managedlg.h"
-#include "statusbar/qxstatus.h"
 #include "text/findtext.h"
 #include "ui/winhost.h"
 
@@ -48,8 +48,7 @@ public:
     void ArrangeWindows(int nArrange);
     void HideClient(bool bHide);
     // The status bar; its window exists only while the bar is shown.
-    CQxStatusBar& StatusBar() { return m_statusBar; }
-    void DestroyStatusBar();
+    CFrameStatus& Status() { return m_status; }
     // ---- tool bar (a part), window selector, Manage Files (framebars.cpp)
     void ShowToolBar(bool bShow) { m_toolBar.Show(bShow); }
     void ShowProjectButtons(bool bShow) { m_toolBar.ShowProjectButtons(bShow); }
@@ -76,8 +75,8 @@ public:
     int ShowMessage(unsigned nType, const std::string& strText) override;
     void Alert(unsigned nType) override;
     void MemoryAlert() override;
-    void StatusMessage(unsigned nId, int nSeconds) override;
-    void StatusText(const std::string& strText, int nSeconds) override;
+    void StatusMessage(unsigned nId, int nSeconds) override { m_status.Message(nId, nSeconds); }
+    void StatusText(const std::string& strText, int nSeconds) override { m_status.Text(strText, nSeconds); }
     void BeginWait(bool bHide = false) override;
     void EndWait() override;
     CFileSystem& Files() override { return m_files; }
@@ -89,9 +88,9 @@ public:
     HFONT ScreenFont() override;
     // Made anew from the settings; the windows are told by the caller.
     void CreateScreenFont();
-    void SetStatusSwitch(Switch which, bool bOn) override;
-    void SetIndentSelection(int nState) override;
-    void SetCaretPosition(std::int64_t llLine, int nColumn) override;
+    void SetStatusSwitch(Switch which, bool bOn) override { m_status.Switch(which, bOn); }
+    void SetIndentSelection(int nState) override { m_status.Indent(nState); }
+    void SetCaretPosition(std::int64_t llLine, int nColumn) override { m_status.Caret(llLine, nColumn); }
     void TrackEditPopup(POINT ptScreen) override;
     CSearchState& SearchState() override { return m_search; }
     CPrintSetup& PrintSetup() override { return m_printSetup; }
@@ -114,8 +113,6 @@ private:
     void OnWindowList(UINT nCode, HWND hChild);
     void CheckModifiedFiles();
     void LayoutClient();
-    void CreateStatusBar();
-    bool StatusBarShown() const;
     void OnWindowSelector(UINT);
     CWinSelector* OpenSelector();
     // Records the selector's place in the settings as it closes.
@@ -131,8 +128,6 @@ private:
     void OnUpdateRecentFile(CCmdUI* pUI);
     void OnWindowArrange(UINT nID);
     void OnWindowCloseAll(UINT);
-    void OnHelp(UINT nID);
-    void OnInfoDialog(UINT nID); // System Metrics and About
     void OnGlobalSearch(UINT);
     // A change of project: the windows close, the session and settings are written, and the
     // settings of the new one are read when UM_PROJECTCHANGED comes back.
@@ -145,9 +140,11 @@ private:
     CWinSettingsSystem& m_files;
     CFontHandle m_screenFont; // null while the system's fixed font is in use
     CMailCommand m_mail;
-    CHelpPages m_help{*this, m_settings};
+    CHelpPages m_help{*this, m_settings, [this] {
+        return m_selector.Get() && ::IsChild(m_selector.Get()->m_hWnd, ::GetFocus());
+    }};
     CDocumentFactory m_documents{*this};
-    CQxStatusBar m_statusBar;
+    CFrameStatus m_status{m_settings, *this};
     int m_nWaitDepth = 0;
     HCURSOR m_hSavedCursor = nullptr;
     CPrintSetup m_printSetup{*this};   // the printer chosen for the run
@@ -155,9 +152,6 @@ private:
     CFindReplaceDriver m_findReplace{*this, m_search};
 
     CMenuKeys m_menuKeys{*this, m_settings, [this] { UpdateToolBar(); }};
-    // Fields of the status bar, as the library numbered them.
-    UINT m_nFieldPos = 0, m_nFieldOvr = 0, m_nFieldIndent = 0, m_nFieldRead = 0, m_nFieldModified = 0,
-         m_nFieldAutoSave = 0;
     CDdeServer m_ddeServer{*this, [this](const COpenRequest& req) { return SendOpenRequest(req); }};
     CModeless<CGrepDialog> m_grep;
     CFrameToolBar m_toolBar{*this, m_settings, [this] { LayoutClient(); }, [this] { UpdateToolBar(); }};

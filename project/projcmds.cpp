@@ -119,7 +119,7 @@ std::string MakeHostScript(const std::string& strCommandLine, const std::string&
 void CProjectTask::Delete(std::string& strPath) {
     if (strPath.empty()) return;
     try {
-        m_sys.DeleteFile(strPath);
+        m_sys.RemoveFile(strPath);
     } catch (const CFileException&) {
     }
     strPath.clear();
@@ -216,7 +216,7 @@ bool CProjectTask::RunProjectBatch(const std::string& strCommandLine, const std:
     if (m_bTaskRunning) return false;
     if (!m_strOutputFile.empty()) {
         try {
-            m_sys.DeleteFile(m_strOutputFile);
+            m_sys.RemoveFile(m_strOutputFile);
         } catch (const CFileException& e) {
             m_host.ReportFileError(e.m_strFileName, e.m_cause);
         }

@@ -18,7 +18,7 @@ public:
     // Creates or truncates a file and writes the bytes. Throws CFileException.
     virtual void WriteFile(const std::string& strPath, const std::string& bytes) = 0;
     // Throws CFileException when the file exists and cannot be deleted.
-    virtual void DeleteFile(const std::string& strPath) = 0;
+    virtual void RemoveFile(const std::string& strPath) = 0;
     // The size of a file; -1 when there is none.
     virtual long long FileSize(const std::string& strPath) = 0;
     virtual bool ChangeDirectory(const std::string& strDir) = 0;

@@ -28,7 +28,7 @@ void CWinTaskSystem::WriteFile(const std::string& strPath, const std::string& by
     }
 }
 
-void CWinTaskSystem::DeleteFile(const std::string& strPath) {
+void CWinTaskSystem::RemoveFile(const std::string& strPath) {
     if (::DeleteFileA(strPath.c_str())) return;
     long lError = static_cast<long>(::GetLastError());
     if (lError != ERROR_FILE_NOT_FOUND && lError != ERROR_PATH_NOT_FOUND)

@@ -14,7 +14,7 @@ public:
 
     std::string NewTempFile() override;
     void WriteFile(const std::string& strPath, const std::string& bytes) override;
-    void DeleteFile(const std::string& strPath) override;
+    void RemoveFile(const std::string& strPath) override;
     long long FileSize(const std::string& strPath) override;
     bool ChangeDirectory(const std::string& strDir) override;
     std::string ToOem(const std::string& str) override;

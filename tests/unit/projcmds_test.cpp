@@ -203,7 +203,7 @@ public:
         if (m_bWriteFails) throw CFileException(CFileException::diskFull, 112, strPath);
         m_files[strPath] = bytes;
     }
-    void DeleteFile(const std::string& strPath) override {
+    void RemoveFile(const std::string& strPath) override {
         if (m_locked.count(strPath)) throw CFileException(CFileException::sharingViolation, 32, strPath);
         m_files.erase(strPath);
     }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -37,16 +38,20 @@ public:
     }
 };
 
-CCompareResult Compare(const std::string& a, const std::string& b, CListing& out,
-                       std::size_t nLimit = COMPARE_STORE_LIMIT, std::size_t nChunk = 0) {
+// How a pair is compared: held whole for the fewest differences, or streamed through the store.
+enum class Way { whole, streamed };
+
+CCompareResult Compare(const std::string& a, const std::string& b, CListing& out, Way way = Way::whole,
+                       std::size_t nLimit = COMPARE_STORE_LIMIT, std::size_t nChunk = 0,
+                       CCompareOptions options = {}) {
     CStringSource first(a, nChunk), second(b, nChunk);
-    CFileCompare compare(out, NO_NEWLINE, nLimit);
+    CFileCompare compare(out, NO_NEWLINE, options, nLimit, way == Way::whole ? COMPARE_MEMORY_LIMIT : 0);
     return compare.Compare("a", first, "b", second);
 }
 
-std::string Listing(const std::string& a, const std::string& b) {
+std::string Listing(const std::string& a, const std::string& b, Way way, CCompareOptions options = {}) {
     CListing out;
-    Compare(a, b, out, COMPARE_STORE_LIMIT, 5); // reads of five bytes: lines arrive in pieces
+    Compare(a, b, out, way, COMPARE_STORE_LIMIT, 5, options); // reads of five bytes: lines arrive in pieces
     return out.m_strText;
 }
 
@@ -64,6 +69,7 @@ TEST(Compare, SmallPairsAreListedInTheNormalFormat) {
     struct {
         const char* name;
         std::string a, b, listing;
+        std::optional<std::string> whole = {}; // held whole, when that lists fewer lines
     } cases[] = {
         {"identical", Lines(1, 9), Lines(1, 9), ""},
         // Lines that agree at the ends of both files are equal, however few.
@@ -74,11 +80,13 @@ TEST(Compare, SmallPairsAreListedInTheNormalFormat) {
         {"a short equal tail after an insertion", Lines(1, 5) + "x\ny\n", Lines(1, 5) + "new\nx\ny\n",
          "5a6\n> new\n"},
         {"a short tail equal but for its line end", "a\nx\ny", "b\nx\ny\n",
-         "1,3c1,3\n< a\n< x\n< y\n" + std::string(NO_NEWLINE) + "\n---\n> b\n> x\n> y\n"},
+         "1,3c1,3\n< a\n< x\n< y\n" + std::string(NO_NEWLINE) + "\n---\n> b\n> x\n> y\n",
+         "1c1\n< a\n---\n> b\n3c3\n< y\n" + std::string(NO_NEWLINE) + "\n---\n> y\n"},
         {"both empty", "", "", ""},
-        // Step is regained only after three agreeing lines, so the two before the insertion go too.
+        // Streamed, step is regained only after three agreeing lines, so the two before the
+        // insertion go too; held whole, the insertion alone is listed.
         {"insertion after two lines", "1\n2\n3\n4\n5\n", "1\n2\nX\n3\n4\n5\n",
-         "1,2c1,3\n< 1\n< 2\n---\n> 1\n> 2\n> X\n"},
+         "1,2c1,3\n< 1\n< 2\n---\n> 1\n> 2\n> X\n", "2a3\n> X\n"},
         {"extra lines at the end", Lines(1, 5), Lines(1, 7), "5a6,7\n> line6\n> line7\n"},
         {"lines missing at the end", Lines(1, 7), Lines(1, 5), "6,7d5\n< line6\n< line7\n"},
         {"a changed line", Lines(1, 9), Lines(1, 4) + "new\n" + Lines(6, 9), "5c5\n< line5\n---\n> new\n"},
@@ -98,17 +106,20 @@ TEST(Compare, SmallPairsAreListedInTheNormalFormat) {
         {"a NUL is shown as a blank", std::string("a\0b\n", 4) + Lines(1, 4), "ab\n" + Lines(1, 4),
          "1c1\n< a b\n---\n> ab\n"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Listing(c.a, c.b), c.listing) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(Listing(c.a, c.b, Way::streamed), c.listing) << c.name;
+        EXPECT_EQ(Listing(c.a, c.b, Way::whole), c.whole.value_or(c.listing)) << c.name;
+    }
 }
 
 TEST(Compare, IdenticalShortFilesHaveNoDifferences) {
-    for (const char* text : {"x\n", "x\ny\n", "x", "\n"}) {
-        CListing out;
-        CCompareResult r = Compare(text, text, out);
-        EXPECT_EQ(out.m_strText, "") << text;
-        EXPECT_EQ(r.m_lBlocks, 0) << text;
-    }
+    for (Way way : {Way::whole, Way::streamed})
+        for (const char* text : {"x\n", "x\ny\n", "x", "\n"}) {
+            CListing out;
+            CCompareResult r = Compare(text, text, out, way);
+            EXPECT_EQ(out.m_strText, "") << text;
+            EXPECT_EQ(r.m_lBlocks, 0) << text;
+        }
 }
 
 TEST(Compare, TheNoNewlineMarkerOnlyEndsTheListing) {
@@ -117,7 +128,7 @@ TEST(Compare, TheNoNewlineMarkerOnlyEndsTheListing) {
     const std::string a = Lines(1, 60, "old"), b = "new1\nnew2";
     for (std::size_t nLimit : {48u, 100u, 200u, 300u}) {
         CListing out;
-        Compare(a, b, out, nLimit);
+        Compare(a, b, out, Way::streamed, nLimit);
         const std::string marker = std::string(NO_NEWLINE) + "\n";
         const std::size_t at = out.m_strText.find(marker);
         ASSERT_NE(at, std::string::npos) << nLimit;
@@ -127,39 +138,45 @@ TEST(Compare, TheNoNewlineMarkerOnlyEndsTheListing) {
 
 TEST(Compare, LineNumbersGoPast16Bits) {
     std::string a = Lines(1, 70000), b = Lines(1, 68999) + "changed\n" + Lines(69001, 70000);
-    EXPECT_EQ(Listing(a, b), "69000c69000\n< line69000\n---\n> changed\n");
+    for (Way way : {Way::whole, Way::streamed})
+        EXPECT_EQ(Listing(a, b, way), "69000c69000\n< line69000\n---\n> changed\n");
 }
 
 TEST(Compare, ALongChangedRegionIsListedAsOneBlockWhileTheStoreHoldsIt) {
     // 30,000 changed lines take about 2 MB of store: far past one 64 KB segment.
     std::string a = Lines(1, 30000, "old") + Lines(1, 10), b = Lines(1, 30000, "new") + Lines(1, 10);
-    CListing out;
-    CCompareResult r = Compare(a, b, out);
-    EXPECT_EQ(r.m_lBlocks, 1);
-    EXPECT_EQ(r.m_lDeleted, 30000);
-    EXPECT_EQ(r.m_lInserted, 30000);
-    EXPECT_EQ(out.m_strText.substr(0, out.m_strText.find('\n')), "1,30000c1,30000");
+    for (Way way : {Way::whole, Way::streamed}) {
+        CListing out;
+        CCompareResult r = Compare(a, b, out, way);
+        EXPECT_EQ(r.m_lBlocks, 1);
+        EXPECT_EQ(r.m_lDeleted, 30000);
+        EXPECT_EQ(r.m_lInserted, 30000);
+        EXPECT_EQ(out.m_strText.substr(0, out.m_strText.find('\n')), "1,30000c1,30000");
+    }
 
     // A small store forces the oldest lines out in blocks of eleven from each file.
     CListing small;
-    r = Compare(a, b, small, 4096);
+    CCompareResult r = Compare(a, b, small, Way::streamed, 4096);
     EXPECT_GT(r.m_lBlocks, 1000);
     EXPECT_EQ(small.m_strText.substr(0, small.m_strText.find('\n')), "1,11c1,11");
     EXPECT_EQ(r.m_lDeleted, 30000);
 }
 
 TEST(Compare, AReadErrorNamesTheFileThatFailed) {
-    CListing out;
-    CStringSource first(Lines(1, 100)), second(Lines(1, 100));
-    second.m_nFailAt = 300;
-    CFileCompare compare(out, NO_NEWLINE);
-    try {
-        compare.Compare("c:\\one.txt", first, "c:\\two.txt", second);
-        ADD_FAILURE() << "no error";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_strFileName, "c:\\two.txt");
-        EXPECT_EQ(e.m_cause, CFileException::hardIO);
-    }
+    for (std::size_t nMemory : {COMPARE_MEMORY_LIMIT, std::size_t{0}})
+        for (int nFailing : {0, 1}) {
+            CListing out;
+            CStringSource first(Lines(1, 100)), second(Lines(1, 100));
+            (nFailing ? second : first).m_nFailAt = 300;
+            CFileCompare compare(out, NO_NEWLINE, {}, COMPARE_STORE_LIMIT, nMemory);
+            try {
+                compare.Compare("c:\\one.txt", first, "c:\\two.txt", second);
+                ADD_FAILURE() << "no error";
+            } catch (const CFileException& e) {
+                EXPECT_EQ(e.m_strFileName, nFailing ? "c:\\two.txt" : "c:\\one.txt") << nMemory;
+                EXPECT_EQ(e.m_cause, CFileException::hardIO);
+            }
+        }
 }
 
 TEST(Compare, CancelKeepsWhatWasListed) {
@@ -168,14 +185,16 @@ TEST(Compare, CancelKeepsWhatWasListed) {
         a += Lines(i * 10, i * 10 + 9);
         b += Lines(i * 10, i * 10 + 4) + "x" + std::to_string(i) + "\n" + Lines(i * 10 + 6, i * 10 + 9);
     }
-    CListing whole, part;
-    Compare(a, b, whole);
-    part.m_nCancelAt = 20;
-    CCompareResult r = Compare(a, b, part);
-    EXPECT_TRUE(r.m_bCancelled);
-    EXPECT_FALSE(part.m_strText.empty());
-    EXPECT_LT(part.m_strText.size(), whole.m_strText.size());
-    EXPECT_EQ(whole.m_strText.compare(0, part.m_strText.size(), part.m_strText), 0);
+    for (Way way : {Way::whole, Way::streamed}) {
+        CListing whole, part;
+        Compare(a, b, whole, way);
+        part.m_nCancelAt = 20;
+        CCompareResult r = Compare(a, b, part, way);
+        EXPECT_TRUE(r.m_bCancelled);
+        EXPECT_FALSE(part.m_strText.empty());
+        EXPECT_LT(part.m_strText.size(), whole.m_strText.size());
+        EXPECT_EQ(whole.m_strText.compare(0, part.m_strText.size(), part.m_strText), 0);
+    }
 }
 
 // ---- against the reference tools ----
@@ -327,12 +346,14 @@ TEST(Compare, TheListingAppliedByPatchGivesTheSecondFile) {
         all.push_back(
             {"seed " + std::to_string(seed), a, b, seed % 4 == 0 ? std::size_t{2048} : COMPARE_STORE_LIMIT});
     }
-    for (const auto& c : all) {
-        CListing out;
-        CCompareResult r = Compare(c.a, c.b, out, c.nLimit);
-        EXPECT_EQ(Patched(dir, c.a, out.m_strText), c.b) << c.name << "\n" << out.m_strText;
-        EXPECT_FALSE(r.m_bCancelled || r.m_bLogFull);
-    }
+    for (const auto& c : all)
+        for (Way way : {Way::whole, Way::streamed}) {
+            CListing out;
+            CCompareResult r = Compare(c.a, c.b, out, way, c.nLimit);
+            EXPECT_EQ(Patched(dir, c.a, out.m_strText), c.b)
+                << c.name << (way == Way::whole ? " whole" : " streamed") << "\n" << out.m_strText;
+            EXPECT_FALSE(r.m_bCancelled || r.m_bLogFull);
+        }
 }
 
 // Lines diff marks with < or >.
@@ -368,7 +389,7 @@ TEST(Compare, ChangedLinesStayCloseToDiffsOnAOnePercentChange) {
         }
     }
     CListing out;
-    CCompareResult r = Compare(a, b, out);
+    CCompareResult r = Compare(a, b, out, Way::streamed);
     long lOurs = r.m_lDeleted + r.m_lInserted, lDiff = DiffChangedLines(dir, a, b);
     ASSERT_GT(lDiff, 0);
     double dRatio = static_cast<double>(lOurs) / static_cast<double>(lDiff);

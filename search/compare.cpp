@@ -486,11 +486,15 @@ void CFileCompare::ReadLine(int f) {
     // end, each as a signed byte widened to 16 bits.
     unsigned nHash = 0, nCheck = 0;
     const std::string_view text(s.m_texts.data() + nAt, s.m_texts.size() - nAt);
-    for (const char c : Normalized(text, m_options, m_normal[0])) {
+    // With options on, lines they make equal must share their key: it is taken over the line as
+    // the options see it.
+    const std::string_view seen = Normalized(text, m_options, m_normal[0]);
+    for (const char c : seen) {
         const unsigned v = static_cast<uint16_t>(static_cast<signed char>(c));
         nHash = (((nHash << 1) | (nHash >> 15)) + v) & 0xFFFF;
         nCheck ^= v;
     }
+    const std::size_t nSeen = seen.size(); // the view is gone once another line is looked at
     if (bLineEnd) {
         nHash = (((nHash << 1) | (nHash >> 15)) + '\n') & 0xFFFF;
         nCheck ^= '\n';
@@ -513,7 +517,7 @@ void CFileCompare::ReadLine(int f) {
         }
     }
 
-    const uint32_t nKey = LineKey(text.size(), static_cast<uint16_t>(nHash), static_cast<uint16_t>(nCheck));
+    const uint32_t nKey = LineKey(nSeen, static_cast<uint16_t>(nHash), static_cast<uint16_t>(nCheck));
     m_nStoreBytes += nCost;
     s.m_held.push_back(CLine{s.m_nTextsStart + nAt, static_cast<uint32_t>(text.size()), nKey, 0, bLineEnd});
     const int32_t lLine = ++s.m_lRead;

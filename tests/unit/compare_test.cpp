@@ -357,9 +357,9 @@ TEST(Compare, TheListingAppliedByPatchGivesTheSecondFile) {
 }
 
 // Lines diff marks with < or >.
-long DiffChangedLines(CScratch& dir, const std::string& a, const std::string& b) {
+long DiffChangedLines(CScratch& dir, const std::string& a, const std::string& b, const std::string& flags = "") {
     std::string listing;
-    RunCommand("/usr/bin/diff " + dir.Write("a.txt", a) + " " + dir.Write("b.txt", b), listing);
+    RunCommand("/usr/bin/diff " + flags + " " + dir.Write("a.txt", a) + " " + dir.Write("b.txt", b), listing);
     std::istringstream in(listing);
     long n = 0;
     for (std::string line; std::getline(in, line);)
@@ -398,6 +398,149 @@ TEST(Compare, ChangedLinesStayCloseToDiffsOnAOnePercentChange) {
     EXPECT_GE(dRatio, 1.0);
     EXPECT_LT(dRatio, 1.3);
     EXPECT_EQ(Patched(dir, a, out.m_strText), b);
+}
+
+// Source-like text where blank lines, braces, "#endif" and "return 0;" repeat everywhere, with a
+// hundredth of the lines edited: changed, deleted, inserted, or a repeated line added.
+std::pair<std::string, std::string> HeaderPair(unsigned nSeed, int nLines) {
+    std::mt19937 rng(nSeed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const char* repeated[] = {"", "", "", "}", "#endif", "{", "    return 0;", "#else", "};"};
+    std::string a, b;
+    for (int i = 0; i < nLines; ++i) {
+        const std::string line = pick(3) == 0 ? repeated[pick(9)]
+                                              : "int f" + std::to_string(i) + "(int x" + std::to_string(pick(9)) + ");";
+        a += line + "\n";
+        switch (pick(100)) {
+        case 0:
+            b += line + " /* edited */\n";
+            break;
+        case 1:
+            break;
+        case 2:
+            b += std::string(repeated[pick(9)]) + "\n" + line + "\n";
+            break;
+        case 3:
+            b += "int g" + std::to_string(i) + "(void);\n" + line + "\n";
+            break;
+        default:
+            b += line + "\n";
+        }
+    }
+    return {a, b};
+}
+
+TEST(Compare, HeldWholeItListsAsFewLinesAsTheShortestDifference) {
+    if (!HaveTools()) GTEST_SKIP() << "/usr/bin/patch or /usr/bin/diff is missing";
+    CScratch dir;
+    struct CPair {
+        std::string name, a, b;
+    };
+    std::vector<CPair> pairs = {
+        // The first "}" of the second file must pair with the first one of the first file.
+        {"a block of braces inserted", "a\n}\nb\n}\nc\n}\n", "a\n}\n}\nb\n}\nc\n}\n"},
+        {"blank runs shortened and lengthened", "a\n\n\n\nb\n\n\nc\n\n\n\n\n", "a\n\n\nb\n\n\n\n\nc\n\n"},
+        {"an #if block removed among others", "#if A\nx\n#endif\n#if B\ny\n#endif\n#if C\nz\n#endif\n",
+         "#if A\nx\n#endif\n#if C\nz\n#endif\n"},
+        {"nothing in common", Lines(1, 30, "a"), Lines(1, 20, "b")},
+        {"reversed", "1\n2\n3\n4\n5\n6\n", "6\n5\n4\n3\n2\n1\n"},
+    };
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        auto [a, b] = HeaderPair(seed, 200 * static_cast<int>(seed));
+        pairs.push_back({"header-like, seed " + std::to_string(seed), a, b});
+        auto [c, d] = GeneratedPair(seed + 100, 300 + 40 * static_cast<int>(seed));
+        pairs.push_back({"generated, seed " + std::to_string(seed), c, d});
+    }
+    for (const CPair& c : pairs) {
+        CListing out;
+        CCompareResult r = Compare(c.a, c.b, out);
+        EXPECT_EQ(Patched(dir, c.a, out.m_strText), c.b) << c.name << "\n" << out.m_strText;
+        // Every shortest difference lists the same number of lines; diff's own search may give up
+        // on the shortest in favour of time, so its plain listing is the bound.
+        const long lOurs = r.m_lDeleted + r.m_lInserted;
+        EXPECT_EQ(lOurs, DiffChangedLines(dir, c.a, c.b, "--minimal")) << c.name;
+        EXPECT_LE(lOurs, DiffChangedLines(dir, c.a, c.b)) << c.name;
+    }
+}
+
+TEST(Compare, ALargeHeaderLikePairListsAsManyLinesAsDiff) {
+    if (!HaveTools()) GTEST_SKIP() << "/usr/bin/diff is missing";
+    CScratch dir;
+    auto [a, b] = HeaderPair(99, 50000);
+    CListing out;
+    CCompareResult r = Compare(a, b, out);
+    const long lOurs = r.m_lDeleted + r.m_lInserted, lDiff = DiffChangedLines(dir, a, b);
+    std::printf("changed lines held whole: ours %ld, diff %ld\n", lOurs, lDiff);
+    EXPECT_EQ(lOurs, lDiff);
+    EXPECT_EQ(Patched(dir, a, out.m_strText), b);
+    // The streamed comparison, for files too large to hold, lists more but stays a valid listing.
+    CListing streamed;
+    r = Compare(a, b, streamed, Way::streamed);
+    EXPECT_GE(r.m_lDeleted + r.m_lInserted, lOurs);
+    EXPECT_EQ(Patched(dir, a, streamed.m_strText), b);
+}
+
+TEST(Compare, FilesTooLargeToHoldAreStreamedFromTheirStart) {
+    // A memory limit smaller than the files: the bytes read before it was passed are not lost.
+    const std::string a = Lines(1, 2000) , b = Lines(1, 999) + "changed\n" + Lines(1001, 2000);
+    for (std::size_t nMemory : {std::size_t{1}, std::size_t{10000}, a.size() + 10}) {
+        CListing out;
+        CStringSource first(a, 700), second(b, 700);
+        CFileCompare compare(out, NO_NEWLINE, {}, COMPARE_STORE_LIMIT, nMemory);
+        compare.Compare("a", first, "b", second);
+        EXPECT_EQ(out.m_strText, "1000c1000\n< line1000\n---\n> changed\n") << nMemory;
+    }
+}
+
+TEST(Compare, IgnoreOptionsListWhatDiffLists) {
+    if (!HaveTools()) GTEST_SKIP() << "/usr/bin/diff is missing";
+    CScratch dir;
+    const std::string spaced = "int  x = 1;\n\tif (a)  \n  b;\nc d\n";
+    const std::string tight = "int x = 1;\n if (a)\n b;\ncd\n";
+    const std::string lower = "int main(void)\n{\n    return 0;\n}\n", upper = "INT Main(void)\n{\n    Return 0;\n}\n";
+    const std::string blanks = "a\n\nb\nc\n\n\nd\ne\n", fewer = "a\nb\n\nc\nd\nX\n\ne\n";
+    const std::string spaceOnly = "a\n  \nb\n", empty = "a\n\nb\n\t\n";
+    struct {
+        const char* flags;
+        CCompareOptions options;
+        std::string a, b;
+    } cases[] = {
+        {"-b", {true, false, false}, spaced, tight},
+        {"-b", {true, false, false}, "a b\nx\n", "a\tb \ny\n"},
+        {"-b", {true, false, false}, lower, upper},
+        {"-B", {false, true, false}, blanks, fewer},
+        {"-B", {false, true, false}, spaceOnly, empty},
+        {"-B -b", {true, true, false}, spaceOnly, empty},
+        {"-i", {false, false, true}, lower, upper},
+        {"-i", {false, false, true}, "Alpha\nBeta\n", "ALPHA\ngamma\n"},
+        {"-b -B -i", {true, true, true}, spaced + blanks + lower, tight + fewer + upper},
+    };
+    for (const auto& c : cases) {
+        std::string expected;
+        RunCommand("/usr/bin/diff " + std::string(c.flags) + " " + dir.Write("a.txt", c.a) + " " +
+                       dir.Write("b.txt", c.b),
+                   expected);
+        EXPECT_EQ(Listing(c.a, c.b, Way::whole, c.options), expected) << c.flags << "\n" << c.a << "---\n" << c.b;
+    }
+}
+
+TEST(Compare, BothWaysOfComparingIgnoreWhatTheyAreTold) {
+    // Pairs that differ only in what is ignored: nothing listed, held whole or streamed; without
+    // the option the same pair is listed.
+    struct {
+        const char* name;
+        CCompareOptions options;
+        std::string a, b;
+    } cases[] = {
+        {"white space", {true, false, false}, Lines(1, 5) + "a  b\t\n" + Lines(6, 9), Lines(1, 5) + "a b\n" + Lines(6, 9)},
+        {"blank lines", {false, true, false}, Lines(1, 5) + "\n\n" + Lines(6, 9), Lines(1, 5) + Lines(6, 9) + "\n"},
+        {"case", {false, false, true}, Lines(1, 5) + "Hello\n" + Lines(6, 9), Lines(1, 5) + "hELLO\n" + Lines(6, 9)},
+    };
+    for (const auto& c : cases)
+        for (Way way : {Way::whole, Way::streamed}) {
+            EXPECT_EQ(Listing(c.a, c.b, way, c.options), "") << c.name;
+            EXPECT_NE(Listing(c.a, c.b, way), "") << c.name;
+        }
 }
 
 } // namespace

@@ -32,7 +32,7 @@ inline constexpr std::size_t COMPARE_MEMORY_LIMIT = 128u << 20;
 // Edit steps the search for the fewest differences spends on one split before it settles for the
 // farthest point reached: bounds the time on files that have little in common, where the fewest
 // differences would cost the square of their lengths.
-inline constexpr int32_t COMPARE_COST_LIMIT = 8192;
+inline constexpr int32_t COMPARE_COST_LIMIT = 4096;
 
 // What two lines may differ in and still count as equal.
 struct CCompareOptions {

@@ -1,7 +1,8 @@
-// File compare without windows: the listing of small pairs line by line, lines equal only when their
-// texts are, the editor's line numbers, read errors naming their file, cancel; and on generated pairs
-// that the listing applied by patch to the first file gives the second, with about as many changed
-// lines as diff lists.
+// File compare without windows, held whole and streamed: the listing of small pairs line by line,
+// lines equal only when their texts are, the editor's line numbers, read errors naming their file,
+// cancel; on generated pairs that the listing applied by patch to the first file gives the second;
+// held whole, as many changed lines as the shortest difference, on pairs full of repeated lines; and
+// the ignore options listing what diff -b, -B and -i list.
 #include "search/compare.h"
 #include "tests/unit/byte_source.h"
 

@@ -1,6 +1,6 @@
-// Benchmark of File Compare against diff on two 50,000-line files with 1% of the lines changed, and
-// of Extract Strings against strings -a -n 4 on 100 MB of generated binaries, in the same run. Run by
-// hand; see bench/README.md.
+// Benchmark of File Compare against diff on pairs of 50,000 and 500,000 header-like lines with 1% of
+// the lines edited, held whole and streamed, and of Extract Strings against strings -a -n 4 on 100 MB
+// of generated binaries, in the same run. Run by hand; see bench/README.md.
 #include "search/compare.h"
 #include "search/strings.h"
 
@@ -72,19 +72,27 @@ double RunCommand(const std::string& cmd, long& lLines, int nRuns = 3) {
     return best;
 }
 
-// Source-like lines of varied length; 1% of them changed, deleted or inserted in the second file.
+// Header-like lines: declarations of varied length among blank lines, braces, "#endif" and others
+// that repeat everywhere; 1% of them changed, deleted, or preceded by an inserted line (new or one of
+// the repeated ones) in the second file.
 void MakePair(const std::string& a, const std::string& b, int nLines) {
     std::mt19937 rng(42);
     std::string da, db;
     const char* words[] = {"int",   "return", "if",    "else",  "for",
                            "while", "struct", "value", "count", "buffer"};
+    const char* repeated[] = {"", "", "", "}", "#endif", "{", "    return 0;", "#else", "};", "/*", " */"};
     for (int i = 0; i < nLines; ++i) {
-        std::string line(rng() % 8 * 4, ' ');
-        for (int w = 1 + static_cast<int>(rng() % 8); w > 0; --w)
-            line += std::string(words[rng() % 10]) + (w > 1 ? " " : ";");
-        line += " // " + std::to_string(i);
+        std::string line;
+        if (rng() % 3 == 0) {
+            line = repeated[rng() % 11];
+        } else {
+            line.assign(rng() % 8 * 4, ' ');
+            for (int w = 1 + static_cast<int>(rng() % 8); w > 0; --w)
+                line += std::string(words[rng() % 10]) + (w > 1 ? " " : ";");
+            line += " // " + std::to_string(i);
+        }
         da += line + "\n";
-        switch (rng() % 300) {
+        switch (rng() % 400) {
         case 0:
             db += line + " changed\n";
             break;
@@ -93,12 +101,52 @@ void MakePair(const std::string& a, const std::string& b, int nLines) {
         case 2:
             db += "inserted " + std::to_string(i) + "\n" + line + "\n";
             break;
+        case 3:
+            db += std::string(repeated[rng() % 11]) + "\n" + line + "\n";
+            break;
         default:
             db += line + "\n";
         }
     }
     WriteFile(a, da);
     WriteFile(b, db);
+}
+
+long DiffChanged(const std::string& a, const std::string& b) {
+    long lDiffChanged = 0;
+    FILE* p = ::popen(("LC_ALL=C diff " + a + " " + b + " | grep -c '^[<>]'").c_str(), "r");
+    if (p && std::fscanf(p, "%ld", &lDiffChanged) != 1) lDiffChanged = 0;
+    if (p) ::pclose(p);
+    return lDiffChanged;
+}
+
+// Ours held whole and streamed against diff on one pair, in turns so all meet the same load.
+void ComparePair(int nLines, int nRuns) {
+    const std::string a = "/tmp/orbeld_compare_a.txt", b = "/tmp/orbeld_compare_b.txt";
+    MakePair(a, b, nLines);
+    const char* ways[] = {"held whole", "streamed"};
+    double dOurs[2] = {1e9, 1e9}, dDiff = 1e9;
+    CCompareResult r[2];
+    for (int i = 0; i < nRuns; ++i) {
+        for (int w = 0; w < 2; ++w) {
+            auto t0 = std::chrono::steady_clock::now();
+            CFdSource sa(a), sb(b);
+            CTextLog log;
+            r[w] = CFileCompare(log, "\\ No newline at end of file", {}, COMPARE_STORE_LIMIT,
+                                w == 0 ? COMPARE_MEMORY_LIMIT : 0)
+                       .Compare(a, sa, b, sb);
+            dOurs[w] = std::min(dOurs[w], Seconds(std::chrono::steady_clock::now() - t0));
+        }
+        long lDiffLines = 0;
+        dDiff = std::min(dDiff, RunCommand("LC_ALL=C diff " + a + " " + b, lDiffLines, 1));
+    }
+    const long lDiffChanged = DiffChanged(a, b);
+    std::printf("compare, %d lines, 1%% edited\n", nLines);
+    std::printf("  diff  %.4f s  changed lines %ld\n", dDiff, lDiffChanged);
+    for (int w = 0; w < 2; ++w)
+        std::printf("  ours %-10s  %.4f s  blocks %ld, changed lines %ld  time/diff %.2f  lines/diff %.3f\n",
+                    ways[w], dOurs[w], r[w].m_lBlocks, r[w].m_lDeleted + r[w].m_lInserted, dOurs[w] / dDiff,
+                    static_cast<double>(r[w].m_lDeleted + r[w].m_lInserted) / static_cast<double>(lDiffChanged));
 }
 
 // Executable-like bytes: headers and tables of small numbers, zero padding, code-like random bytes,
@@ -134,35 +182,19 @@ void MakeBinary(const std::string& path, std::size_t nBytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int nLines = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const int nLines = argc > 1 ? std::atoi(argv[1]) : 0;
     const std::size_t nMegabytes = argc > 2 ? static_cast<std::size_t>(std::atoi(argv[2])) : 100;
-    const std::string a = "/tmp/orbeld_compare_a.txt", b = "/tmp/orbeld_compare_b.txt";
     const std::string bin = "/tmp/orbeld_strings.bin";
-    MakePair(a, b, nLines);
-    MakeBinary(bin, nMegabytes << 20);
 
-    // ---- compare: ours and diff in turns, so both meet the same load; the best of ten each
-    double dOurs = 1e9, dDiff = 1e9;
-    CCompareResult r;
-    for (int i = 0; i < 10; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        CFdSource sa(a), sb(b);
-        CTextLog log;
-        r = CFileCompare(log, "\\ No newline at end of file").Compare(a, sa, b, sb);
-        dOurs = std::min(dOurs, Seconds(std::chrono::steady_clock::now() - t0));
-        long lDiffLines = 0;
-        dDiff = std::min(dDiff, RunCommand("LC_ALL=C diff " + a + " " + b, lDiffLines, 1));
+    // ---- compare: without a count of lines, 50,000 and 500,000
+    if (nLines > 0) {
+        ComparePair(nLines, 5);
+    } else {
+        ComparePair(50000, 10);
+        ComparePair(500000, 3);
     }
-    long lDiffChanged = 0;
-    FILE* p = ::popen(("LC_ALL=C diff " + a + " " + b + " | grep -c '^[<>]'").c_str(), "r");
-    if (p && std::fscanf(p, "%ld", &lDiffChanged) != 1) lDiffChanged = 0;
-    if (p) ::pclose(p);
-    std::printf("compare, %d lines, 1%% changed\n", nLines);
-    std::printf("  ours  %.4f s  blocks %ld, changed lines %ld\n", dOurs, r.m_lBlocks,
-                r.m_lDeleted + r.m_lInserted);
-    std::printf("  diff  %.4f s  changed lines %ld\n", dDiff, lDiffChanged);
-    std::printf("  ours/diff %.2f, changed lines ours/diff %.3f\n", dOurs / dDiff,
-                static_cast<double>(r.m_lDeleted + r.m_lInserted) / static_cast<double>(lDiffChanged));
+    if (nMegabytes == 0) return 0;
+    MakeBinary(bin, nMegabytes << 20);
 
     // ---- strings: ours (table scan, then the matcher at every position) and strings in turns
     const char* modes[] = {"table scan", "matcher at each position"};

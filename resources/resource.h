@@ -106,6 +106,10 @@
 #define IDS_EXTRACT_PROGRESS 196
 #define IDS_COMPARE_NO_NEWLINE 923  // follows a listed line that has no line end
 #define IDS_COMPARE_SAVED_TITLE 924 // the log of Compare with Saved
+#define IDS_COMPARE_IGNORING 926    // a compare log's title with the options that were on
+#define IDS_COMPARE_IGNORE_SPACE 927
+#define IDS_COMPARE_IGNORE_BLANK 928
+#define IDS_COMPARE_IGNORE_CASE 929
 #define IDS_EXTRACT_GAVE_UP 925     // a place the pattern was too complex to decide, as a log line
 
 // Projects, project commands and user tools
@@ -285,6 +289,9 @@
 #define IDC_COMPARE_SECOND 202
 #define IDC_COMPARE_DIR 221
 #define IDC_COMPARE_BROWSE 251
+#define IDC_COMPARE_IGNORE_SPACE 203 // the options of the comparison
+#define IDC_COMPARE_IGNORE_BLANK 204
+#define IDC_COMPARE_IGNORE_CASE 205
 #define IDC_EXTRACT_FILES 201
 #define IDC_EXTRACT_PATTERN 202
 #define IDC_EXTRACT_DIR 221

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -22,6 +23,157 @@ uint32_t LineKey(std::size_t nLength, uint16_t nHash, uint16_t nCheck) {
     const auto nClass = static_cast<uint32_t>(std::min<std::size_t>(nLength, COMPARE_LENGTH_CLASSES - 1));
     return (static_cast<uint32_t>(nHash) << 16 | nCheck) ^ (nClass * 0x01000193u);
 }
+
+// Bytes already read from a source, then the rest of it: a file found too big to be held whole is
+// streamed from its start without being read twice.
+class CReplaySource : public CByteSource {
+public:
+    CReplaySource(const std::string& strRead, CByteSource& rest) : m_strRead(strRead), m_rest(rest) {}
+    std::size_t Read(char* pBuffer, std::size_t nMax) override {
+        if (m_nPos == m_strRead.size()) return m_rest.Read(pBuffer, nMax);
+        const std::size_t n = std::min(nMax, m_strRead.size() - m_nPos);
+        std::memcpy(pBuffer, m_strRead.data() + m_nPos, n);
+        m_nPos += n;
+        return n;
+    }
+
+private:
+    const std::string& m_strRead;
+    CByteSource& m_rest;
+    std::size_t m_nPos = 0;
+};
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The search for the fewest differences between two sequences of line numbers (equal lines, equal
+// numbers): forward and backward fronts meet in the middle of an optimal edit path, which splits
+// the sequences into two smaller problems. Time O((N+M)D), space O(N+M). Marks the elements that
+// are no part of the common subsequence.
+class CFewestEdits {
+public:
+    CFewestEdits(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, std::vector<char>& changedA,
+                 std::vector<char>& changedB, CGrepOutput& out)
+        : m_a(a), m_b(b), m_changedA(changedA), m_changedB(changedB), m_out(out),
+          m_fronts(2 * (a.size() + b.size() + 3)) {
+        // Diagonal k (x - y) runs from -|b| - 1 to |a| + 1.
+        m_fd = m_fronts.data() + b.size() + 1;
+        m_bd = m_fd + a.size() + b.size() + 3;
+    }
+
+    void Compare(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+        for (;;) {
+            while (x0 < x1 && y0 < y1 && m_a[x0] == m_b[y0])
+                ++x0, ++y0;
+            while (x0 < x1 && y0 < y1 && m_a[x1 - 1] == m_b[y1 - 1])
+                --x1, --y1;
+            if (x0 == x1) {
+                std::fill(m_changedB.begin() + y0, m_changedB.begin() + y1, 1);
+                return;
+            }
+            if (y0 == y1) {
+                std::fill(m_changedA.begin() + x0, m_changedA.begin() + x1, 1);
+                return;
+            }
+            int32_t xm = 0, ym = 0;
+            Middle(x0, x1, y0, y1, xm, ym);
+            // The smaller half by recursion, the other in this loop: the depth stays logarithmic.
+            if ((xm - x0) + (ym - y0) < (x1 - xm) + (y1 - ym)) {
+                Compare(x0, xm, y0, ym);
+                x0 = xm, y0 = ym;
+            } else {
+                Compare(xm, x1, ym, y1);
+                x1 = xm, y1 = ym;
+            }
+        }
+    }
+
+private:
+    // A point on an optimal path from (x0, y0) to (x1, y1), neither of them; the first and last
+    // elements of both ranges differ.
+    void Middle(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t& xm, int32_t& ym) {
+        int32_t* fd = m_fd;
+        int32_t* bd = m_bd;
+        const int32_t dmin = x0 - y1, dmax = x1 - y0;
+        const int32_t fmid = x0 - y0, bmid = x1 - y1;
+        int32_t fmin = fmid, fmax = fmid, bmin = bmid, bmax = bmid;
+        const bool bOdd = ((fmid - bmid) & 1) != 0;
+        fd[fmid] = x0;
+        bd[bmid] = x1;
+        for (int32_t c = 1;; ++c) {
+            if (c % 256 == 0) m_out.Pump();
+            if (fmin > dmin)
+                fd[--fmin - 1] = -1;
+            else
+                ++fmin;
+            if (fmax < dmax)
+                fd[++fmax + 1] = -1;
+            else
+                --fmax;
+            for (int32_t d = fmax; d >= fmin; d -= 2) {
+                const int32_t lo = fd[d - 1], hi = fd[d + 1];
+                int32_t x = lo < hi ? hi : lo + 1, y = x - d;
+                while (x < x1 && y < y1 && m_a[x] == m_b[y])
+                    ++x, ++y;
+                fd[d] = x;
+                if (bOdd && bmin <= d && d <= bmax && bd[d] <= x) {
+                    xm = x, ym = y;
+                    return;
+                }
+            }
+            if (bmin > dmin)
+                bd[--bmin - 1] = INT32_MAX;
+            else
+                ++bmin;
+            if (bmax < dmax)
+                bd[++bmax + 1] = INT32_MAX;
+            else
+                --bmax;
+            for (int32_t d = bmax; d >= bmin; d -= 2) {
+                const int32_t lo = bd[d - 1], hi = bd[d + 1];
+                int32_t x = lo < hi ? lo : hi - 1, y = x - d;
+                while (x0 < x && y0 < y && m_a[x - 1] == m_b[y - 1])
+                    --x, --y;
+                bd[d] = x;
+                if (!bOdd && fmin <= d && d <= fmax && x <= fd[d]) {
+                    xm = x, ym = y;
+                    return;
+                }
+            }
+            if (c < COMPARE_COST_LIMIT) continue;
+            // Too costly: the point either front got farthest with, which keeps the listing valid
+            // though no longer the shortest.
+            int64_t fBest = -1, bBest = INT64_MAX;
+            int32_t fx = 0, bx = 0;
+            for (int32_t d = fmax; d >= fmin; d -= 2) {
+                int32_t x = std::min(fd[d], x1), y = x - d;
+                if (y > y1) x = y1 + d, y = y1;
+                if (x + y > fBest) fBest = x + y, fx = x;
+            }
+            for (int32_t d = bmax; d >= bmin; d -= 2) {
+                int32_t x = std::max(x0, bd[d]), y = x - d;
+                if (y < y0) x = y0 + d, y = y0;
+                if (x + y < bBest) bBest = x + y, bx = x;
+            }
+            if ((x1 + y1) - bBest < fBest - (x0 + y0)) {
+                xm = fx, ym = static_cast<int32_t>(fBest - fx);
+            } else {
+                xm = bx, ym = static_cast<int32_t>(bBest - bx);
+            }
+            return;
+        }
+    }
+
+    const std::vector<uint32_t>& m_a;
+    const std::vector<uint32_t>& m_b;
+    std::vector<char>& m_changedA;
+    std::vector<char>& m_changedB;
+    CGrepOutput& m_out;
+    std::vector<int32_t> m_fronts;
+    int32_t* m_fd;
+    int32_t* m_bd;
+};
 
 } // namespace
 
@@ -65,12 +217,220 @@ bool CTextLineReader::Next(std::string& strTexts, bool& bLineEnd) {
     return strTexts.size() > nStart;
 }
 
-CFileCompare::CFileCompare(CGrepOutput& out, std::string strNoNewline, std::size_t nStoreLimit)
-    : m_out(out), m_strNoNewline(std::move(strNoNewline)), m_nStoreLimit(nStoreLimit) {}
+CFileCompare::CFileCompare(CGrepOutput& out, std::string strNoNewline, CCompareOptions options,
+                           std::size_t nStoreLimit, std::size_t nMemoryLimit)
+    : m_out(out), m_strNoNewline(std::move(strNoNewline)), m_options(options), m_nStoreLimit(nStoreLimit),
+      m_nMemoryLimit(nMemoryLimit) {}
+
+std::string_view CFileCompare::Normalized(std::string_view text, const CCompareOptions& options,
+                                          std::string& strBuffer) {
+    if (!options.m_bIgnoreSpace && !options.m_bIgnoreCase) return text;
+    strBuffer.clear();
+    bool bSpace = false;
+    for (char c : text) {
+        if (options.m_bIgnoreSpace && IsSpace(c)) {
+            bSpace = true;
+            continue;
+        }
+        if (bSpace) strBuffer += ' ';
+        bSpace = false;
+        strBuffer += options.m_bIgnoreCase && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return strBuffer;
+}
+
+bool CFileCompare::Equal(std::string_view x, std::string_view y) {
+    return Normalized(x, m_options, m_normal[0]) == Normalized(y, m_options, m_normal[1]);
+}
+
+bool CFileCompare::Blank(std::string_view text) {
+    return Normalized(text, m_options, m_normal[0]).empty();
+}
 
 CCompareResult CFileCompare::Compare(const std::string& strFirst, CByteSource& first,
                                      const std::string& strSecond, CByteSource& second) {
     m_result = {};
+    CByteSource* sources[2] = {&first, &second};
+    const std::string* names[2] = {&strFirst, &strSecond};
+    std::string texts[2];
+    try {
+        if (ReadWhole(sources, names, texts)) {
+            CompareWhole(texts);
+            return m_result;
+        }
+    } catch (const CYieldException&) {
+        m_result.m_bCancelled = true;
+        return m_result;
+    } catch (const CLogFull&) {
+        m_result.m_bLogFull = true;
+        return m_result;
+    }
+    CReplaySource firstRest(texts[0], first), secondRest(texts[1], second);
+    CompareStreamed(strFirst, firstRest, strSecond, secondRest);
+    return m_result;
+}
+
+bool CFileCompare::ReadWhole(CByteSource* sources[2], const std::string* names[2], std::string texts[2]) {
+    if (m_nMemoryLimit == 0) return false;
+    std::size_t nTotal = 0;
+    for (int i = 0; i < 2; ++i) {
+        try {
+            for (;;) {
+                const std::size_t nAt = texts[i].size();
+                texts[i].resize(nAt + READ_BLOCK);
+                const std::size_t n = sources[i]->Read(texts[i].data() + nAt, READ_BLOCK);
+                texts[i].resize(nAt + n);
+                if (n == 0) break;
+                nTotal += n;
+                m_out.Pump();
+                if (nTotal > m_nMemoryLimit) return false;
+            }
+        } catch (CFileException& e) {
+            e.m_strFileName = *names[i];
+            throw;
+        }
+    }
+    return true;
+}
+
+void CFileCompare::CompareWhole(const std::string texts[2]) {
+    // Each file's lines, as the editor numbers them.
+    std::vector<CWholeLine> lines[2];
+    for (int i = 0; i < 2; ++i) {
+        const char* p = texts[i].data();
+        const char* pEnd = p + texts[i].size();
+        while (p < pEnd) {
+            const auto* pLf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(pEnd - p)));
+            if (!pLf) {
+                lines[i].push_back({p, static_cast<uint32_t>(pEnd - p), false});
+                break;
+            }
+            const std::size_t n = static_cast<std::size_t>(pLf - p);
+            lines[i].push_back({p, static_cast<uint32_t>(n && pLf[-1] == '\r' ? n - 1 : n), true});
+            p = pLf + 1;
+        }
+    }
+    // Every distinct line (as the options see it) gets a number, by its hash and then its bytes;
+    // the search then compares numbers. Twice the number, and one for a line without a line end.
+    std::vector<uint32_t> ids[2];
+    std::unordered_map<std::string_view, uint32_t> numbers;
+    std::string normalized; // the texts the options made, one after another
+    std::vector<std::pair<std::size_t, std::size_t>> spans[2];
+    const bool bNormal = m_options.m_bIgnoreSpace || m_options.m_bIgnoreCase;
+    if (bNormal) {
+        // Made first and kept still, so that the table's keys can point into them.
+        std::size_t nBytes = 0;
+        for (const auto& side : lines)
+            for (const CWholeLine& line : side)
+                nBytes += line.m_nLength;
+        normalized.reserve(nBytes);
+        for (int i = 0; i < 2; ++i)
+            for (const CWholeLine& line : lines[i]) {
+                const std::string_view v = Normalized({line.m_pText, line.m_nLength}, m_options, m_normal[0]);
+                spans[i].emplace_back(normalized.size(), v.size());
+                normalized += v;
+            }
+    }
+    numbers.reserve(lines[0].size() + lines[1].size());
+    for (int i = 0; i < 2; ++i) {
+        ids[i].reserve(lines[i].size());
+        for (std::size_t l = 0; l < lines[i].size(); ++l) {
+            const CWholeLine& line = lines[i][l];
+            const std::string_view key = bNormal ? std::string_view(normalized.data() + spans[i][l].first,
+                                                                    spans[i][l].second)
+                                                 : std::string_view(line.m_pText, line.m_nLength);
+            const auto [it, bNew] = numbers.try_emplace(key, static_cast<uint32_t>(numbers.size()));
+            ids[i].push_back(it->second * 2 + (line.m_bLineEnd ? 0 : 1));
+            if (l % 65536 == 0) m_out.Pump();
+        }
+    }
+    // A line that the other file lacks is always listed: the search goes without it, which on files
+    // with a few edits leaves it little more than the lines moved or repeated.
+    const std::size_t nNumbers = numbers.size() * 2;
+    std::unordered_map<std::string_view, uint32_t>().swap(numbers);
+    std::vector<uint8_t> inFile[2];
+    for (int i = 0; i < 2; ++i) {
+        inFile[i].assign(nNumbers, 0);
+        for (uint32_t n : ids[i])
+            inFile[i][n] = 1;
+    }
+    std::vector<uint32_t> kept[2];
+    std::vector<int32_t> where[2]; // the line each kept one is
+    std::vector<char> changed[2];
+    for (int i = 0; i < 2; ++i) {
+        changed[i].assign(ids[i].size(), 1);
+        for (std::size_t l = 0; l < ids[i].size(); ++l)
+            if (inFile[1 - i][ids[i][l]]) {
+                kept[i].push_back(ids[i][l]);
+                where[i].push_back(static_cast<int32_t>(l));
+            }
+    }
+    {
+        std::vector<char> keptChanged[2] = {std::vector<char>(kept[0].size(), 0),
+                                            std::vector<char>(kept[1].size(), 0)};
+        CFewestEdits edits(kept[0], kept[1], keptChanged[0], keptChanged[1], m_out);
+        edits.Compare(0, static_cast<int32_t>(kept[0].size()), 0, static_cast<int32_t>(kept[1].size()));
+        for (int i = 0; i < 2; ++i)
+            for (std::size_t k = 0; k < kept[i].size(); ++k)
+                changed[i][static_cast<std::size_t>(where[i][k])] = keptChanged[i][k];
+    }
+    // Unchanged lines pair in order; what lies between two pairs is a block.
+    const auto n0 = static_cast<int32_t>(lines[0].size()), n1 = static_cast<int32_t>(lines[1].size());
+    int32_t a = 0, b = 0;
+    while (a < n0 || b < n1) {
+        if (a < n0 && b < n1 && !changed[0][static_cast<std::size_t>(a)] && !changed[1][static_cast<std::size_t>(b)]) {
+            ++a, ++b;
+            continue;
+        }
+        int32_t x = 0, y = 0;
+        while (a + x < n0 && changed[0][static_cast<std::size_t>(a + x)])
+            ++x;
+        while (b + y < n1 && changed[1][static_cast<std::size_t>(b + y)])
+            ++y;
+        ListWhole(lines, a, x, b, y);
+        a += x, b += y;
+    }
+}
+
+void CFileCompare::ListWhole(const std::vector<CWholeLine> lines[2], int32_t a0, int32_t x, int32_t b0, int32_t y) {
+    if (m_options.m_bIgnoreBlank) {
+        bool bBlank = true;
+        for (int32_t l = a0; bBlank && l < a0 + x; ++l)
+            bBlank = Blank({lines[0][static_cast<std::size_t>(l)].m_pText, lines[0][static_cast<std::size_t>(l)].m_nLength});
+        for (int32_t l = b0; bBlank && l < b0 + y; ++l)
+            bBlank = Blank({lines[1][static_cast<std::size_t>(l)].m_pText, lines[1][static_cast<std::size_t>(l)].m_nLength});
+        if (bBlank) return;
+    }
+    m_out.Pump();
+    ++m_result.m_lBlocks;
+    const int32_t a1 = x > 0 ? a0 + 1 : a0;
+    const int32_t b1 = y > 0 ? b0 + 1 : b0;
+    m_line = std::to_string(a1);
+    if (x > 1) m_line += ',' + std::to_string(a1 + x - 1);
+    m_line += x > 0 && y > 0 ? 'c' : x > 0 ? 'd' : 'a';
+    m_line += std::to_string(b1);
+    if (y > 1) m_line += ',' + std::to_string(b1 + y - 1);
+    Log(m_line);
+    int nWritten = 0;
+    for (int i = 0; i < 2; ++i) {
+        if (i == 1 && x > 0 && y > 0) Log("---");
+        for (int32_t l = i == 0 ? a0 : b0, lEnd = l + (i == 0 ? x : y); l < lEnd; ++l) {
+            if (nWritten++ % 6 == 0) m_out.Pump();
+            const CWholeLine& line = lines[i][static_cast<std::size_t>(l)];
+            m_line.assign(i == 0 ? "< " : "> ");
+            const std::size_t nAt = m_line.size();
+            m_line.append(line.m_pText, line.m_nLength);
+            std::replace(m_line.begin() + static_cast<std::ptrdiff_t>(nAt), m_line.end(), '\0', ' ');
+            Log(m_line);
+            if (!line.m_bLineEnd) Log(m_strNoNewline);
+        }
+    }
+    m_result.m_lDeleted += x;
+    m_result.m_lInserted += y;
+}
+
+void CFileCompare::CompareStreamed(const std::string& strFirst, CByteSource& first, const std::string& strSecond,
+                                   CByteSource& second) {
     m_nStoreBytes = 0;
     CByteSource* sources[2] = {&first, &second};
     const std::string* names[2] = {&strFirst, &strSecond};
@@ -101,7 +461,6 @@ CCompareResult CFileCompare::Compare(const std::string& strFirst, CByteSource& f
         std::string().swap(s.m_texts);
         s.m_pReader.reset();
     }
-    return m_result;
 }
 
 void CFileCompare::Log(const std::string& line) {
@@ -127,11 +486,15 @@ void CFileCompare::ReadLine(int f) {
     // end, each as a signed byte widened to 16 bits.
     unsigned nHash = 0, nCheck = 0;
     const std::string_view text(s.m_texts.data() + nAt, s.m_texts.size() - nAt);
-    for (const char c : text) {
+    // With options on, lines they make equal must share their key: it is taken over the line as
+    // the options see it.
+    const std::string_view seen = Normalized(text, m_options, m_normal[0]);
+    for (const char c : seen) {
         const unsigned v = static_cast<uint16_t>(static_cast<signed char>(c));
         nHash = (((nHash << 1) | (nHash >> 15)) + v) & 0xFFFF;
         nCheck ^= v;
     }
+    const std::size_t nSeen = seen.size(); // the view is gone once another line is looked at
     if (bLineEnd) {
         nHash = (((nHash << 1) | (nHash >> 15)) + '\n') & 0xFFFF;
         nCheck ^= '\n';
@@ -154,7 +517,7 @@ void CFileCompare::ReadLine(int f) {
         }
     }
 
-    const uint32_t nKey = LineKey(text.size(), static_cast<uint16_t>(nHash), static_cast<uint16_t>(nCheck));
+    const uint32_t nKey = LineKey(nSeen, static_cast<uint16_t>(nHash), static_cast<uint16_t>(nCheck));
     m_nStoreBytes += nCost;
     s.m_held.push_back(CLine{s.m_nTextsStart + nAt, static_cast<uint32_t>(text.size()), nKey, 0, bLineEnd});
     const int32_t lLine = ++s.m_lRead;
@@ -198,7 +561,7 @@ int32_t CFileCompare::EqualTail() {
     while (n < a.Held() && n < b.Held()) {
         const CLine& x = a.At(a.m_lRead - n);
         const CLine& y = b.At(b.m_lRead - n);
-        if (x.m_nKey != y.m_nKey || x.m_bLineEnd != y.m_bLineEnd || a.Text(x) != b.Text(y)) break;
+        if (x.m_nKey != y.m_nKey || x.m_bLineEnd != y.m_bLineEnd || !Equal(a.Text(x), b.Text(y))) break;
         ++n;
     }
     return n;
@@ -236,7 +599,7 @@ void CFileCompare::FindCandidates(CSide& s, CSide& g, const CLine& line) {
          l && s.m_candidates.size() < COMPARE_CANDIDATES;) {
         const CLine& other = g.At(l);
         if (other.m_nKey == line.m_nKey && other.m_bLineEnd == line.m_bLineEnd &&
-            g.Text(other) == s.Text(line))
+            Equal(g.Text(other), s.Text(line)))
             s.m_candidates.push_back({l, 1});
         l = other.m_lNext;
     }
@@ -247,7 +610,16 @@ void CFileCompare::Report(int32_t nRun, int32_t L1, int32_t L2) {
     CSide& b = m_sides[1];
     const int32_t x = std::max(0, L1 - nRun - a.Dropped());
     const int32_t y = std::max(0, L2 - nRun - b.Dropped());
-    if (x > 0 || y > 0) {
+    bool bListed = x > 0 || y > 0;
+    if (bListed && m_options.m_bIgnoreBlank) {
+        bool bBlank = true;
+        for (int32_t l = a.Dropped() + 1; bBlank && l <= a.Dropped() + x; ++l)
+            bBlank = Blank(a.Text(a.At(l)));
+        for (int32_t l = b.Dropped() + 1; bBlank && l <= b.Dropped() + y; ++l)
+            bBlank = Blank(b.Text(b.At(l)));
+        bListed = !bBlank;
+    }
+    if (bListed) {
         m_out.Pump();
         ++m_result.m_lBlocks;
         // An insertion names the line it follows, a deletion the line of the other file it would

@@ -1,5 +1,6 @@
-// File compare without windows: both files streamed once, side by side, their line differences
-// written as a "normal" difference listing. Portable: two byte sources in, log lines out.
+// File compare without windows: two files' line differences written as a "normal" difference
+// listing. Files that fit in memory together get the fewest differences; larger ones are streamed
+// once, side by side, through a store of limited size. Portable: two byte sources in, log lines out.
 #pragma once
 
 #include "core/filesystem.h"
@@ -24,6 +25,21 @@ inline constexpr int32_t COMPARE_FORCED_LINES = 11;
 // big holds changed regions of hundreds of thousands of lines; the listing of one would not fit a
 // log anyway.
 inline constexpr std::size_t COMPARE_STORE_LIMIT = 64u << 20;
+// Bytes both files may take together to be compared in memory for the fewest differences. Held in
+// memory with their line records, hash table and search fronts they take about three times this at
+// the most (lines of 30 characters); past it the streamed comparison takes over.
+inline constexpr std::size_t COMPARE_MEMORY_LIMIT = 128u << 20;
+// Edit steps the search for the fewest differences spends on one split before it settles for the
+// farthest point reached: bounds the time on files that have little in common, where the fewest
+// differences would cost the square of their lengths.
+inline constexpr int32_t COMPARE_COST_LIMIT = 4096;
+
+// What two lines may differ in and still count as equal.
+struct CCompareOptions {
+    bool m_bIgnoreSpace = false; // runs of white space are equal however long; none at a line's end
+    bool m_bIgnoreBlank = false; // blocks that insert or delete only blank lines are not listed
+    bool m_bIgnoreCase = false;  // letters equal in either case
+};
 
 // Bytes in memory as a source: the text of an edit window, or a file already read and converted.
 class CMemorySource : public CByteSource {
@@ -61,21 +77,42 @@ struct CCompareResult {
     bool m_bLogFull = false;   // the log took no more lines
 };
 
-// One comparison. Two lines are equal exactly when their texts and line ends are; the length class,
-// hash and check of a line only choose which held lines are looked at. The listing is a valid
-// difference in the normal format: applied to the first file it gives the second. Line numbers are
+// One comparison. Two lines are equal exactly when their texts (as the options see them) and line
+// ends are; hashes only choose which lines are looked at. The listing is a valid difference in the
+// normal format: applied to the first file it gives the second (without options). Line numbers are
 // the editor's.
 class CFileCompare {
 public:
     // strNoNewline is the line that follows a listed line without a line end ("\ No newline...").
-    CFileCompare(CGrepOutput& out, std::string strNoNewline, std::size_t nStoreLimit = COMPARE_STORE_LIMIT);
+    CFileCompare(CGrepOutput& out, std::string strNoNewline, CCompareOptions options = {},
+                 std::size_t nStoreLimit = COMPARE_STORE_LIMIT, std::size_t nMemoryLimit = COMPARE_MEMORY_LIMIT);
 
     // Lists the differences of the two files. A read error passes on as CFileException with the
     // failing file's name; a memory failure as std::bad_alloc; what was listed stays.
     CCompareResult Compare(const std::string& strFirst, CByteSource& first, const std::string& strSecond,
                            CByteSource& second);
 
+    // A line as the options see it; the same text when no option changes texts.
+    static std::string_view Normalized(std::string_view text, const CCompareOptions& options, std::string& strBuffer);
+
 private:
+    // A line of a file held whole.
+    struct CWholeLine {
+        const char* m_pText;
+        uint32_t m_nLength;
+        bool m_bLineEnd;
+    };
+
+    // Reads both files whole while they fit the memory limit together; false, with what was read,
+    // once they do not.
+    bool ReadWhole(CByteSource* sources[2], const std::string* names[2], std::string texts[2]);
+    void CompareWhole(const std::string texts[2]);
+    void ListWhole(const std::vector<CWholeLine> lines[2], int32_t a0, int32_t x, int32_t b0, int32_t y);
+    bool Blank(std::string_view text);
+    void CompareStreamed(const std::string& strFirst, CByteSource& first, const std::string& strSecond,
+                         CByteSource& second);
+    bool Equal(std::string_view x, std::string_view y);
+
     struct CLine {
         uint64_t m_nText;   // where its text starts in the side's stream of texts
         uint32_t m_nLength; // of the text
@@ -136,7 +173,10 @@ private:
 
     CGrepOutput& m_out;
     std::string m_strNoNewline;
+    CCompareOptions m_options;
     std::size_t m_nStoreLimit;
+    std::size_t m_nMemoryLimit;
+    std::string m_normal[2]; // lines as the options see them, while two are compared
     std::size_t m_nStoreBytes = 0;
     CSide m_sides[2];
     CCompareResult m_result;

@@ -12,10 +12,30 @@ namespace {
 
 constexpr int NAME_LIMIT = 260;
 
+// The option check boxes, with the words a log's title uses for them.
+struct {
+    int m_nId;
+    bool CCompareOptions::*m_pOption;
+    UINT m_nName;
+} const OPTION_BOXES[] = {
+    {IDC_COMPARE_IGNORE_SPACE, &CCompareOptions::m_bIgnoreSpace, IDS_COMPARE_IGNORE_SPACE},
+    {IDC_COMPARE_IGNORE_BLANK, &CCompareOptions::m_bIgnoreBlank, IDS_COMPARE_IGNORE_BLANK},
+    {IDC_COMPARE_IGNORE_CASE, &CCompareOptions::m_bIgnoreCase, IDS_COMPARE_IGNORE_CASE},
+};
+
+// A log's title, naming the options that were on: a listing without the lines they hid must not
+// pass for a full one.
+std::string TitleWithOptions(CWinHost& host, const std::string& strTitle, const CCompareOptions& options) {
+    std::string names;
+    for (const auto& box : OPTION_BOXES)
+        if (options.*box.m_pOption) names += (names.empty() ? "" : ", ") + host.ResString(box.m_nName);
+    return names.empty() ? strTitle : host.Format(IDS_COMPARE_IGNORING, strTitle.c_str(), names.c_str());
+}
+
 // Compares two sources into a new log titled strTitle, with the progress box; every failure is
 // reported here.
 void RunCompare(CWinHost& host, const std::string& strTitle, const std::string& strFirst, CByteSource& first,
-                const std::string& strSecond, CByteSource& second) {
+                const std::string& strSecond, CByteSource& second, const CCompareOptions& options) {
     CMdiFrame& frame = host.Frame();
     CProgressBox box(frame.m_hWnd, true);
     if (!box.Open(IDS_COMPARE_PROGRESS)) return;
@@ -25,13 +45,13 @@ void RunCompare(CWinHost& host, const std::string& strTitle, const std::string& 
     try {
         {
             CHostWait wait(host, true);
-            pLog = CQxLog::Create(host, strTitle, false);
+            pLog = CQxLog::Create(host, TitleWithOptions(host, strTitle, options), false);
         }
         if (!pLog) throw std::bad_alloc(); // no window could be made: out of resources
         hLog = pLog->m_hWnd;
         CHostWait wait(host);
         CLogOutput out(host, *pLog, box);
-        CFileCompare compare(out, host.ResString(IDS_COMPARE_NO_NEWLINE));
+        CFileCompare compare(out, host.ResString(IDS_COMPARE_NO_NEWLINE), options);
         result = compare.Compare(strFirst, first, strSecond, second);
         if (!out.LogAlive()) result.m_bLogFull = false; // the user closed it: nothing to say
     } catch (const CFileException& e) {
@@ -75,6 +95,8 @@ BOOL CCompareDialog::OnInitDialog() {
         ::SendMessageA(GetItem(nId), EM_LIMITTEXT, NAME_LIMIT, 0);
     ::SetDlgItemTextA(m_hWnd, IDC_COMPARE_FIRST, m_strFirst.c_str());
     ::SetDlgItemTextA(m_hWnd, IDC_COMPARE_SECOND, m_strSecond.c_str());
+    for (const auto& box : OPTION_BOXES)
+        ::CheckDlgButton(m_hWnd, box.m_nId, m_options.*box.m_pOption ? BST_CHECKED : BST_UNCHECKED);
     EnableOK();
     return TRUE;
 }
@@ -112,6 +134,8 @@ void CCompareDialog::OnOK() {
     }
     m_strFirst = first;
     m_strSecond = second;
+    for (const auto& box : OPTION_BOXES)
+        m_options.*box.m_pOption = ::IsDlgButtonChecked(m_hWnd, box.m_nId) == BST_CHECKED;
     EndDialog(IDOK);
 }
 
@@ -139,13 +163,20 @@ void CompareFiles(CWinHost& host) {
     for (CDocument* pDoc : host.Documents().Documents())
         if (!static_cast<CQxChild*>(pDoc)->SaveModified(IDS_SAVE_BEFORE_CONTINUING)) return;
     CCompareDialog dlg(host);
+    dlg.m_options = CompareOptions();
     if (dlg.DoModal() != IDOK) return;
+    CompareOptions() = dlg.m_options;
     std::unique_ptr<CByteSource> first = OpenSource(host, dlg.m_strFirst);
     if (!first) return;
     std::unique_ptr<CByteSource> second = OpenSource(host, dlg.m_strSecond);
     if (!second) return;
     RunCompare(host, host.Format(IDS_COMPARE_TITLE, dlg.m_strFirst.c_str(), dlg.m_strSecond.c_str()),
-               dlg.m_strFirst, *first, dlg.m_strSecond, *second);
+               dlg.m_strFirst, *first, dlg.m_strSecond, *second, dlg.m_options);
+}
+
+CCompareOptions& CompareOptions() {
+    static CCompareOptions options;
+    return options;
 }
 
 bool CanCompareWithSaved(const CQxChild* pChild) {
@@ -176,5 +207,5 @@ void CompareWithSaved(CWinHost& host, CQxFileEdit& wnd) {
     }
     CMemorySource current(wnd.m_edit.GetText());
     RunCompare(host, host.Format(IDS_COMPARE_SAVED_TITLE, path.c_str()), path, *saved, wnd.GetTitle(),
-               current);
+               current, CompareOptions());
 }

@@ -5,6 +5,7 @@
 #include "edit/fileedit.h"
 #include "framework/dialog.h"
 #include "resources/resource.h"
+#include "search/compare.h"
 #include "ui/winhost.h"
 
 #include <string>
@@ -16,6 +17,7 @@ public:
     // Full paths after OK; what the fields start with before.
     std::string m_strFirst;
     std::string m_strSecond;
+    CCompareOptions m_options;
 
 protected:
     BOOL OnInitDialog() override;
@@ -32,6 +34,9 @@ private:
     CWinHost& m_host;
     int m_nFocus = IDC_COMPARE_FIRST; // the field Browse fills
 };
+
+// The options of the last Compare Files, for the rest of the run; Compare with Saved uses them too.
+CCompareOptions& CompareOptions();
 
 // Command "Compare Files": offers the modified windows for saving, asks for two files and lists their
 // differences in a new log.

@@ -3,10 +3,12 @@
 // only in the last block.
 // Build: clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I.
 //        search/compare.cpp tests/fuzz/compare_fuzz.cpp -o /tmp/compare_fuzz
-// Input: a byte choosing the line store (0: the default, else a tiny one), then the first file, a
-// 0xFF byte, the second file; each byte one character of a few, so that lines repeat.
+// Input: a byte choosing the way (0: held whole for the fewest differences, 1: streamed through the
+// default line store, else through a tiny one), then the first file, a 0xFF byte, the second file;
+// each byte one character of a few, so that lines repeat.
 #include "search/compare.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -114,11 +116,21 @@ std::vector<CLineOf> Apply(const std::vector<CLineOf>& a, const std::vector<std:
     return out;
 }
 
+// Lines in no longest common subsequence of the two files: what the fewest differences list.
+long FewestChanged(const std::vector<CLineOf>& a, const std::vector<CLineOf>& b) {
+    std::vector<std::vector<long>> lcs(a.size() + 1, std::vector<long>(b.size() + 1, 0));
+    for (std::size_t i = a.size(); i-- > 0;)
+        for (std::size_t j = b.size(); j-- > 0;)
+            lcs[i][j] = a[i] == b[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+    return static_cast<long>(a.size() + b.size()) - 2 * lcs[0][0];
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    const std::size_t nLimit = data[0] == 0 ? COMPARE_STORE_LIMIT : 48 + data[0];
+    const std::size_t nLimit = data[0] <= 1 ? COMPARE_STORE_LIMIT : 48 + data[0];
+    const std::size_t nMemory = data[0] == 0 ? COMPARE_MEMORY_LIMIT : 0;
     std::string files[2];
     int f = 0;
     for (std::size_t i = 1; i < size; ++i) {
@@ -131,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CListing out;
     CMemorySource first(files[0]), second(files[1]);
-    CCompareResult r = CFileCompare(out, NO_NEWLINE, nLimit).Compare("a", first, "b", second);
+    CCompareResult r = CFileCompare(out, NO_NEWLINE, {}, nLimit, nMemory).Compare("a", first, "b", second);
     Check(!r.m_bCancelled && !r.m_bLogFull);
 
     const std::vector<CLineOf> a = SplitLines(files[0]), b = SplitLines(files[1]);
@@ -139,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(Apply(a, out.m_lines, lLastA, lLastB) == b);
     // A tiny store forces lines out before they could be matched; the default one holds these files.
     if (nLimit != COMPARE_STORE_LIMIT) return 0;
+    if (nMemory != 0) Check(r.m_lDeleted + r.m_lInserted == FewestChanged(a, b));
     if (a == b) Check(out.m_lines.empty() && r.m_lBlocks == 0);
     // The last lines of both files, when equal, are no difference: a listing may not end with them.
     if (!a.empty() && !b.empty() && a.back() == b.back())

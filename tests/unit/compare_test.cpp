@@ -1,7 +1,8 @@
-// File compare without windows: the listing of small pairs line by line, lines equal only when their
-// texts are, the editor's line numbers, read errors naming their file, cancel; and on generated pairs
-// that the listing applied by patch to the first file gives the second, with about as many changed
-// lines as diff lists.
+// File compare without windows, held whole and streamed: the listing of small pairs line by line,
+// lines equal only when their texts are, the editor's line numbers, read errors naming their file,
+// cancel; on generated pairs that the listing applied by patch to the first file gives the second;
+// held whole, as many changed lines as the shortest difference, on pairs full of repeated lines; and
+// the ignore options listing what diff -b, -B and -i list.
 #include "search/compare.h"
 #include "tests/unit/byte_source.h"
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -37,16 +39,20 @@ public:
     }
 };
 
-CCompareResult Compare(const std::string& a, const std::string& b, CListing& out,
-                       std::size_t nLimit = COMPARE_STORE_LIMIT, std::size_t nChunk = 0) {
+// How a pair is compared: held whole for the fewest differences, or streamed through the store.
+enum class Way { whole, streamed };
+
+CCompareResult Compare(const std::string& a, const std::string& b, CListing& out, Way way = Way::whole,
+                       std::size_t nLimit = COMPARE_STORE_LIMIT, std::size_t nChunk = 0,
+                       CCompareOptions options = {}) {
     CStringSource first(a, nChunk), second(b, nChunk);
-    CFileCompare compare(out, NO_NEWLINE, nLimit);
+    CFileCompare compare(out, NO_NEWLINE, options, nLimit, way == Way::whole ? COMPARE_MEMORY_LIMIT : 0);
     return compare.Compare("a", first, "b", second);
 }
 
-std::string Listing(const std::string& a, const std::string& b) {
+std::string Listing(const std::string& a, const std::string& b, Way way, CCompareOptions options = {}) {
     CListing out;
-    Compare(a, b, out, COMPARE_STORE_LIMIT, 5); // reads of five bytes: lines arrive in pieces
+    Compare(a, b, out, way, COMPARE_STORE_LIMIT, 5, options); // reads of five bytes: lines arrive in pieces
     return out.m_strText;
 }
 
@@ -64,6 +70,7 @@ TEST(Compare, SmallPairsAreListedInTheNormalFormat) {
     struct {
         const char* name;
         std::string a, b, listing;
+        std::optional<std::string> whole = {}; // held whole, when that lists fewer lines
     } cases[] = {
         {"identical", Lines(1, 9), Lines(1, 9), ""},
         // Lines that agree at the ends of both files are equal, however few.
@@ -74,11 +81,13 @@ TEST(Compare, SmallPairsAreListedInTheNormalFormat) {
         {"a short equal tail after an insertion", Lines(1, 5) + "x\ny\n", Lines(1, 5) + "new\nx\ny\n",
          "5a6\n> new\n"},
         {"a short tail equal but for its line end", "a\nx\ny", "b\nx\ny\n",
-         "1,3c1,3\n< a\n< x\n< y\n" + std::string(NO_NEWLINE) + "\n---\n> b\n> x\n> y\n"},
+         "1,3c1,3\n< a\n< x\n< y\n" + std::string(NO_NEWLINE) + "\n---\n> b\n> x\n> y\n",
+         "1c1\n< a\n---\n> b\n3c3\n< y\n" + std::string(NO_NEWLINE) + "\n---\n> y\n"},
         {"both empty", "", "", ""},
-        // Step is regained only after three agreeing lines, so the two before the insertion go too.
+        // Streamed, step is regained only after three agreeing lines, so the two before the
+        // insertion go too; held whole, the insertion alone is listed.
         {"insertion after two lines", "1\n2\n3\n4\n5\n", "1\n2\nX\n3\n4\n5\n",
-         "1,2c1,3\n< 1\n< 2\n---\n> 1\n> 2\n> X\n"},
+         "1,2c1,3\n< 1\n< 2\n---\n> 1\n> 2\n> X\n", "2a3\n> X\n"},
         {"extra lines at the end", Lines(1, 5), Lines(1, 7), "5a6,7\n> line6\n> line7\n"},
         {"lines missing at the end", Lines(1, 7), Lines(1, 5), "6,7d5\n< line6\n< line7\n"},
         {"a changed line", Lines(1, 9), Lines(1, 4) + "new\n" + Lines(6, 9), "5c5\n< line5\n---\n> new\n"},
@@ -98,17 +107,20 @@ TEST(Compare, SmallPairsAreListedInTheNormalFormat) {
         {"a NUL is shown as a blank", std::string("a\0b\n", 4) + Lines(1, 4), "ab\n" + Lines(1, 4),
          "1c1\n< a b\n---\n> ab\n"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Listing(c.a, c.b), c.listing) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(Listing(c.a, c.b, Way::streamed), c.listing) << c.name;
+        EXPECT_EQ(Listing(c.a, c.b, Way::whole), c.whole.value_or(c.listing)) << c.name;
+    }
 }
 
 TEST(Compare, IdenticalShortFilesHaveNoDifferences) {
-    for (const char* text : {"x\n", "x\ny\n", "x", "\n"}) {
-        CListing out;
-        CCompareResult r = Compare(text, text, out);
-        EXPECT_EQ(out.m_strText, "") << text;
-        EXPECT_EQ(r.m_lBlocks, 0) << text;
-    }
+    for (Way way : {Way::whole, Way::streamed})
+        for (const char* text : {"x\n", "x\ny\n", "x", "\n"}) {
+            CListing out;
+            CCompareResult r = Compare(text, text, out, way);
+            EXPECT_EQ(out.m_strText, "") << text;
+            EXPECT_EQ(r.m_lBlocks, 0) << text;
+        }
 }
 
 TEST(Compare, TheNoNewlineMarkerOnlyEndsTheListing) {
@@ -117,7 +129,7 @@ TEST(Compare, TheNoNewlineMarkerOnlyEndsTheListing) {
     const std::string a = Lines(1, 60, "old"), b = "new1\nnew2";
     for (std::size_t nLimit : {48u, 100u, 200u, 300u}) {
         CListing out;
-        Compare(a, b, out, nLimit);
+        Compare(a, b, out, Way::streamed, nLimit);
         const std::string marker = std::string(NO_NEWLINE) + "\n";
         const std::size_t at = out.m_strText.find(marker);
         ASSERT_NE(at, std::string::npos) << nLimit;
@@ -127,39 +139,45 @@ TEST(Compare, TheNoNewlineMarkerOnlyEndsTheListing) {
 
 TEST(Compare, LineNumbersGoPast16Bits) {
     std::string a = Lines(1, 70000), b = Lines(1, 68999) + "changed\n" + Lines(69001, 70000);
-    EXPECT_EQ(Listing(a, b), "69000c69000\n< line69000\n---\n> changed\n");
+    for (Way way : {Way::whole, Way::streamed})
+        EXPECT_EQ(Listing(a, b, way), "69000c69000\n< line69000\n---\n> changed\n");
 }
 
 TEST(Compare, ALongChangedRegionIsListedAsOneBlockWhileTheStoreHoldsIt) {
     // 30,000 changed lines take about 2 MB of store: far past one 64 KB segment.
     std::string a = Lines(1, 30000, "old") + Lines(1, 10), b = Lines(1, 30000, "new") + Lines(1, 10);
-    CListing out;
-    CCompareResult r = Compare(a, b, out);
-    EXPECT_EQ(r.m_lBlocks, 1);
-    EXPECT_EQ(r.m_lDeleted, 30000);
-    EXPECT_EQ(r.m_lInserted, 30000);
-    EXPECT_EQ(out.m_strText.substr(0, out.m_strText.find('\n')), "1,30000c1,30000");
+    for (Way way : {Way::whole, Way::streamed}) {
+        CListing out;
+        CCompareResult r = Compare(a, b, out, way);
+        EXPECT_EQ(r.m_lBlocks, 1);
+        EXPECT_EQ(r.m_lDeleted, 30000);
+        EXPECT_EQ(r.m_lInserted, 30000);
+        EXPECT_EQ(out.m_strText.substr(0, out.m_strText.find('\n')), "1,30000c1,30000");
+    }
 
     // A small store forces the oldest lines out in blocks of eleven from each file.
     CListing small;
-    r = Compare(a, b, small, 4096);
+    CCompareResult r = Compare(a, b, small, Way::streamed, 4096);
     EXPECT_GT(r.m_lBlocks, 1000);
     EXPECT_EQ(small.m_strText.substr(0, small.m_strText.find('\n')), "1,11c1,11");
     EXPECT_EQ(r.m_lDeleted, 30000);
 }
 
 TEST(Compare, AReadErrorNamesTheFileThatFailed) {
-    CListing out;
-    CStringSource first(Lines(1, 100)), second(Lines(1, 100));
-    second.m_nFailAt = 300;
-    CFileCompare compare(out, NO_NEWLINE);
-    try {
-        compare.Compare("c:\\one.txt", first, "c:\\two.txt", second);
-        ADD_FAILURE() << "no error";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_strFileName, "c:\\two.txt");
-        EXPECT_EQ(e.m_cause, CFileException::hardIO);
-    }
+    for (std::size_t nMemory : {COMPARE_MEMORY_LIMIT, std::size_t{0}})
+        for (int nFailing : {0, 1}) {
+            CListing out;
+            CStringSource first(Lines(1, 100)), second(Lines(1, 100));
+            (nFailing ? second : first).m_nFailAt = 300;
+            CFileCompare compare(out, NO_NEWLINE, {}, COMPARE_STORE_LIMIT, nMemory);
+            try {
+                compare.Compare("c:\\one.txt", first, "c:\\two.txt", second);
+                ADD_FAILURE() << "no error";
+            } catch (const CFileException& e) {
+                EXPECT_EQ(e.m_strFileName, nFailing ? "c:\\two.txt" : "c:\\one.txt") << nMemory;
+                EXPECT_EQ(e.m_cause, CFileException::hardIO);
+            }
+        }
 }
 
 TEST(Compare, CancelKeepsWhatWasListed) {
@@ -168,14 +186,16 @@ TEST(Compare, CancelKeepsWhatWasListed) {
         a += Lines(i * 10, i * 10 + 9);
         b += Lines(i * 10, i * 10 + 4) + "x" + std::to_string(i) + "\n" + Lines(i * 10 + 6, i * 10 + 9);
     }
-    CListing whole, part;
-    Compare(a, b, whole);
-    part.m_nCancelAt = 20;
-    CCompareResult r = Compare(a, b, part);
-    EXPECT_TRUE(r.m_bCancelled);
-    EXPECT_FALSE(part.m_strText.empty());
-    EXPECT_LT(part.m_strText.size(), whole.m_strText.size());
-    EXPECT_EQ(whole.m_strText.compare(0, part.m_strText.size(), part.m_strText), 0);
+    for (Way way : {Way::whole, Way::streamed}) {
+        CListing whole, part;
+        Compare(a, b, whole, way);
+        part.m_nCancelAt = 20;
+        CCompareResult r = Compare(a, b, part, way);
+        EXPECT_TRUE(r.m_bCancelled);
+        EXPECT_FALSE(part.m_strText.empty());
+        EXPECT_LT(part.m_strText.size(), whole.m_strText.size());
+        EXPECT_EQ(whole.m_strText.compare(0, part.m_strText.size(), part.m_strText), 0);
+    }
 }
 
 // ---- against the reference tools ----
@@ -327,18 +347,20 @@ TEST(Compare, TheListingAppliedByPatchGivesTheSecondFile) {
         all.push_back(
             {"seed " + std::to_string(seed), a, b, seed % 4 == 0 ? std::size_t{2048} : COMPARE_STORE_LIMIT});
     }
-    for (const auto& c : all) {
-        CListing out;
-        CCompareResult r = Compare(c.a, c.b, out, c.nLimit);
-        EXPECT_EQ(Patched(dir, c.a, out.m_strText), c.b) << c.name << "\n" << out.m_strText;
-        EXPECT_FALSE(r.m_bCancelled || r.m_bLogFull);
-    }
+    for (const auto& c : all)
+        for (Way way : {Way::whole, Way::streamed}) {
+            CListing out;
+            CCompareResult r = Compare(c.a, c.b, out, way, c.nLimit);
+            EXPECT_EQ(Patched(dir, c.a, out.m_strText), c.b)
+                << c.name << (way == Way::whole ? " whole" : " streamed") << "\n" << out.m_strText;
+            EXPECT_FALSE(r.m_bCancelled || r.m_bLogFull);
+        }
 }
 
 // Lines diff marks with < or >.
-long DiffChangedLines(CScratch& dir, const std::string& a, const std::string& b) {
+long DiffChangedLines(CScratch& dir, const std::string& a, const std::string& b, const std::string& flags = "") {
     std::string listing;
-    RunCommand("/usr/bin/diff " + dir.Write("a.txt", a) + " " + dir.Write("b.txt", b), listing);
+    RunCommand("/usr/bin/diff " + flags + " " + dir.Write("a.txt", a) + " " + dir.Write("b.txt", b), listing);
     std::istringstream in(listing);
     long n = 0;
     for (std::string line; std::getline(in, line);)
@@ -368,7 +390,7 @@ TEST(Compare, ChangedLinesStayCloseToDiffsOnAOnePercentChange) {
         }
     }
     CListing out;
-    CCompareResult r = Compare(a, b, out);
+    CCompareResult r = Compare(a, b, out, Way::streamed);
     long lOurs = r.m_lDeleted + r.m_lInserted, lDiff = DiffChangedLines(dir, a, b);
     ASSERT_GT(lDiff, 0);
     double dRatio = static_cast<double>(lOurs) / static_cast<double>(lDiff);
@@ -377,6 +399,149 @@ TEST(Compare, ChangedLinesStayCloseToDiffsOnAOnePercentChange) {
     EXPECT_GE(dRatio, 1.0);
     EXPECT_LT(dRatio, 1.3);
     EXPECT_EQ(Patched(dir, a, out.m_strText), b);
+}
+
+// Source-like text where blank lines, braces, "#endif" and "return 0;" repeat everywhere, with a
+// hundredth of the lines edited: changed, deleted, inserted, or a repeated line added.
+std::pair<std::string, std::string> HeaderPair(unsigned nSeed, int nLines) {
+    std::mt19937 rng(nSeed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const char* repeated[] = {"", "", "", "}", "#endif", "{", "    return 0;", "#else", "};"};
+    std::string a, b;
+    for (int i = 0; i < nLines; ++i) {
+        const std::string line = pick(3) == 0 ? repeated[pick(9)]
+                                              : "int f" + std::to_string(i) + "(int x" + std::to_string(pick(9)) + ");";
+        a += line + "\n";
+        switch (pick(100)) {
+        case 0:
+            b += line + " /* edited */\n";
+            break;
+        case 1:
+            break;
+        case 2:
+            b += std::string(repeated[pick(9)]) + "\n" + line + "\n";
+            break;
+        case 3:
+            b += "int g" + std::to_string(i) + "(void);\n" + line + "\n";
+            break;
+        default:
+            b += line + "\n";
+        }
+    }
+    return {a, b};
+}
+
+TEST(Compare, HeldWholeItListsAsFewLinesAsTheShortestDifference) {
+    if (!HaveTools()) GTEST_SKIP() << "/usr/bin/patch or /usr/bin/diff is missing";
+    CScratch dir;
+    struct CPair {
+        std::string name, a, b;
+    };
+    std::vector<CPair> pairs = {
+        // The first "}" of the second file must pair with the first one of the first file.
+        {"a block of braces inserted", "a\n}\nb\n}\nc\n}\n", "a\n}\n}\nb\n}\nc\n}\n"},
+        {"blank runs shortened and lengthened", "a\n\n\n\nb\n\n\nc\n\n\n\n\n", "a\n\n\nb\n\n\n\n\nc\n\n"},
+        {"an #if block removed among others", "#if A\nx\n#endif\n#if B\ny\n#endif\n#if C\nz\n#endif\n",
+         "#if A\nx\n#endif\n#if C\nz\n#endif\n"},
+        {"nothing in common", Lines(1, 30, "a"), Lines(1, 20, "b")},
+        {"reversed", "1\n2\n3\n4\n5\n6\n", "6\n5\n4\n3\n2\n1\n"},
+    };
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        auto [a, b] = HeaderPair(seed, 200 * static_cast<int>(seed));
+        pairs.push_back({"header-like, seed " + std::to_string(seed), a, b});
+        auto [c, d] = GeneratedPair(seed + 100, 300 + 40 * static_cast<int>(seed));
+        pairs.push_back({"generated, seed " + std::to_string(seed), c, d});
+    }
+    for (const CPair& c : pairs) {
+        CListing out;
+        CCompareResult r = Compare(c.a, c.b, out);
+        EXPECT_EQ(Patched(dir, c.a, out.m_strText), c.b) << c.name << "\n" << out.m_strText;
+        // Every shortest difference lists the same number of lines; diff's own search may give up
+        // on the shortest in favour of time, so its plain listing is the bound.
+        const long lOurs = r.m_lDeleted + r.m_lInserted;
+        EXPECT_EQ(lOurs, DiffChangedLines(dir, c.a, c.b, "--minimal")) << c.name;
+        EXPECT_LE(lOurs, DiffChangedLines(dir, c.a, c.b)) << c.name;
+    }
+}
+
+TEST(Compare, ALargeHeaderLikePairListsAsManyLinesAsDiff) {
+    if (!HaveTools()) GTEST_SKIP() << "/usr/bin/diff is missing";
+    CScratch dir;
+    auto [a, b] = HeaderPair(99, 50000);
+    CListing out;
+    CCompareResult r = Compare(a, b, out);
+    const long lOurs = r.m_lDeleted + r.m_lInserted, lDiff = DiffChangedLines(dir, a, b);
+    std::printf("changed lines held whole: ours %ld, diff %ld\n", lOurs, lDiff);
+    EXPECT_EQ(lOurs, lDiff);
+    EXPECT_EQ(Patched(dir, a, out.m_strText), b);
+    // The streamed comparison, for files too large to hold, lists more but stays a valid listing.
+    CListing streamed;
+    r = Compare(a, b, streamed, Way::streamed);
+    EXPECT_GE(r.m_lDeleted + r.m_lInserted, lOurs);
+    EXPECT_EQ(Patched(dir, a, streamed.m_strText), b);
+}
+
+TEST(Compare, FilesTooLargeToHoldAreStreamedFromTheirStart) {
+    // A memory limit smaller than the files: the bytes read before it was passed are not lost.
+    const std::string a = Lines(1, 2000) , b = Lines(1, 999) + "changed\n" + Lines(1001, 2000);
+    for (std::size_t nMemory : {std::size_t{1}, std::size_t{10000}, a.size() + 10}) {
+        CListing out;
+        CStringSource first(a, 700), second(b, 700);
+        CFileCompare compare(out, NO_NEWLINE, {}, COMPARE_STORE_LIMIT, nMemory);
+        compare.Compare("a", first, "b", second);
+        EXPECT_EQ(out.m_strText, "1000c1000\n< line1000\n---\n> changed\n") << nMemory;
+    }
+}
+
+TEST(Compare, IgnoreOptionsListWhatDiffLists) {
+    if (!HaveTools()) GTEST_SKIP() << "/usr/bin/diff is missing";
+    CScratch dir;
+    const std::string spaced = "int  x = 1;\n\tif (a)  \n  b;\nc d\n";
+    const std::string tight = "int x = 1;\n if (a)\n b;\ncd\n";
+    const std::string lower = "int main(void)\n{\n    return 0;\n}\n", upper = "INT Main(void)\n{\n    Return 0;\n}\n";
+    const std::string blanks = "a\n\nb\nc\n\n\nd\ne\n", fewer = "a\nb\n\nc\nd\nX\n\ne\n";
+    const std::string spaceOnly = "a\n  \nb\n", empty = "a\n\nb\n\t\n";
+    struct {
+        const char* flags;
+        CCompareOptions options;
+        std::string a, b;
+    } cases[] = {
+        {"-b", {true, false, false}, spaced, tight},
+        {"-b", {true, false, false}, "a b\nx\n", "a\tb \ny\n"},
+        {"-b", {true, false, false}, lower, upper},
+        {"-B", {false, true, false}, blanks, fewer},
+        {"-B", {false, true, false}, spaceOnly, empty},
+        {"-B -b", {true, true, false}, spaceOnly, empty},
+        {"-i", {false, false, true}, lower, upper},
+        {"-i", {false, false, true}, "Alpha\nBeta\n", "ALPHA\ngamma\n"},
+        {"-b -B -i", {true, true, true}, spaced + blanks + lower, tight + fewer + upper},
+    };
+    for (const auto& c : cases) {
+        std::string expected;
+        RunCommand("/usr/bin/diff " + std::string(c.flags) + " " + dir.Write("a.txt", c.a) + " " +
+                       dir.Write("b.txt", c.b),
+                   expected);
+        EXPECT_EQ(Listing(c.a, c.b, Way::whole, c.options), expected) << c.flags << "\n" << c.a << "---\n" << c.b;
+    }
+}
+
+TEST(Compare, BothWaysOfComparingIgnoreWhatTheyAreTold) {
+    // Pairs that differ only in what is ignored: nothing listed, held whole or streamed; without
+    // the option the same pair is listed.
+    struct {
+        const char* name;
+        CCompareOptions options;
+        std::string a, b;
+    } cases[] = {
+        {"white space", {true, false, false}, Lines(1, 5) + "a  b\t\n" + Lines(6, 9), Lines(1, 5) + "a b\n" + Lines(6, 9)},
+        {"blank lines", {false, true, false}, Lines(1, 5) + "\n\n" + Lines(6, 9), Lines(1, 5) + Lines(6, 9) + "\n"},
+        {"case", {false, false, true}, Lines(1, 5) + "Hello\n" + Lines(6, 9), Lines(1, 5) + "hELLO\n" + Lines(6, 9)},
+    };
+    for (const auto& c : cases)
+        for (Way way : {Way::whole, Way::streamed}) {
+            EXPECT_EQ(Listing(c.a, c.b, way, c.options), "") << c.name;
+            EXPECT_NE(Listing(c.a, c.b, way), "") << c.name;
+        }
 }
 
 } // namespace

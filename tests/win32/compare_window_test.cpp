@@ -5,6 +5,7 @@
 // sources.
 #include "core/fileref.h"
 #include "search/compare.h"
+#include "search/comparedlg.h"
 #include "search/qxlog.h"
 #include "search/strings.h"
 #include "tests/win32/app_fixture.h"
@@ -92,12 +93,11 @@ struct CRemoveFiles {
     }
 };
 
-// The listing of cmp_old.c against cmp_new.c below: the first two lines agree, but step is only
-// regained after three agreeing lines, so they belong to the changed block.
-const char COMPARE_LISTING[] = "1,4c1,5\r\n"
-                               "< int main()\r\n< {\r\n<     int x = 1;\r\n<     return x;\r\n"
+// The listing of cmp_old.c against cmp_new.c below: only the lines that differ.
+const char COMPARE_LISTING[] = "3,4c3,5\r\n"
+                               "<     int x = 1;\r\n<     return x;\r\n"
                                "---\r\n"
-                               "> int main()\r\n> {\r\n>     int x = 2;\r\n>     int y = x;\r\n>     return y;\r\n";
+                               ">     int x = 2;\r\n>     int y = x;\r\n>     return y;\r\n";
 // The strings of cmp_prog.exe below: runs of four printable characters or more; a tab is none.
 const char STRINGS_LISTING[] = "cmp_prog.exe(0x0020): This program cannot be run in DOS mode.\r\n"
                                "cmp_prog.exe(0x0072): KERNEL32.dll\r\n"
@@ -141,10 +141,35 @@ TEST_F(CompareWindowTest, CompareFilesAsksRefusesAndListsTheDifferences) {
     ASSERT_NE(pLog, nullptr);
     EXPECT_EQ(pLog->GetTitle(), "COMPARE " + a + " " + b);
     EXPECT_FALSE(pLog->Navigator().m_bEnabled);
-    EXPECT_EQ(pLog->m_edit.GetText(), "1,2c1,3\r\n< 1\r\n< 2\r\n---\r\n> 1\r\n> 2\r\n> X\r\n");
+    EXPECT_EQ(pLog->m_edit.GetText(), "2a3\r\n> X\r\n");
     EXPECT_FALSE(pLog->m_nFlags & CHILD_MODIFIED);
     EXPECT_TRUE(::IsWindowEnabled(Frame().m_hWnd));
     EXPECT_EQ(ReadFileText(edited), "old\r\n"); // answered No: nothing saved
+}
+
+// The comparison's options as they were before a test, put back after it.
+struct CKeepCompareOptions {
+    CCompareOptions m_saved = CompareOptions();
+    ~CKeepCompareOptions() { CompareOptions() = m_saved; }
+};
+
+TEST_F(CompareWindowTest, TheDialogsOptionsAreKeptForTheRunAndNamedInTheTitle) {
+    CKeepCompareOptions keep;
+    CompareOptions() = {true, false, true}; // as a Compare Files earlier in the run left them
+    std::string a = MakeFile("cmp_opt_a.c", "int  Main(void)\n{\n\treturn 0;\n}\n"),
+                b = MakeFile("cmp_opt_b.c", "int main(void)\n{\n    return 1;\n}\n");
+    {
+        CDialogFiller filler("Compare Files", {{{IDC_COMPARE_FIRST, a}, {IDC_COMPARE_SECOND, b}}});
+        Frame().RouteCommand(ID_TOOLS_COMPARE);
+        EXPECT_EQ(filler.StepsDone(), 1u);
+    }
+    CQxLog* pLog = ActiveLog();
+    ASSERT_NE(pLog, nullptr);
+    // The boxes showed the options and OK took them from there.
+    EXPECT_EQ(pLog->GetTitle(), "COMPARE " + a + " " + b + " (ignoring white-space changes, case)");
+    EXPECT_EQ(pLog->m_edit.GetText(), "3c3\r\n< \treturn 0;\r\n---\r\n>     return 1;\r\n");
+    EXPECT_TRUE(CompareOptions().m_bIgnoreSpace && CompareOptions().m_bIgnoreCase);
+    EXPECT_FALSE(CompareOptions().m_bIgnoreBlank);
 }
 
 TEST_F(CompareWindowTest, CompareWithSavedListsTheUnsavedChangesAndSavesNothing) {

@@ -2,8 +2,9 @@
 
 ORBELD_PACKAGES="cmake make g++ libgtest-dev googletest g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth
                  imagemagick cups printer-driver-cups-pdf poppler-utils"
-# Only the tests need these: the browser that checks the help pages.
-ORBELD_TEST_PACKAGES="chromium"
+# Only the tests need these: the browser that checks the help pages, and the diff and patch the
+# compare tests hold the listings against.
+ORBELD_TEST_PACKAGES="chromium diffutils patch"
 
 # Installs what is missing of the packages named, by default ORBELD_PACKAGES.
 orbeld_install_packages() {

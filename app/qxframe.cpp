@@ -1,8 +1,7 @@
-// Main frame window: creation, layout, the status bar, the file and window commands, and the
+// Main frame window: creation, layout, the file and window commands, change of project, and the
 // routing of commands and messages to the frame's parts.
 #include "app/qxframe.h"
 #include "app/qxapp.h"
-#include "app/winselector.h"
 #include "core/messages.h"
 #include "resources/resource.h"
 #include "search/fileset.h"
@@ -130,6 +129,10 @@ void CQxFrame::OnGlobalSearch(UINT) {
     m_grep.Show([this] { return CGrepDialog::Open(*this); });
 }
 
+void CQxFrame::OnManageFiles(UINT) {
+    m_manageFiles.Show([this] { return CManageFilesDialog::Open(*this); });
+}
+
 void CQxFrame::OnFileNew(UINT) { m_documents.NewUntitled(); }
 
 void CQxFrame::OnFileOpen(UINT) {
@@ -226,6 +229,11 @@ void CQxFrame::OnProjectChanged() {
 }
 
 // ---- messages ----
+
+void CQxFrame::OnWindowList(UINT nCode, HWND hChild) {
+    if (nCode == WL_ACTIVATED || nCode == WL_TITLE_CHANGED || nCode == WL_DESTROYED) UpdateCaption();
+    m_selector.WindowListChanged(nCode, hChild);
+}
 
 LRESULT CQxFrame::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     if (m_findReplace.OnMessage(nMsg, lParam) || m_ddeServer.OnMessage(nMsg, wParam, lParam) ||

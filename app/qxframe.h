@@ -13,7 +13,7 @@
 #include "app/statuspart.h"
 #include "app/projectpart.h"
 #include "app/toolbarpart.h"
-#include "app/winselector.h"
+#include "app/selectorpart.h"
 #include "core/cmdline.h"
 #include "core/fileref.h"
 #include "core/messages.h"
@@ -49,12 +49,12 @@ public:
     void HideClient(bool bHide);
     // The status bar; its window exists only while the bar is shown.
     CFrameStatus& Status() { return m_status; }
-    // ---- tool bar (a part), window selector, Manage Files (framebars.cpp)
+    // ---- tool bar, window selector, Manage Files
     void ShowToolBar(bool bShow) { m_toolBar.Show(bShow); }
     void ShowProjectButtons(bool bShow) { m_toolBar.ShowProjectButtons(bShow); }
     void UpdateToolBar() { m_toolBar.Update(m_menuKeys.CurrentMenu() == MENU_CHILD); }
     // At program end: closes the selector, which records its place, or records that it was closed.
-    void CloseSelector();
+    void CloseSelector() { m_selector.Close(); }
     CQxToolBar& ToolBar() { return m_toolBar.Bar(); }
     CWinSelector* Selector() const { return m_selector.Get(); }
     CManageFilesDialog* ManageFiles() const { return m_manageFiles.Get(); }
@@ -113,10 +113,7 @@ private:
     void OnWindowList(UINT nCode, HWND hChild);
     void CheckModifiedFiles();
     void LayoutClient();
-    void OnWindowSelector(UINT);
-    CWinSelector* OpenSelector();
-    // Records the selector's place in the settings as it closes.
-    void RememberSelector(CWinSelector& sel);
+    void OnWindowSelector(UINT) { m_selector.Show(); }
     void OnManageFiles(UINT);
     // Commands
     void OnAppExit(UINT);
@@ -140,9 +137,7 @@ private:
     CWinSettingsSystem& m_files;
     CFontHandle m_screenFont; // null while the system's fixed font is in use
     CMailCommand m_mail;
-    CHelpPages m_help{*this, m_settings, [this] {
-        return m_selector.Get() && ::IsChild(m_selector.Get()->m_hWnd, ::GetFocus());
-    }};
+    CHelpPages m_help{*this, m_settings, [this] { return m_selector.HasFocus(); }};
     CDocumentFactory m_documents{*this};
     CFrameStatus m_status{m_settings, *this};
     int m_nWaitDepth = 0;
@@ -156,7 +151,7 @@ private:
     CModeless<CGrepDialog> m_grep;
     CFrameToolBar m_toolBar{*this, m_settings, [this] { LayoutClient(); }, [this] { UpdateToolBar(); }};
     CModeless<CManageFilesDialog> m_manageFiles;
-    CModeless<CWinSelector> m_selector{[this](CWinSelector& sel) { RememberSelector(sel); }};
+    CSelectorPart m_selector{*this, m_settings};
     CProjectCommands m_project{*this, m_settings, [this](const std::string& strPath) { ChangeProject(strPath); }};
 
     // ---- Global Settings (framesettings.cpp)

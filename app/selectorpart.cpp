@@ -1,27 +1,16 @@
-// The frame's window selector and Manage Files dialog.
-#include "app/qxapp.h"
-#include "app/qxframe.h"
+// The window selector as the frame keeps it.
+#include "app/selectorpart.h"
 #include "app/selectortext.h"
-#include "app/winselector.h"
 #include "core/messages.h"
-#include "resources/resource.h"
-#include "search/managedlg.h"
-#include "ui/qxchild.h"
 
 #include <cstdio>
 
-// ---- window selector ----
-
-void CQxFrame::OnWindowSelector(UINT) {
-    m_selector.Show([this] { return OpenSelector(); });
-}
-
-CWinSelector* CQxFrame::OpenSelector() {
+CWinSelector* CSelectorPart::Open() {
     // With nothing remembered it opens inside the frame, over the document windows' area: the
     // screen's edge may lie far from a frame that does not fill the screen.
     RECT rcArea;
-    ::GetClientRect(m_hWndMDIClient, &rcArea);
-    ::MapWindowPoints(m_hWndMDIClient, nullptr, reinterpret_cast<POINT*>(&rcArea), 2);
+    ::GetClientRect(m_frame.m_hWndMDIClient, &rcArea);
+    ::MapWindowPoints(m_frame.m_hWndMDIClient, nullptr, reinterpret_cast<POINT*>(&rcArea), 2);
     CSelectorRect def = DefaultSelectorRect({rcArea.left, rcArea.top, rcArea.right, rcArea.bottom});
     RECT rc{def.left, def.top, def.right, def.bottom};
     std::string entry;
@@ -39,10 +28,10 @@ CWinSelector* CQxFrame::OpenSelector() {
             }
         }
     }
-    return CWinSelector::Open(m_hWnd, rc, DocumentWindows(), GetActiveChildHandle());
+    return CWinSelector::Open(m_frame.m_hWnd, rc, m_frame.DocumentWindows(), m_frame.GetActiveChildHandle());
 }
 
-void CQxFrame::RememberSelector(CWinSelector& sel) {
+void CSelectorPart::Remember(CWinSelector& sel) {
     RECT rc{};
     ::GetWindowRect(sel.m_hWnd, &rc);
     char text[64];
@@ -50,25 +39,18 @@ void CQxFrame::RememberSelector(CWinSelector& sel) {
     if (m_settings.m_pIniFile) m_settings.m_pIniFile->SetString(SECTION_SETTINGS, "Selector", text);
 }
 
-void CQxFrame::OnWindowList(UINT nCode, HWND hChild) {
-    if (nCode == WL_ACTIVATED || nCode == WL_TITLE_CHANGED || nCode == WL_DESTROYED) UpdateCaption();
+void CSelectorPart::WindowListChanged(UINT nCode, HWND hChild) {
     CWinSelector* pSelector = m_selector.Get();
     if (!pSelector) return;
     pSelector->SendMessage(UM_WINDOWLIST, nCode, reinterpret_cast<LPARAM>(hChild));
     if (nCode == WL_DESTROYED)
-        if (HWND hActive = GetActiveChildHandle(); hActive && hActive != hChild)
+        if (HWND hActive = m_frame.GetActiveChildHandle(); hActive && hActive != hChild)
             pSelector->SendMessage(UM_WINDOWLIST, WL_ACTIVATED, reinterpret_cast<LPARAM>(hActive));
 }
 
-void CQxFrame::CloseSelector() {
+void CSelectorPart::Close() {
     if (CWinSelector* pSelector = m_selector.Get())
         pSelector->SendMessage(WM_CLOSE);
     else if (m_settings.m_pIniFile)
         m_settings.m_pIniFile->SetString(SECTION_SETTINGS, "Selector", "");
-}
-
-// ---- Manage Files ----
-
-void CQxFrame::OnManageFiles(UINT) {
-    m_manageFiles.Show([this] { return CManageFilesDialog::Open(*this); });
 }

@@ -7,6 +7,16 @@
 
 namespace {
 
+// The change line of the normal listing: x lines from a1 of the first file against y lines from b1
+// of the second ("3,4c3", "7a8,9", "5d4").
+void ChangeLine(std::string& line, std::int32_t a1, std::int32_t x, std::int32_t b1, std::int32_t y) {
+    line = std::to_string(a1);
+    if (x > 1) line += ',' + std::to_string(a1 + x - 1);
+    line += x > 0 && y > 0 ? 'c' : x > 0 ? 'd' : 'a';
+    line += std::to_string(b1);
+    if (y > 1) line += ',' + std::to_string(b1 + y - 1);
+}
+
 constexpr std::size_t READ_BLOCK = 64 * 1024;
 // What a held line costs the store besides its text.
 constexpr std::size_t RECORD_BYTES = 48;
@@ -405,11 +415,7 @@ void CFileCompare::ListWhole(const std::vector<CWholeLine> lines[2], int32_t a0,
     ++m_result.m_lBlocks;
     const int32_t a1 = x > 0 ? a0 + 1 : a0;
     const int32_t b1 = y > 0 ? b0 + 1 : b0;
-    m_line = std::to_string(a1);
-    if (x > 1) m_line += ',' + std::to_string(a1 + x - 1);
-    m_line += x > 0 && y > 0 ? 'c' : x > 0 ? 'd' : 'a';
-    m_line += std::to_string(b1);
-    if (y > 1) m_line += ',' + std::to_string(b1 + y - 1);
+    ChangeLine(m_line, a1, x, b1, y);
     Log(m_line);
     int nWritten = 0;
     for (int i = 0; i < 2; ++i) {
@@ -626,11 +632,7 @@ void CFileCompare::Report(int32_t nRun, int32_t L1, int32_t L2) {
         // follow: what the normal format means, so the listing can be applied.
         const int32_t a1 = x > 0 ? a.Dropped() + 1 : a.Dropped();
         const int32_t b1 = y > 0 ? b.Dropped() + 1 : b.Dropped();
-        m_line = std::to_string(a1);
-        if (x > 1) m_line += ',' + std::to_string(a1 + x - 1);
-        m_line += x > 0 && y > 0 ? 'c' : x > 0 ? 'd' : 'a';
-        m_line += std::to_string(b1);
-        if (y > 1) m_line += ',' + std::to_string(b1 + y - 1);
+        ChangeLine(m_line, a1, x, b1, y);
         Log(m_line);
         int nWritten = 0;
         ListLines(a, "< ", a1, a1 + x - 1, nWritten);

@@ -446,8 +446,10 @@ TEST_F(ViewWindowTest, EachKindOfViewHasItsOwnIcon) {
     ASSERT_NE(pText, nullptr);
     auto* pLog = dynamic_cast<CLogFileView*>(Frame().OpenFile(COpenRequest::File(MakeFile("qxt2.tmp", "log\r\n"), OpenMode::log)));
     ASSERT_NE(pLog, nullptr);
-    auto* pHex = OpenView<CHexFileView>(path, true);
+    // A file of its own: a hex view of the text view's file would close the text view.
+    auto* pHex = OpenView<CHexFileView>(MakeFile("icon.bin", "bytes\r\n"), true);
     ASSERT_NE(pHex, nullptr);
+    ASSERT_EQ(Documents(), 3);
     EXPECT_EQ(icon(pLog->m_hWnd), ::LoadIconA(hInstance, MAKEINTRESOURCEA(IDI_ORBELD)));
     EXPECT_EQ(icon(pText->m_hWnd), ::LoadIconA(hInstance, MAKEINTRESOURCEA(IDI_DOCUMENT)));
     EXPECT_NE(icon(pText->m_hWnd), nullptr);

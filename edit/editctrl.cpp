@@ -557,6 +557,8 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         if (lParam) *reinterpret_cast<DWORD*>(lParam) = e;
         return s > 0xFFFF || e > 0xFFFF ? -1 : MAKELONG(s, e); // too far for one word: the pointers tell
     }
+    case EM_QX_GETCARET:
+        return static_cast<LRESULT>(m_buf.m_nSelEnd);
     case EM_SETSEL: {
         auto nStart = static_cast<long>(static_cast<int>(wParam)), nEnd = static_cast<long>(static_cast<int>(lParam));
         std::size_t os = m_buf.m_nSelStart, oe = m_buf.m_nSelEnd;

@@ -357,6 +357,9 @@ LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
                 }
                 return 0;
             case EN_QX_CARETMOVED: {
+                // A window moved in the background (a walk through a comparison, a reload) leaves the
+                // active window's position on show.
+                if (!IsActive()) return 0;
                 long lLine, nCol;
                 m_edit.GetCaretLineCol(lLine, nCol);
                 m_host.SetCaretPosition(lLine + 1, static_cast<int>(nCol + 1));

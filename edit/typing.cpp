@@ -42,9 +42,7 @@ long CQxEdit::LineCount() const { return static_cast<long>(SendMessage(EM_GETLIN
 void CQxEdit::GetCaretLineCol(long& lLine, long& nColumn) const {
     lLine = nColumn = 0;
     if (::IsIconic(::GetParent(m_hWnd))) return;
-    long s, e;
-    GetSel(s, e);
-    long caret = std::max(s, e);
+    auto caret = static_cast<long>(SendMessage(EM_QX_GETCARET));
     lLine = LineFromChar(caret);
     nColumn = caret - LineIndex(lLine);
 }

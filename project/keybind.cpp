@@ -19,6 +19,7 @@ const CCommandName COMMANDS[] = {
     {3001, "Search:Find"}, {3002, "Search:FindNext"}, {3003, "Search:FindPrev"}, {3004, "Search:Replace"},
     {3005, "Search:ReplaceNext"}, {3006, "Search:Mark"}, {3007, "Search:GotoMark"}, {3008, "Search:GotoLine"},
     {3009, "Search:MatchBrace"}, {3010, "Search:SelMatchBrace"}, {3011, "Search:Grep"},
+    {3012, "Search:NextDiff"}, {3013, "Search:PrevDiff"},
     {4000, "Set:Insert"}, {4001, "Set:Align"}, {4002, "Set:Indent"}, {4003, "Set:ReadOnly"}, {4004, "Set:Clean"},
     {4005, "Set:ShowHScroll"}, {4006, "Set:ShowVScroll"}, {4007, "Set:Font"}, {4008, "Set:Global"},
     {5002, "Project:Compile"}, {5004, "Project:Link"}, {5005, "Project:Build"}, {5006, "Project:BuildTarget"},

@@ -110,6 +110,7 @@
 #define IDS_COMPARE_IGNORE_SPACE 927
 #define IDS_COMPARE_IGNORE_BLANK 928
 #define IDS_COMPARE_IGNORE_CASE 929
+#define IDS_COMPARE_NO_MORE 860     // Next or Previous Difference found no block that way
 #define IDS_EXTRACT_GAVE_UP 925     // a place the pattern was too complex to decide, as a log line
 
 // Projects, project commands and user tools
@@ -201,6 +202,8 @@
 #define ID_SEARCH_MATCH_BRACE 3009
 #define ID_SEARCH_SELECT_BRACE 3010
 #define ID_SEARCH_GLOBAL 3011
+#define ID_SEARCH_NEXT_DIFF 3012 // the next block of a comparison, in both files
+#define ID_SEARCH_PREV_DIFF 3013
 #define ID_OPT_OVERTYPE 4000
 #define ID_OPT_MAINTAIN_INDENT 4001
 #define ID_OPT_BLOCK_INDENT 4002

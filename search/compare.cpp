@@ -671,3 +671,64 @@ void CFileCompare::Drop(CSide& s, int32_t lUpTo) {
         s.m_held.pop_front();
     }
 }
+
+namespace {
+
+// A line number of a change line at p, advancing p; false when there is none or it does not fit.
+bool ReadNumber(std::string_view line, std::size_t& p, int32_t& lValue) {
+    std::size_t q = p;
+    int64_t v = 0;
+    while (q < line.size() && line[q] >= '0' && line[q] <= '9' && q - p < 11) v = v * 10 + (line[q++] - '0');
+    if (q == p || v > INT32_MAX || (q < line.size() && line[q] >= '0' && line[q] <= '9')) return false;
+    p = q;
+    lValue = static_cast<int32_t>(v);
+    return true;
+}
+
+// "n" or "n,m" at p into the block's side f; an empty side names the line it follows.
+bool ReadRange(std::string_view line, std::size_t& p, bool bEmpty, CCompareHunk& hunk, int f) {
+    int32_t l1 = 0, l2 = 0;
+    if (!ReadNumber(line, p, l1)) return false;
+    l2 = l1;
+    if (p < line.size() && line[p] == ',') {
+        ++p;
+        if (bEmpty || !ReadNumber(line, p, l2) || l2 <= l1) return false;
+    }
+    if (bEmpty) {
+        if (l1 == INT32_MAX) return false;
+        hunk.m_lFirst[f] = l1 + 1, hunk.m_lLast[f] = l1;
+    } else {
+        if (l1 < 1) return false;
+        hunk.m_lFirst[f] = l1, hunk.m_lLast[f] = l2;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ParseCompareHunk(std::string_view line, CCompareHunk& hunk) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::size_t p = 0, q = line.find_first_of("acd");
+    if (q == std::string_view::npos) return false;
+    const char op = line[q];
+    CCompareHunk h;
+    if (!ReadRange(line.substr(0, q), p, op == 'a', h, 0) || p != q) return false;
+    p = q + 1;
+    if (!ReadRange(line, p, op == 'd', h, 1) || p != line.size()) return false;
+    hunk = h;
+    return true;
+}
+
+std::vector<int32_t> ListingHunkLines(std::string_view text) {
+    std::vector<int32_t> lines;
+    int32_t lLine = 0;
+    CCompareHunk hunk;
+    for (std::size_t p = 0; p < text.size(); ++lLine) {
+        std::size_t e = text.find('\n', p);
+        if (e == std::string_view::npos) e = text.size();
+        // Listed lines start with '<', '>', '-' or '\\': only a digit can start a change line.
+        if (text[p] >= '0' && text[p] <= '9' && ParseCompareHunk(text.substr(p, e - p), hunk)) lines.push_back(lLine);
+        p = e + 1;
+    }
+    return lines;
+}

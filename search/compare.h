@@ -41,6 +41,21 @@ struct CCompareOptions {
     bool m_bIgnoreCase = false;  // letters equal in either case
 };
 
+// A block of a normal listing as its change line names it ("12,14c12,15", "5a6,7", "7,8d6"): for each
+// file the lines of the block, 1-based. The empty side of an insertion or deletion has m_lLast one
+// less than m_lFirst: the block stands between those two lines of that file.
+struct CCompareHunk {
+    int32_t m_lFirst[2] = {};
+    int32_t m_lLast[2] = {};
+};
+
+// Reads a change line; false for any other line of a listing (the "<" and ">" lines, "---", "\ No
+// newline...") and for one whose numbers do not fit or do not agree with its letter.
+bool ParseCompareHunk(std::string_view line, CCompareHunk& hunk);
+
+// The 0-based numbers of the change lines in the text of a listing, in order.
+std::vector<int32_t> ListingHunkLines(std::string_view text);
+
 // Bytes in memory as a source: the text of an edit window, or a file already read and converted.
 class CMemorySource : public CByteSource {
 public:

@@ -2,6 +2,7 @@
 #include "search/comparedlg.h"
 #include "resources/resource.h"
 #include "search/compare.h"
+#include "search/comparelog.h"
 #include "search/logoutput.h"
 #include "search/qxlog.h"
 #include "text/textfile.h"
@@ -33,19 +34,19 @@ std::string TitleWithOptions(CWinHost& host, const std::string& strTitle, const 
 }
 
 // Compares two sources into a new log titled strTitle, with the progress box; every failure is
-// reported here.
+// reported here. With bSaved the second source is the text of the window of the first file.
 void RunCompare(CWinHost& host, const std::string& strTitle, const std::string& strFirst, CByteSource& first,
-                const std::string& strSecond, CByteSource& second, const CCompareOptions& options) {
+                const std::string& strSecond, CByteSource& second, const CCompareOptions& options, bool bSaved) {
     CMdiFrame& frame = host.Frame();
     CProgressBox box(frame.m_hWnd, true);
     if (!box.Open(IDS_COMPARE_PROGRESS)) return;
     CCompareResult result;
-    CQxLog* pLog = nullptr;
+    CCompareLog* pLog = nullptr;
     HWND hLog = nullptr;
     try {
         {
             CHostWait wait(host, true);
-            pLog = CQxLog::Create(host, TitleWithOptions(host, strTitle, options), false);
+            pLog = CCompareLog::Create(host, TitleWithOptions(host, strTitle, options), strFirst, strSecond, bSaved);
         }
         if (!pLog) throw std::bad_alloc(); // no window could be made: out of resources
         hLog = pLog->m_hWnd;
@@ -68,7 +69,10 @@ void RunCompare(CWinHost& host, const std::string& strTitle, const std::string& 
         host.MemoryAlert();
     }
     // The user may have closed the log while the box let messages through.
-    if (pLog && CWindow::FromHandle(hLog) == pLog) pLog->Finish();
+    if (pLog && CWindow::FromHandle(hLog) == pLog) {
+        pLog->Finish();
+        pLog->m_edit.SetSel(0, 0); // Next Difference starts at the first block
+    }
 }
 
 // Opens a file for the comparison; null, with the file error report, when it cannot be read.
@@ -171,7 +175,7 @@ void CompareFiles(CWinHost& host) {
     std::unique_ptr<CByteSource> second = OpenSource(host, dlg.m_strSecond);
     if (!second) return;
     RunCompare(host, host.Format(IDS_COMPARE_TITLE, dlg.m_strFirst.c_str(), dlg.m_strSecond.c_str()),
-               dlg.m_strFirst, *first, dlg.m_strSecond, *second, dlg.m_options);
+               dlg.m_strFirst, *first, dlg.m_strSecond, *second, dlg.m_options, false);
 }
 
 CCompareOptions& CompareOptions() {
@@ -206,6 +210,6 @@ void CompareWithSaved(CWinHost& host, CQxFileEdit& wnd) {
         return;
     }
     CMemorySource current(wnd.m_edit.GetText());
-    RunCompare(host, host.Format(IDS_COMPARE_SAVED_TITLE, path.c_str()), path, *saved, wnd.GetTitle(),
-               current, CompareOptions());
+    RunCompare(host, host.Format(IDS_COMPARE_SAVED_TITLE, path.c_str()), path, *saved, path, current,
+               CompareOptions(), true);
 }

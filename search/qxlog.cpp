@@ -13,17 +13,25 @@
 CQxLog::CQxLog(CWinHost& host, unsigned nOptions, bool bNavigable)
     : CQxTextWindow(host, nOptions), m_nav(*this, *this, bNavigable) {}
 
-CQxLog* CQxLog::Create(CWinHost& host, const std::string& strTitle, bool bNavigable) {
+unsigned CQxLog::NewLogOptions(CWinHost& host) {
     unsigned long lFlags = host.Settings().m_lFlags;
     unsigned nOptions = CHILD_READ_ONLY;
     if (!(lFlags & FLAG_HIDE_HSCROLL)) nOptions |= CHILD_HSCROLL;
     if (!(lFlags & FLAG_HIDE_VSCROLL)) nOptions |= CHILD_VSCROLL;
-    auto* pLog = new CQxLog(host, nOptions, bNavigable);
-    if (!pLog->CreateChild(strTitle)) return nullptr; // the object is gone with the failed window
+    return nOptions;
+}
+
+bool CQxLog::Show(CQxLog* pLog, const std::string& strTitle) {
+    if (!pLog->CreateChild(strTitle)) return false; // the object is gone with the failed window
     HICON hIcon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_ORBELD));
     pLog->SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(hIcon));
     pLog->SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(hIcon));
-    return pLog;
+    return true;
+}
+
+CQxLog* CQxLog::Create(CWinHost& host, const std::string& strTitle, bool bNavigable) {
+    auto* pLog = new CQxLog(host, NewLogOptions(host), bNavigable);
+    return Show(pLog, strTitle) ? pLog : nullptr;
 }
 
 bool CQxLog::Append(std::string_view text) {

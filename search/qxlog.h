@@ -37,10 +37,14 @@ public:
     bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
 
 protected:
+    CQxLog(CWinHost& host, unsigned nOptions, bool bNavigable);
+    // The options a new log takes from the settings.
+    static unsigned NewLogOptions(CWinHost& host);
+    // Makes and shows the window of a new log object; false, the object gone, when it cannot.
+    static bool Show(CQxLog* pLog, const std::string& strTitle);
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    CQxLog(CWinHost& host, unsigned nOptions, bool bNavigable);
     std::string CaretLineText() override;
     void SelectReference(std::size_t nChars) override;
     void CaretToPoint(LPARAM lParam) override;

@@ -9,6 +9,7 @@ constexpr UINT RN_GO = WM_APP + 0x10;
 } // namespace
 
 bool CResultsNavigator::Go() {
+    if (m_lines.Follow()) return true;
     COpenRequest req;
     std::size_t nUsed = ParseLogReference(m_lines.CaretLineText(), req);
     if (!nUsed) {

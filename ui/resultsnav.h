@@ -19,6 +19,9 @@ public:
         // Puts the caret where the right button went down (lParam as the window got it), as a
         // left click there would.
         virtual void CaretToPoint(LPARAM lParam) = 0;
+        // Goes where the caret line leads, for a window whose lines lead elsewhere than to the file
+        // reference they hold; true when it took the go (and said so if it found no place).
+        virtual bool Follow() { return false; }
 
     protected:
         ~CLines() = default;

@@ -2,7 +2,8 @@
 // lines equal only when their texts are, the editor's line numbers, read errors naming their file,
 // cancel; on generated pairs that the listing applied by patch to the first file gives the second;
 // held whole, as many changed lines as the shortest difference, on pairs full of repeated lines; and
-// the ignore options listing what diff -b, -B and -i list.
+// the ignore options listing what diff -b, -B and -i list; the change lines read back as the blocks
+// a walk through the listing goes to.
 #include "search/compare.h"
 #include "tests/unit/byte_source.h"
 
@@ -542,6 +543,60 @@ TEST(Compare, BothWaysOfComparingIgnoreWhatTheyAreTold) {
             EXPECT_EQ(Listing(c.a, c.b, way, c.options), "") << c.name;
             EXPECT_NE(Listing(c.a, c.b, way), "") << c.name;
         }
+}
+
+TEST(Compare, ChangeLinesReadBackAsTheBlocksTheyName) {
+    // Each side's first and last line; an empty side stands between last and first.
+    struct {
+        const char* line;
+        bool bHunk;
+        int32_t a1, a2, b1, b2;
+    } cases[] = {
+        {"12,14c12,15", true, 12, 14, 12, 15}, {"3c3", true, 3, 3, 3, 3},
+        {"5a6,7", true, 6, 5, 6, 7},           {"0a1", true, 1, 0, 1, 1},
+        {"7,8d6", true, 7, 8, 7, 6},           {"1d0", true, 1, 1, 1, 0},
+        {"2147483647c1", true, INT32_MAX, INT32_MAX, 1, 1}, {"4c4\r", true, 4, 4, 4, 4},
+        {"2147483648c1", false, 0, 0, 0, 0},               {"5,5c5", false, 0, 0, 0, 0},   {"6,5c5", false, 0, 0, 0, 0},
+        {"5,6a7", false, 0, 0, 0, 0},                      {"5d6,7", false, 0, 0, 0, 0},   {"0c1", false, 0, 0, 0, 0},
+        {"1a0", false, 0, 0, 0, 0},                        {"3x3", false, 0, 0, 0, 0},     {"3c", false, 0, 0, 0, 0},
+        {"c3", false, 0, 0, 0, 0},                         {"3c3 ", false, 0, 0, 0, 0},    {"< 3c3", false, 0, 0, 0, 0},
+        {"---", false, 0, 0, 0, 0},                        {"", false, 0, 0, 0, 0},        {"12,14c12,15,16", false, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        CCompareHunk hunk;
+        ASSERT_EQ(ParseCompareHunk(c.line, hunk), c.bHunk) << c.line;
+        if (!c.bHunk) continue;
+        EXPECT_EQ(hunk.m_lFirst[0], c.a1) << c.line;
+        EXPECT_EQ(hunk.m_lLast[0], c.a2) << c.line;
+        EXPECT_EQ(hunk.m_lFirst[1], c.b1) << c.line;
+        EXPECT_EQ(hunk.m_lLast[1], c.b2) << c.line;
+    }
+    // In a listing only the change lines count, whatever the listed lines hold.
+    const std::string listing = "1c1\r\n< 2c2\r\n---\r\n> 3a4\r\n4a5\r\n> x\r\n\\ No newline\r\n9d8\r\n< \r\n";
+    EXPECT_EQ(ListingHunkLines(listing), (std::vector<int32_t>{0, 4, 7}));
+    EXPECT_EQ(ListingHunkLines(""), std::vector<int32_t>{});
+    // Every change line of a real listing reads back, its counts those of the lines listed under it.
+    std::string a, b;
+    for (int i = 0; i < 300; ++i) {
+        a += i % 7 == 0 ? "old\n" : "same" + std::to_string(i) + "\n";
+        b += i % 11 == 0 ? "new\n" : "same" + std::to_string(i) + "\n";
+    }
+    const std::string text = Listing(a, b, Way::whole);
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::vector<int32_t> hunks = ListingHunkLines(text);
+    ASSERT_FALSE(hunks.empty());
+    for (std::size_t h = 0; h < hunks.size(); ++h) {
+        CCompareHunk hunk;
+        ASSERT_TRUE(ParseCompareHunk(lines[static_cast<std::size_t>(hunks[h])], hunk));
+        std::size_t end = h + 1 < hunks.size() ? static_cast<std::size_t>(hunks[h + 1]) : lines.size();
+        int32_t nOld = 0, nNew = 0;
+        for (std::size_t l = static_cast<std::size_t>(hunks[h]) + 1; l < end; ++l)
+            nOld += lines[l][0] == '<', nNew += lines[l][0] == '>';
+        EXPECT_EQ(nOld, hunk.m_lLast[0] - hunk.m_lFirst[0] + 1) << lines[static_cast<std::size_t>(hunks[h])];
+        EXPECT_EQ(nNew, hunk.m_lLast[1] - hunk.m_lFirst[1] + 1) << lines[static_cast<std::size_t>(hunks[h])];
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // File compare and Extract Strings in the program's own windows, from the Tools commands through
 // their dialogs: the refusals of the Compare Files dialog, the save question first, the listing in
 // its log, Compare with Saved greyed for untitled windows and saving nothing, Cancel keeping the
-// partial listing, string lines that name their file and offset, and which of the two logs leads to
-// sources.
+// partial listing, string lines that name their file and offset, where each log leads, and the walk
+// through a listing's blocks in both files.
 #include "core/fileref.h"
 #include "search/compare.h"
 #include "search/comparedlg.h"
@@ -10,6 +10,7 @@
 #include "search/strings.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
+#include "tests/win32/status_probe.h"
 #include "view/hexview.h"
 
 #include <atomic>
@@ -140,7 +141,7 @@ TEST_F(CompareWindowTest, CompareFilesAsksRefusesAndListsTheDifferences) {
     CQxLog* pLog = ActiveLog();
     ASSERT_NE(pLog, nullptr);
     EXPECT_EQ(pLog->GetTitle(), "COMPARE " + a + " " + b);
-    EXPECT_FALSE(pLog->Navigator().m_bEnabled);
+    EXPECT_TRUE(pLog->Navigator().m_bEnabled); // its blocks lead to both files
     EXPECT_EQ(pLog->m_edit.GetText(), "2a3\r\n> X\r\n");
     EXPECT_FALSE(pLog->m_nFlags & CHILD_MODIFIED);
     EXPECT_TRUE(::IsWindowEnabled(Frame().m_hWnd));
@@ -296,12 +297,11 @@ TEST_F(CompareWindowTest, ExtractStringsListsLinesThatNameFileAndOffset) {
     EXPECT_EQ(pHex->View().m_anchor.m_nChar, 9);
 }
 
-// A listing and a strings log side by side: each holds what its tool found, only the strings log
-// leads to sources, and Goto Line is greyed in the listing (it would otherwise fall through to the
-// edit window's Goto dialog). With ORBELD_SHOT_DONE set, it also waits for a screenshot of both:
-// it writes the file named by ORBELD_SHOT_READY once they are shown and goes on when the file named
-// by ORBELD_SHOT_DONE exists.
-TEST_F(CompareWindowTest, BothLogsHoldTheirListingsAndOnlyTheStringsLogLeadsToSources) {
+// A listing and a strings log: each holds what its tool found, the strings log leads to sources and
+// the listing to its blocks in both files, side by side above it. With ORBELD_SHOT_DONE set, it
+// waits at the end for a screenshot: it writes the file named by ORBELD_SHOT_READY once the files
+// are shown and goes on when the file named by ORBELD_SHOT_DONE exists.
+TEST_F(CompareWindowTest, BothLogsHoldTheirListingsAndLeadToTheirSources) {
     std::string a = MakeFile(
         "cmp_old.c", "int main()\n{\n    int x = 1;\n    return x;\n}\n/* end */\n/* of */\n/* file */\n");
     std::string b = MakeFile(
@@ -328,36 +328,160 @@ TEST_F(CompareWindowTest, BothLogsHoldTheirListingsAndOnlyTheStringsLogLeadsToSo
     ASSERT_NE(pStrings, nullptr);
     ASSERT_NE(pStrings, pCompare);
     EXPECT_EQ(pStrings->m_edit.GetText(), STRINGS_LISTING);
-    Frame().RouteCommand(ID_WINDOW_TILE_DOWN);
-    ::ShowWindow(Frame().m_hWnd, SW_MAXIMIZE);
+
+    // Both logs lead somewhere from Goto Line: the strings log to a source, the listing to its block
+    // in both files. Enter on a listed line goes to the block it is listed under.
+    EXPECT_TRUE(Enabled(ID_SEARCH_GOTO_LINE));
+    pCompare->MDIActivate();
     Pump();
+    EXPECT_TRUE(Enabled(ID_SEARCH_GOTO_LINE));
+    const int nWindows = Documents();
+    pCompare->m_edit.GotoLineCol(2, 0);
+    ::SendMessageA(pCompare->m_edit.m_hWnd, WM_CHAR, '\r', 1);
+    Pump();
+    EXPECT_EQ(Documents(), nWindows + 2);
+    EXPECT_EQ(ActiveLog(), pCompare);
+    EXPECT_EQ(pCompare->m_edit.GetText(), COMPARE_LISTING);
     if (const char* pszDone = std::getenv("ORBELD_SHOT_DONE")) {
         if (const char* pszReady = std::getenv("ORBELD_SHOT_READY")) std::ofstream(pszReady) << "ready\n";
         WaitFor([&] { return ::GetFileAttributesA(pszDone) != INVALID_FILE_ATTRIBUTES; }, 120000);
     }
+}
 
-    // In the strings log Goto Line is offered; in the listing it is greyed, and no dialog comes even
-    // when the command is sent, nor does Enter lead anywhere: it moves to the next line.
-    EXPECT_TRUE(Enabled(ID_SEARCH_GOTO_LINE));
-    pCompare->MDIActivate();
-    Pump();
-    EXPECT_FALSE(Enabled(ID_SEARCH_GOTO_LINE));
-    const int nWindows = Documents();
-    {
-        CDialogAnswerer any(IDCANCEL);
-        EXPECT_FALSE(Frame().RouteCommand(ID_SEARCH_GOTO_LINE));
-        EXPECT_TRUE(pCompare->OnCmdMsg(ID_SEARCH_GOTO_LINE, nullptr));
-        Pump();
-        EXPECT_TRUE(any.Texts().empty());
+// A window a walk through a listing shows: its selection as the lines it spans, and its first
+// visible line.
+struct CShown {
+    CQxFileEdit* m_pWnd = nullptr;
+    // The selection as 1-based first and last line: the last one less for an empty selection.
+    std::pair<long, long> Lines() const {
+        DWORD s = 0, e = 0;
+        m_pWnd->m_edit.SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+        const long l1 = m_pWnd->m_edit.LineFromChar(static_cast<long>(s));
+        EXPECT_EQ(m_pWnd->m_edit.LineIndex(l1), static_cast<long>(s)) << "not at a line start";
+        if (s == e) return {l1 + 1, l1};
+        const long l2 = m_pWnd->m_edit.LineFromChar(static_cast<long>(e));
+        EXPECT_EQ(m_pWnd->m_edit.LineIndex(l2), static_cast<long>(e)) << "not whole lines";
+        return {l1 + 1, l2};
     }
-    pCompare->m_edit.GotoLineCol(1, 0);
-    ::SendMessageA(pCompare->m_edit.m_hWnd, WM_CHAR, '\r', 1);
+    long FirstVisible() const { return static_cast<long>(m_pWnd->m_edit.SendMessage(EM_GETFIRSTVISIBLELINE)); }
+    RECT Place() const {
+        RECT rc;
+        ::GetWindowRect(m_pWnd->m_hWnd, &rc);
+        return rc;
+    }
+};
+
+TEST_F(CompareWindowTest, AWalkThroughTheListingShowsEachBlockInBothFilesSideBySide) {
+    // 100 numbered lines; the second file changes line 10, inserts two after line 20 and drops 31-32.
+    std::string a, b;
+    for (int i = 1; i <= 100; ++i) {
+        const std::string line = "line " + std::to_string(i) + "\r\n";
+        a += line;
+        if (i == 10) b += "line ten\r\n";
+        else if (i != 31 && i != 32) b += line;
+        if (i == 20) b += "new A\r\nnew B\r\n";
+    }
+    const std::string first = MakeFile("walk_old.txt", a), second = MakeFile("walk_new.txt", b);
+    {
+        CDialogFiller filler("Compare Files", {{{IDC_COMPARE_FIRST, first}, {IDC_COMPARE_SECOND, second}}});
+        Frame().RouteCommand(ID_TOOLS_COMPARE);
+    }
+    CQxLog* pLog = ActiveLog();
+    ASSERT_NE(pLog, nullptr);
+    ASSERT_EQ(pLog->m_edit.GetText(),
+              "10c10\r\n< line 10\r\n---\r\n> line ten\r\n20a21,22\r\n> new A\r\n> new B\r\n31,32d32\r\n"
+              "< line 31\r\n< line 32\r\n");
+    const int nWindows = Documents();
+    CShown shownA, shownB;
+    // Each step: the log keeps the keyboard with its change line selected; each file selects its
+    // block's whole lines (an empty side puts the caret where they would be), three lines below its
+    // window's top.
+    auto expectShown = [&](const char* pszChangeLine, long a1, long a2, long b1, long b2) {
+        SCOPED_TRACE(pszChangeLine);
+        EXPECT_EQ(ActiveLog(), pLog);
+        DWORD s = 0, e = 0;
+        pLog->m_edit.SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+        EXPECT_EQ(pLog->m_edit.GetText().substr(s, e - s), pszChangeLine);
+        EXPECT_EQ(Documents(), nWindows + 2); // the same two windows each time
+        shownA.m_pWnd = dynamic_cast<CQxFileEdit*>(FindFileWindow(Frame().Documents(), first));
+        shownB.m_pWnd = dynamic_cast<CQxFileEdit*>(FindFileWindow(Frame().Documents(), second));
+        ASSERT_TRUE(shownA.m_pWnd && shownB.m_pWnd);
+        EXPECT_EQ(shownA.Lines(), std::make_pair(a1, a2));
+        EXPECT_EQ(shownB.Lines(), std::make_pair(b1, b2));
+        EXPECT_EQ(shownA.FirstVisible(), a1 - 4);
+        EXPECT_EQ(shownB.FirstVisible(), b1 - 4);
+    };
+    auto step = [&](UINT nCommand) {
+        EXPECT_TRUE(Enabled(nCommand));
+        Frame().RouteCommand(nCommand);
+        Pump();
+    };
+    step(ID_SEARCH_NEXT_DIFF);
+    expectShown("10c10", 10, 10, 10, 10);
+    // The status bar shows the log's caret, not that of a window moved behind it.
+    const RECT rcField = PositionFieldInside(StatusBarWindow());
+    ASSERT_GT(rcField.right, rcField.left);
+    const std::vector<COLORREF> shown = Pixels(StatusBarWindow(), rcField);
+    pLog->m_edit.PostCaretMoved();
     Pump();
+    EXPECT_EQ(Pixels(StatusBarWindow(), rcField), shown);
+    step(ID_SEARCH_NEXT_DIFF);
+    expectShown("20a21,22", 21, 20, 21, 22);
+    step(ID_SEARCH_NEXT_DIFF);
+    expectShown("31,32d32", 31, 32, 33, 32);
+    step(ID_SEARCH_PREV_DIFF);
+    expectShown("20a21,22", 21, 20, 21, 22);
+    // Side by side above the log.
+    RECT rcA = shownA.Place(), rcB = shownB.Place(), rcLog;
+    ::GetWindowRect(pLog->m_hWnd, &rcLog);
+    EXPECT_EQ(rcA.top, rcB.top);
+    EXPECT_LE(rcA.right, rcB.left + 1);
+    EXPECT_GE(rcLog.top, rcA.bottom - 1);
+    EXPECT_GT(rcA.right - rcA.left, 100);
+
+    // Past the last block the walk stops with the alert and the windows stay where they are.
+    step(ID_SEARCH_NEXT_DIFF);
+    step(ID_SEARCH_NEXT_DIFF);
+    step(ID_SEARCH_NEXT_DIFF);
+    expectShown("31,32d32", 31, 32, 33, 32);
+
+    // A double-click on a listed line goes to the block it is listed under, the windows arranged again.
+    ::MoveWindow(shownB.m_pWnd->m_hWnd, 5, 5, 200, 150, TRUE);
+    pLog->m_edit.GotoLineCol(3, 2); // "> line ten"
+    pLog->SendMessage(WM_LBUTTONDBLCLK, 0, 0);
+    Pump();
+    expectShown("10c10", 10, 10, 10, 10);
+    rcA = shownA.Place(), rcB = shownB.Place();
+    EXPECT_EQ(rcA.top, rcB.top);
+    EXPECT_LE(rcA.right, rcB.left + 1);
+
+    // Other windows offer no walk.
+    shownA.m_pWnd->MDIActivate();
+    Pump();
+    EXPECT_FALSE(Enabled(ID_SEARCH_NEXT_DIFF));
+}
+
+TEST_F(CompareWindowTest, AWalkThroughCompareWithSavedShowsTheWindowItself) {
+    const std::string path = MakeFile("walk_saved.c", "one\ntwo\nthree\nfour\n");
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(Frame().OpenFile(COpenRequest::File(path)));
+    ASSERT_NE(pWnd, nullptr);
+    ::SetWindowTextA(pWnd->m_edit.m_hWnd, "one\r\ntwo\r\nTHREE\r\nfour\r\n");
+    pWnd->SetModified(true);
+    Frame().RouteCommand(ID_TOOLS_COMPARE_SAVED);
+    CQxLog* pLog = ActiveLog();
+    ASSERT_NE(pLog, nullptr);
+    const int nWindows = Documents();
+    Frame().RouteCommand(ID_SEARCH_NEXT_DIFF);
+    Pump();
+    EXPECT_EQ(Documents(), nWindows); // the window's own text is the second file: nothing else opens
+    EXPECT_EQ(ActiveLog(), pLog);
+    DWORD s = 0, e = 0;
+    pWnd->m_edit.SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+    EXPECT_EQ(std::make_pair(s, e), std::make_pair(DWORD{10}, DWORD{17})); // line 3, whole
     long lLine, nCol;
-    pCompare->m_edit.GetCaretLineCol(lLine, nCol);
-    EXPECT_EQ(lLine, 2);
-    EXPECT_EQ(Documents(), nWindows);
-    EXPECT_EQ(pCompare->m_edit.GetText(), COMPARE_LISTING);
+    pWnd->m_edit.GetCaretLineCol(lLine, nCol);
+    EXPECT_EQ(std::make_pair(lLine, nCol), std::make_pair(2L, 0L)) << "the caret stands at the block's start";
+    EXPECT_TRUE(pWnd->IsModified());
 }
 
 } // namespace

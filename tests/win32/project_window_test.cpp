@@ -2,18 +2,13 @@
 // the task's end, the error log and the status bar; the task ended when the program closes.
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
+#include "tests/win32/status_probe.h"
 #include "tests/win32/wine_unix.h"
 #include "ui/helplookup.h"
 #include "view/textview.h"
 
 namespace {
 
-std::string StatusText() {
-    HWND hBar = ::FindWindowExA(TheApp().Frame()->m_hWnd, nullptr, "CQxStatusBar", nullptr);
-    char text[256] = {};
-    if (hBar) ::GetWindowTextA(hBar, text, sizeof text);
-    return text;
-}
 
 HWND FindChildTitled(const std::string& title) {
     for (HWND h = ::GetWindow(TheApp().Frame()->m_hWndMDIClient, GW_CHILD); h;

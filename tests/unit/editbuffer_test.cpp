@@ -86,7 +86,7 @@ std::string RunScript(CEditBuffer& buf, const std::vector<Step>& steps) {
     return buf.Text();
 }
 
-TEST(EditBuffer, UndoGroupsAndSwapsAsTheSystemControl) {
+TEST(EditBuffer, UndoGroupsAsTheSystemControlAndRedoRestores) {
     struct Case {
         const char* name;
         const char* start;
@@ -113,7 +113,7 @@ TEST(EditBuffer, UndoGroupsAndSwapsAsTheSystemControl) {
         EXPECT_EQ(buf.SelMin(), c.selStart);
         EXPECT_EQ(buf.SelMax(), c.selEnd);
         ExpectIndexMatches(buf, c.afterUndo);
-        buf.Undo(); // undoing the undo brings the edit back
+        buf.Redo();
         EXPECT_EQ(buf.Text(), edited);
     }
 }

@@ -337,9 +337,12 @@ LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_EDIT_CONTROL && reinterpret_cast<HWND>(lParam) == m_edit.m_hWnd) {
             switch (HIWORD(wParam)) {
-            case EN_CHANGE:
-                if (!IsModified()) SetModified(true);
+            case EN_CHANGE: {
+                // The control's history knows when Undo or Redo came back to the clean text.
+                bool bModified = m_edit.SendMessage(EM_GETMODIFY) != 0;
+                if (bModified != IsModified()) SetModified(bModified);
                 return 0;
+            }
             case EN_ERRSPACE:
                 Alert(MB_ICONHAND);
                 m_host.StatusMessage(IDS_OUT_OF_MEMORY, 5);

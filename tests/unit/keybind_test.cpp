@@ -11,7 +11,7 @@ namespace {
 
 TEST(KeyNames, CommandsAndKeysInDialogOrder) {
     auto cmds = BindableCommands();
-    ASSERT_EQ(cmds.size(), 88u);
+    ASSERT_EQ(cmds.size(), 89u);
     auto keys = KeyNames();
     ASSERT_EQ(keys.size(), 105u);
     struct CmdCase {
@@ -22,11 +22,11 @@ TEST(KeyNames, CommandsAndKeysInDialogOrder) {
     // The seams between groups, where an order slip would show.
     const CmdCase cmdCases[] = {
         {0, 1001, "File:New"},          {8, 1010, "File:Mail"},        {9, 1009, "File:Exit"},
-        {10, 2003, "Edit:Cut"},         {11, 2005, "Edit:CutAppend"},  {31, 2024, "Edit:SelFwdStart"},
-        {42, 3011, "Search:Grep"},      {51, 4008, "Set:Global"},      {52, 5002, "Project:Compile"},
-        {59, 5000, "Project:Select"},   {60, 5001, "Project:Configure"}, {65, 6004, "Tool:0"},
-        {74, 6013, "Tool:9"},           {75, 7000, "Window:TileVert"}, {81, 8001, "Help:Contents"},
-        {87, 8007, "Help:About"},
+        {10, 2002, "Edit:Redo"},        {11, 2003, "Edit:Cut"},        {12, 2005, "Edit:CutAppend"},
+        {32, 2024, "Edit:SelFwdStart"}, {43, 3011, "Search:Grep"},     {52, 4008, "Set:Global"},
+        {53, 5002, "Project:Compile"},  {60, 5000, "Project:Select"},  {61, 5001, "Project:Configure"},
+        {66, 6004, "Tool:0"},           {75, 6013, "Tool:9"},          {76, 7000, "Window:TileVert"},
+        {82, 8001, "Help:Contents"},    {88, 8007, "Help:About"},
     };
     for (const CmdCase& c : cmdCases) {
         EXPECT_EQ(cmds[c.nIndex].nId, c.nId) << c.nIndex;
@@ -59,12 +59,12 @@ TEST(KeyNames, CommandsAndKeysInDialogOrder) {
 
 TEST(KeyNames, LookupsIgnoreCaseAndRefuseStrangers) {
     EXPECT_EQ(FindCommandByName("file:new"), 0);
-    EXPECT_EQ(FindCommandByName("SEARCH:GREP"), 42);
+    EXPECT_EQ(FindCommandByName("SEARCH:GREP"), 43);
     EXPECT_EQ(FindCommandByName("Search:Grep "), -1);
     EXPECT_EQ(FindCommandByName("Edit:Undo"), -1);
     EXPECT_EQ(FindCommandByName(""), -1);
     EXPECT_EQ(FindCommandById(2001), -1); // Undo keeps its built-in key
-    EXPECT_EQ(FindCommandById(8007), 87);
+    EXPECT_EQ(FindCommandById(8007), 88);
     EXPECT_EQ(FindKeyByCode(0x2F), 96);
     EXPECT_EQ(FindKeyByCode(0xBA), -1);
 }

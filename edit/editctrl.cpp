@@ -531,8 +531,8 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
         const char* psz = reinterpret_cast<const char*>(lParam);
         unsigned n = m_buf.SetText(psz ? psz : "");
-        if (n & CEditBuffer::EDIT_ERRSPACE) {
-            Notify(EN_ERRSPACE);
+        if (n & (CEditBuffer::EDIT_ERRSPACE | CEditBuffer::EDIT_MAXTEXT)) {
+            Notify(n & CEditBuffer::EDIT_MAXTEXT ? EN_MAXTEXT : EN_ERRSPACE);
             return FALSE;
         }
         m_nXOffset = 0;
@@ -667,7 +667,7 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         m_buf.EmptyUndo();
         return 0;
     case EM_SETLIMITTEXT:
-        m_buf.m_nLimit = wParam ? static_cast<std::size_t>(wParam) : static_cast<std::size_t>(0xFFFFFFFFu);
+        m_buf.SetLimit(static_cast<std::size_t>(wParam));
         return 0;
     case EM_GETLIMITTEXT:
         return static_cast<LRESULT>(m_buf.m_nLimit);

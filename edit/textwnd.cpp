@@ -243,7 +243,7 @@ LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         if (!m_edit.Create(m_hWnd, (m_nFlags & CHILD_HSCROLL) != 0, (m_nFlags & CHILD_VSCROLL) != 0)) return -1;
         SendMessage(UM_FONTCHANGED, 0, 0);
-        m_edit.SendMessage(EM_SETLIMITTEXT, 0);
+        m_edit.SendMessage(EM_SETLIMITTEXT, EDIT_LIMIT);
         m_edit.SendMessage(EM_SETREADONLY, (m_nFlags & CHILD_READ_ONLY) != 0);
         break;
     case WM_SIZE:
@@ -346,6 +346,11 @@ LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
             case EN_ERRSPACE:
                 Alert(MB_ICONHAND);
                 m_host.StatusMessage(IDS_OUT_OF_MEMORY, 5);
+                return 0;
+            case EN_MAXTEXT: // the control refused the change whole
+                Alert(MB_ICONEXCLAMATION);
+                m_host.StatusText(m_host.Format(IDS_EDIT_LIMIT_REACHED, static_cast<long long>(
+                                                    m_edit.SendMessage(EM_GETLIMITTEXT))), 5);
                 return 0;
             case EN_HSCROLL:
                 // Only a view the user really scrolled sideways gets the bar; the control also

@@ -127,13 +127,11 @@ void CEditBuffer::SetSel(long nStart, long nEnd) {
 unsigned CEditBuffer::ReplaceSel(std::string_view text, bool bCanUndo, bool bHonorLimit) {
     std::size_t s = SelMin(), e = SelMax();
     if (text.empty() && s == e) return 0;
-    unsigned nResult = 0;
     std::size_t nKept = m_nLength - (e - s);
-    if (bHonorLimit && nKept + text.size() > m_nLimit) {
-        nResult |= EDIT_MAXTEXT;
-        text = text.substr(0, m_nLimit > nKept ? m_nLimit - nKept : 0);
-        if (text.empty() && s == e) return nResult | EDIT_CHANGED; // counted as a change all the same
-    }
+    // Only growing is refused: a text set past the limit may still shrink towards it. The refusal
+    // counts as a change all the same, as the system control's does.
+    if (text.size() > e - s && nKept + text.size() > std::min(bHonorLimit ? m_nLimit : MAX_TEXT, MAX_TEXT))
+        return EDIT_MAXTEXT | EDIT_CHANGED;
     try {
         if (bCanUndo) {
             CUndoHistory::CPending pending = m_history.Prepare(s, e, Text(s, e), text.size());
@@ -150,13 +148,14 @@ unsigned CEditBuffer::ReplaceSel(std::string_view text, bool bCanUndo, bool bHon
             m_history.SetClean(false);
         }
     } catch (const std::bad_alloc&) {
-        return nResult | EDIT_ERRSPACE;
+        return EDIT_ERRSPACE;
     }
     m_nSelStart = m_nSelEnd = s + text.size();
-    return nResult | EDIT_CHANGED;
+    return EDIT_CHANGED;
 }
 
 unsigned CEditBuffer::SetText(std::string_view text) {
+    if (text.size() > MAX_TEXT) return EDIT_MAXTEXT;
     try {
         if (text.size() > m_nMaxLength) throw std::bad_alloc();
         // The caret starts at the top, so the gap goes there: the first keys move nothing.
@@ -183,7 +182,8 @@ unsigned CEditBuffer::SetText(std::string_view text) {
 unsigned CEditBuffer::Step(bool bRedo) {
     if (!(bRedo ? m_history.CanRedo() : m_history.CanUndo())) return 0;
     CUndoStep& st = m_history.Next(bRedo);
-    if (m_nLength - st.nLength + st.strText.size() > m_nLimit && st.strText.size() > st.nLength) return EDIT_MAXTEXT;
+    if (st.strText.size() > st.nLength && m_nLength - st.nLength + st.strText.size() > std::min(m_nLimit, MAX_TEXT))
+        return EDIT_MAXTEXT;
     try {
         std::string back = Text(st.nPos, st.nPos + st.nLength);
         m_history.Reserve(bRedo);

@@ -23,7 +23,7 @@ public:
     // What ReplaceSel did, for the notifications the window sends.
     enum : unsigned {
         EDIT_CHANGED = 1,  // a change (EN_CHANGE), even one the limit refused whole
-        EDIT_MAXTEXT = 2,  // the limit cut the insertion short (EN_MAXTEXT)
+        EDIT_MAXTEXT = 2,  // the change would have grown the text past the limit: refused (EN_MAXTEXT)
         EDIT_ERRSPACE = 4, // no memory: nothing changed (EN_ERRSPACE)
     };
 
@@ -55,13 +55,19 @@ public:
     // Clamps both ends to the text; a start of -1 removes the selection, an end of -1 means the end.
     void SetSel(long nStart, long nEnd);
 
+    // The ceiling of every length: positions and lengths travel in the messages as signed 32-bit
+    // numbers, which must never wrap.
+    static constexpr std::size_t MAX_TEXT = 0x7FFFFFFE;
     std::size_t m_nLimit = 32767; // the system control's default until EM_SETLIMITTEXT
+    // 0, or more than the ceiling, sets the ceiling.
+    void SetLimit(std::size_t nLimit) { m_nLimit = nLimit == 0 || nLimit > MAX_TEXT ? MAX_TEXT : nLimit; }
     // Beyond this the 32-bit line index cannot hold positions: a change that would pass it fails as
     // an allocation does.
     std::size_t m_nMaxLength = 0xFFFFFFF0u;
 
-    // The selection replaced by text; the caret follows the insertion. bHonorLimit cuts the
-    // insertion at m_nLimit (EM_REPLACESEL and typing; WM_SETTEXT ignores it).
+    // The selection replaced by text; the caret follows the insertion. With bHonorLimit a change
+    // that would grow the text past m_nLimit is refused whole (EM_REPLACESEL and typing; WM_SETTEXT
+    // ignores the limit, though not the ceiling).
     unsigned ReplaceSel(std::string_view text, bool bCanUndo, bool bHonorLimit = true);
     // The whole text replaced, the undo emptied and the caret at the start.
     unsigned SetText(std::string_view text);

@@ -256,9 +256,11 @@ TEST_F(EditWindowDiff, ScriptsAgreeWithTheSystemControl) {
         {"read-only still takes the program's replacement",
          "abc",
          {Msg(EM_SETREADONLY, TRUE), Sel(0, 1), Text(EM_REPLACESEL, TRUE, "Z")}},
+        // A replacement that would pass the limit is cut by the system control and refused whole by
+        // ours (the text model's tests hold that); one that reaches it exactly goes in with both.
         {"the limit stops typing with EN_MAXTEXT",
          "abcdef",
-         {Msg(EM_SETLIMITTEXT, 8), Sel(6, 6), Char('x'), Char('y'), Char('z'), Sel(0, 2), Text(EM_REPLACESEL, TRUE, "1234"),
+         {Msg(EM_SETLIMITTEXT, 8), Sel(6, 6), Char('x'), Char('y'), Char('z'), Sel(0, 2), Text(EM_REPLACESEL, TRUE, "12"),
           Ask(EM_GETLIMITTEXT)}},
         {"setting the text passes the limit", "", {Msg(EM_SETLIMITTEXT, 3), Text(WM_SETTEXT, 0, "abcdef"), Ask(EM_GETMODIFY)}},
         {"setting the text moves to the top", many.c_str(), {Msg(EM_LINESCROLL, 0, 40), Text(WM_SETTEXT, 0, "ab\r\ncd")}},
@@ -273,6 +275,17 @@ TEST_F(EditWindowDiff, ScriptsAgreeWithTheSystemControl) {
         SCOPED_TRACE(c.name);
         ExpectSame(c.start, c.script, c.bUndone);
     }
+}
+
+// Ours alone: no limit asked for lets the text past what the messages' signed 32-bit positions hold.
+TEST_F(EditWindowDiff, OurLimitStopsAtTheCeiling) {
+    HWND h = MakeEdit(EDIT_WINDOW_CLASS); // with EM_SETLIMITTEXT 0
+    EXPECT_EQ(::SendMessageA(h, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
+    ::SendMessageA(h, EM_SETLIMITTEXT, 0xFFFFFFFF, 0);
+    EXPECT_EQ(::SendMessageA(h, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
+    ::SendMessageA(h, EM_SETLIMITTEXT, 100, 0);
+    EXPECT_EQ(::SendMessageA(h, EM_GETLIMITTEXT, 0, 0), 100);
+    ::DestroyWindow(h);
 }
 
 // Ours alone: EM_UNDO goes back one step of the history each time, Redo forward, and the modified

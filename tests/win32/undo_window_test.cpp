@@ -2,12 +2,32 @@
 // the window's Clean/Modified state and the status bar following it across a save.
 #include "tests/win32/app_fixture.h"
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
 namespace {
 
 HWND StatusBarWindow() { return ::FindWindowExA(TheApp().Frame()->m_hWnd, nullptr, "CQxStatusBar", nullptr); }
+
+std::string StatusText() {
+    char text[256] = {};
+    if (HWND hBar = StatusBarWindow()) ::GetWindowTextA(hBar, text, sizeof text);
+    return text;
+}
+
+bool PutOnClipboard(const std::string& text) {
+    if (!::OpenClipboard(nullptr)) return false;
+    ::EmptyClipboard();
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (h) {
+        std::memcpy(::GlobalLock(h), text.c_str(), text.size() + 1);
+        ::GlobalUnlock(h);
+        if (!::SetClipboardData(CF_TEXT, h)) ::GlobalFree(h), h = nullptr;
+    }
+    ::CloseClipboard();
+    return h != nullptr;
+}
 
 // What the bar's fields show, up to where its clock may start; a message over them is cleared first.
 std::vector<COLORREF> BarPixels() {
@@ -145,6 +165,42 @@ TEST_F(UndoWindowTest, MenuAndKeysWalkTheHistoryAndTheModifiedStateFollows) {
     m_pWnd->m_edit.SetSel(1, 1);
     Pump();
     EXPECT_EQ(BarPixels(), modified);
+}
+
+TEST_F(UndoWindowTest, AChangePastTheLimitIsRefusedWholeWithAMessage) {
+    ASSERT_NE(StatusBarWindow(), nullptr) << "the test needs the status bar shown";
+    EXPECT_EQ(static_cast<std::size_t>(m_pWnd->m_edit.SendMessage(EM_GETLIMITTEXT)), EDIT_LIMIT);
+    // A small limit stands in for the edit limit, which would take a quarter of a gigabyte to reach.
+    m_pWnd->m_edit.SendMessage(EM_SETLIMITTEXT, 8);
+    const std::string message = Frame().Format(IDS_EDIT_LIMIT_REACHED, 8LL);
+    struct Case {
+        const char* name;
+        const char* typed; // the text before, typed at the start
+        long s, e;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a key at the limit", "abc\rdef", 7, 7, [&] { Type("x"); }},
+        // CR LF would go in half with the system control.
+        {"Enter one short of it", "abc\rde", 7, 7, [&] { Type("\r"); }},
+        {"a paste over a shorter selection", "abc\rde", 0, 1, [&] {
+             ASSERT_TRUE(PutOnClipboard("123"));
+             Frame().RouteCommand(ID_EDIT_PASTE);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pWnd->m_edit.SetSel(0, -1);
+        Type(c.typed);
+        const std::string before = Text();
+        Frame().StatusMessage(0, 0);
+        unsigned nAlerts = Frame().m_nAlertCount;
+        m_pWnd->m_edit.SetSel(c.s, c.e);
+        c.act();
+        EXPECT_EQ(Text(), before);
+        EXPECT_EQ(Frame().m_nAlertCount, nAlerts + 1);
+        EXPECT_EQ(StatusText(), message);
+    }
 }
 
 } // namespace

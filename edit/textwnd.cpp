@@ -165,7 +165,8 @@ void CQxTextWindow::GotoLine() {
     std::string text = m_edit.GetText();
     CGotoLineDialog dlg(m_host.Frame().m_hWnd, GotoLineDefault(text, m_edit.m_nPrevPos));
     if (dlg.DoModal() != IDOK) return;
-    m_edit.GotoLineCol(dlg.m_lLine - 1, 0);
+    // Past the last line is the last line; the control's lines fit a long.
+    m_edit.GotoLineCol(static_cast<long>(std::min<std::int64_t>(dlg.m_lLine - 1, m_edit.LineCount())), 0);
 }
 
 void CQxTextWindow::MatchBrace(bool bSelectTo) {

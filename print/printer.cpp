@@ -318,7 +318,8 @@ void CPrintSetup::PrintEditText(HWND hEdit, const std::string& strTitle, bool bF
         // The length as the control answers it, whole: GetWindowTextLength's int would turn a text
         // past 2 GiB negative, and the string built from that would throw what nothing here catches.
         LRESULT nLength = ::SendMessageA(hEdit, WM_GETTEXTLENGTH, 0, 0);
-        if (nLength < 0 || static_cast<unsigned long long>(nLength) >= std::string().max_size()) throw std::bad_alloc();
+        if (nLength < 0 || static_cast<unsigned long long>(nLength) >= std::string().max_size())
+            throw std::bad_alloc();
         std::string text(static_cast<std::size_t>(nLength) + 1, '\0');
         text.resize(static_cast<std::size_t>(::SendMessageA(hEdit, WM_GETTEXT, static_cast<WPARAM>(text.size()),
                                                             reinterpret_cast<LPARAM>(text.data()))));

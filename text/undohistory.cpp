@@ -1,6 +1,7 @@
 // The edit control's undo history: grouping, the bound, Redo and the clean point.
 #include "text/undohistory.h"
 
+#include <cstddef>
 #include <utility>
 
 CUndoHistory::CPending CUndoHistory::Prepare(std::size_t s, std::size_t e, std::string removed, std::size_t nInsert) {
@@ -28,7 +29,7 @@ CUndoHistory::CPending CUndoHistory::Prepare(std::size_t s, std::size_t e, std::
         p.bNew = true;
         p.step = {s, nInsert, {}};
     }
-    m_undo.reserve(m_undo.size() + 1);
+    Room(m_undo);
     return p;
 }
 
@@ -86,17 +87,19 @@ void CUndoHistory::SetBound(std::size_t nBytes) {
 }
 
 void CUndoHistory::Trim() noexcept {
-    while (m_nBytes > m_nBound && m_undo.size() + m_redo.size() > 1) {
-        // The oldest steps go first; only when none is left to undo do the farthest redo steps.
-        if (!m_undo.empty()) {
-            m_nBytes -= Cost(m_undo.front());
-            m_undo.erase(m_undo.begin());
-            ++m_nDropped;
-            if (m_nCleanDepth < m_nDropped) m_nCleanDepth = NO_CLEAN;
-        } else {
-            m_nBytes -= Cost(m_redo.front());
-            m_redo.erase(m_redo.begin());
-            if (m_nCleanDepth != NO_CLEAN && m_nCleanDepth > Depth() + m_redo.size()) m_nCleanDepth = NO_CLEAN;
-        }
-    }
+    if (m_nBytes <= m_nBound) return;
+    // Down to seven eighths of the bound, so that a full history drops its oldest steps a batch at a
+    // time rather than moving all the others for every new one.
+    const std::size_t nTarget = m_nBound - m_nBound / 8;
+    std::size_t nDrop = 0;
+    while (m_nBytes > nTarget && nDrop < m_undo.size() && m_undo.size() - nDrop + m_redo.size() > 1)
+        m_nBytes -= Cost(m_undo[nDrop++]);
+    m_undo.erase(m_undo.begin(), m_undo.begin() + static_cast<std::ptrdiff_t>(nDrop));
+    m_nDropped += nDrop;
+    if (m_nCleanDepth < m_nDropped) m_nCleanDepth = NO_CLEAN;
+    // Only when none is left to undo do the farthest redo steps go.
+    nDrop = 0;
+    while (m_nBytes > nTarget && m_undo.size() + m_redo.size() - nDrop > 1) m_nBytes -= Cost(m_redo[nDrop++]);
+    m_redo.erase(m_redo.begin(), m_redo.begin() + static_cast<std::ptrdiff_t>(nDrop));
+    if (m_nCleanDepth != NO_CLEAN && m_nCleanDepth > Depth() + m_redo.size()) m_nCleanDepth = NO_CLEAN;
 }

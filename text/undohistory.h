@@ -40,7 +40,7 @@ public:
     // The step Undo (or Redo) applies next; the caller swaps its text with the buffer's and then
     // calls Stepped. Reserve first, so Stepped cannot fail.
     CUndoStep& Next(bool bRedo) { return bRedo ? m_redo.back() : m_undo.back(); }
-    void Reserve(bool bRedo) { (bRedo ? m_undo : m_redo).reserve((bRedo ? m_undo : m_redo).size() + 1); }
+    void Reserve(bool bRedo) { Room(bRedo ? m_undo : m_redo); }
     void Stepped(bool bRedo, std::size_t nOldSize) noexcept;
 
     // The next change starts a step of its own.
@@ -66,6 +66,10 @@ private:
     static constexpr std::size_t NO_CLEAN = static_cast<std::size_t>(-1);
     static std::size_t Cost(const CUndoStep& step) { return step.strText.size() + STEP_OVERHEAD; }
     void Trim() noexcept;
+    // Room for one more step, growing by half again so that adding steps costs no more than copying.
+    static void Room(std::vector<CUndoStep>& steps) {
+        if (steps.size() == steps.capacity()) steps.reserve(steps.size() + steps.size() / 2 + 16);
+    }
 
     std::vector<CUndoStep> m_undo; // oldest first
     std::vector<CUndoStep> m_redo; // the nearest last

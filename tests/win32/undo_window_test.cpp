@@ -104,7 +104,7 @@ protected:
 TEST_F(UndoWindowTest, MenuAndKeysWalkTheHistoryAndTheModifiedStateFollows) {
     ASSERT_NE(StatusBarWindow(), nullptr) << "the test needs the status bar shown";
     HMENU hMenu = ::GetMenu(Frame().m_hWnd);
-    EXPECT_EQ(MenuText(hMenu, ID_EDIT_REDO), "&Redo\tCtrl+Y");
+    EXPECT_EQ(MenuText(hMenu, ID_EDIT_REDO), "Re&do\tCtrl+Y");
     EXPECT_TRUE(Greyed(ID_EDIT_UNDO));
     EXPECT_TRUE(Greyed(ID_EDIT_REDO));
     m_pWnd->m_edit.SetSel(0, 0);

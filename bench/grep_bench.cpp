@@ -99,9 +99,9 @@ public:
     std::string ResString(unsigned nId) override {
         switch (nId) {
         case IDS_GREP_TOTAL:
-            return "Total found = %ld";
+            return "Total found = %lld";
         case IDS_GREP_GAVE_UP:
-            return "%s(%ld): the pattern is too complex to search this line";
+            return "%s(%lld): the pattern is too complex to search this line";
         case IDS_GREP_CANNOT_READ:
             return "Error accessing '%s': %s";
         default:

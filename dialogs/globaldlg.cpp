@@ -63,7 +63,7 @@ BOOL CGlobalSettingsDialog::OnInitDialog() {
 }
 
 bool CGlobalSettingsDialog::CheckRange(CNumEdit& field, long lMin, long lMax, unsigned nMessageId) {
-    long v = field.GetValue();
+    std::int64_t v = field.GetValue();
     if (v >= lMin && v <= lMax) return true;
     m_host.Ask(MB_OK | MB_ICONEXCLAMATION, nMessageId);
     ::SetFocus(field.m_hWnd);

@@ -107,8 +107,7 @@ std::string CAboutDialog::ResourcesText() {
     MEMORYSTATUSEX memory{};
     memory.dwLength = sizeof memory;
     ::GlobalMemoryStatusEx(&memory);
-    unsigned long nGlobalKb =
-        static_cast<unsigned long>(std::min<DWORDLONG>(memory.ullAvailPhys / 1024, ULONG_MAX));
+    unsigned long long nGlobalKb = memory.ullAvailPhys / 1024;
     unsigned nLocal = static_cast<unsigned>(std::min<std::uint64_t>(FreeHeapBytes(), UINT_MAX));
     HANDLE hProcess = ::GetCurrentProcess();
     return FormatText(LoadResString(IDS_ABOUT_RESOURCES).c_str(), nGlobalKb, nLocal,

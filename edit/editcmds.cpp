@@ -1,7 +1,8 @@
 // The editing commands of the file edit window: clipboard, case, line shift, transpose and join.
-// Every change goes through the control as one replacement, so its Undo takes back the whole
-// command.
+// Every change goes through the control as one replacement, so one step of its Undo takes back
+// the whole command.
 #include "edit/editcmds.h"
+#include "edit/editctrl.h"
 #include "core/fileref.h"
 #include "edit/fileedit.h"
 #include "framework/handles.h"
@@ -31,8 +32,10 @@ void ShiftSelectedLines(CQxEdit& edit, int nColumns, int nTabSize) {
     std::string_view block(text.data() + blockStart, static_cast<std::size_t>(blockEnd - blockStart));
     CShiftResult r = ShiftLines(block, nColumns, nTabSize);
     if (r.bChanged) {
+        edit.SendMessage(EM_STOPGROUPTYPING);
         edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(blockStart), blockEnd);
         edit.ReplaceSel(r.strText);
+        edit.SendMessage(EM_STOPGROUPTYPING);
         long ns = std::max(blockStart, s + r.nFirstDelta);
         long ne = std::max(edit.LineIndex(last), e + r.nTotalDelta);
         edit.SetSel(ns, ne);
@@ -50,8 +53,11 @@ void CQxFileEdit::ApplyChange(const CTextChange& change) {
         return;
     }
     if (change.nStart != change.nEnd || !change.strText.empty()) {
+        // A step of its own, which the typing after it does not join.
+        m_edit.SendMessage(EM_STOPGROUPTYPING);
         m_edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(change.nStart), change.nEnd);
         m_edit.ReplaceSel(change.strText);
+        m_edit.SendMessage(EM_STOPGROUPTYPING);
     }
     m_edit.SetSel(change.nSelStart, change.nSelEnd);
 }
@@ -74,7 +80,9 @@ void CQxFileEdit::PasteFile() {
     }
     case LoadOutcome::refused: return;
     }
+    m_edit.SendMessage(EM_STOPGROUPTYPING);
     m_edit.ReplaceSel(text);
+    m_edit.SendMessage(EM_STOPGROUPTYPING);
     m_edit.PostCaretMoved();
 }
 
@@ -89,10 +97,18 @@ void CQxFileEdit::OnUndo(UINT) {
 
 void CQxFileEdit::OnUpdateUndo(CCmdUI* pUI) { pUI->Enable(m_edit.SendMessage(EM_CANUNDO) != 0); }
 
-void CQxFileEdit::OnRedo(UINT) { Alert(MB_ICONEXCLAMATION); }
+void CQxFileEdit::OnRedo(UINT) {
+    if (m_edit.SendMessage(EM_CANREDO))
+        m_edit.SendMessage(EM_REDO);
+    else
+        Alert(MB_ICONEXCLAMATION);
+}
 
+void CQxFileEdit::OnUpdateRedo(CCmdUI* pUI) { pUI->Enable(m_edit.SendMessage(EM_CANREDO) != 0); }
+
+// Cut and Paste are steps of their own in the history, not joined to the typing around them.
 void CQxFileEdit::OnCut(UINT nID) {
-    m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
+    m_edit.SendMessage(EM_STOPGROUPTYPING);
     if (nID == ID_EDIT_CUT)
         m_edit.SendMessage(WM_CUT);
     else if (CopyAppend())
@@ -100,8 +116,9 @@ void CQxFileEdit::OnCut(UINT nID) {
 }
 
 void CQxFileEdit::OnPaste(UINT) {
-    m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
+    m_edit.SendMessage(EM_STOPGROUPTYPING);
     m_edit.SendMessage(WM_PASTE);
+    m_edit.SendMessage(EM_STOPGROUPTYPING);
 }
 
 void CQxFileEdit::OnPasteFile(UINT) { PasteFile(); }

@@ -56,7 +56,7 @@ private:
     void AfterChange(unsigned nResult, const RECT* prcChanged = nullptr);
     void Copy() const;
     void Paste();
-    void Undo();
+    bool Undo(bool bRedo = false); // true when a step was taken
 
     void OnKeyDown(WPARAM nKey);
     void OnChar(char c);
@@ -77,7 +77,6 @@ private:
     long m_nFirst = 0;   // first visible line
     int m_nXOffset = 0;  // pixels scrolled to the left
     int m_nTextWidth = -1; // widest line in pixels; -1 until asked for
-    bool m_bModified = false;
     bool m_bFocus = false;
     bool m_bDragging = false;
     SCROLLINFO m_siVert{0, 0, 0, -1, 0, 0, 0}; // as last set on the bars
@@ -286,7 +285,6 @@ void CEditWnd::AfterChange(unsigned nResult, const RECT* prcChanged) {
     if (nResult & CEditBuffer::EDIT_MAXTEXT) Notify(EN_MAXTEXT);
     if (nResult & CEditBuffer::EDIT_ERRSPACE) Notify(EN_ERRSPACE);
     if (!(nResult & CEditBuffer::EDIT_CHANGED)) return;
-    m_bModified = true;
     if (m_nTextWidth >= 0) m_nTextWidth = std::max(m_nTextWidth, LineWidth(m_buf.LineFromPos(m_buf.m_nSelEnd)));
     ::InvalidateRect(m_hWnd, prcChanged, FALSE);
     ScrollCaret();
@@ -326,9 +324,11 @@ void CEditWnd::Paste() {
     ReplaceSel(text, true);
 }
 
-void CEditWnd::Undo() {
-    m_buf.Undo();
-    m_bModified = true;
+bool CEditWnd::Undo(bool bRedo) {
+    unsigned nResult = bRedo ? m_buf.Redo() : m_buf.Undo();
+    if (nResult & CEditBuffer::EDIT_MAXTEXT) Notify(EN_MAXTEXT);
+    if (nResult & CEditBuffer::EDIT_ERRSPACE) Notify(EN_ERRSPACE);
+    if (!(nResult & CEditBuffer::EDIT_CHANGED)) return false;
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
     m_nTextWidth = m_nTextWidth >= 0 ? std::max(m_nTextWidth, LineWidth(m_buf.LineFromPos(m_buf.m_nSelEnd))) : -1;
     ScrollCaret();
@@ -337,6 +337,7 @@ void CEditWnd::Undo() {
     Notify(EN_UPDATE);
     Notify(EN_CHANGE);
     Notify(EN_CHANGE);
+    return true;
 }
 
 std::size_t CEditWnd::MoveForward(std::size_t e) const {
@@ -413,7 +414,8 @@ void CEditWnd::OnChar(char c) {
     case 3: Copy(); return;                              // Ctrl+C
     case 22: if (!ReadOnly()) Paste(); return;           // Ctrl+V
     case 24: Copy(); if (!ReadOnly()) ReplaceSel("", true); return; // Ctrl+X
-    case 26: if (!ReadOnly()) Undo(); return;            // Ctrl+Z
+    case 25: if (!ReadOnly()) Undo(true); return;        // Ctrl+Y
+    case 26: if (!ReadOnly()) Undo(::GetKeyState(VK_SHIFT) < 0); return; // Ctrl+Z, with Shift Redo
     case '\b':
         if (ReadOnly() || bCtrl) return;
         if (m_buf.m_nSelStart == m_buf.m_nSelEnd) SetSel(m_buf.m_nSelEnd, MoveBackward(m_buf.m_nSelEnd));
@@ -529,13 +531,12 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
         const char* psz = reinterpret_cast<const char*>(lParam);
         unsigned n = m_buf.SetText(psz ? psz : "");
-        if (n & CEditBuffer::EDIT_ERRSPACE) {
-            Notify(EN_ERRSPACE);
+        if (n & (CEditBuffer::EDIT_ERRSPACE | CEditBuffer::EDIT_MAXTEXT)) {
+            Notify(n & CEditBuffer::EDIT_MAXTEXT ? EN_MAXTEXT : EN_ERRSPACE);
             return FALSE;
         }
         m_nXOffset = 0;
         m_nTextWidth = -1;
-        m_bModified = false;
         ScrollCaret();
         UpdateScrollBars();
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -644,22 +645,31 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case EM_GETMODIFY:
-        return m_bModified;
+        return m_buf.IsModified();
     case EM_SETMODIFY:
-        m_bModified = wParam != 0;
+        m_buf.SetModified(wParam != 0);
         return 0;
     case EM_CANUNDO:
         return m_buf.CanUndo();
+    case EM_CANREDO:
+        return m_buf.CanRedo();
     case EM_UNDO:
     case WM_UNDO:
-        if (ReadOnly()) return !m_buf.CanUndo();
-        Undo();
-        return TRUE;
+    case EM_REDO: {
+        // One step of the history, from whoever asks: a program that sends EM_UNDO twice goes back
+        // two steps rather than undoing its undo.
+        bool bRedo = nMsg == EM_REDO;
+        if (ReadOnly()) return !(bRedo ? m_buf.CanRedo() : m_buf.CanUndo());
+        return Undo(bRedo);
+    }
+    case EM_STOPGROUPTYPING:
+        m_buf.SealUndo();
+        return 0;
     case EM_EMPTYUNDOBUFFER:
         m_buf.EmptyUndo();
         return 0;
     case EM_SETLIMITTEXT:
-        m_buf.m_nLimit = wParam ? static_cast<std::size_t>(wParam) : static_cast<std::size_t>(0xFFFFFFFFu);
+        m_buf.SetLimit(static_cast<std::size_t>(wParam));
         return 0;
     case EM_GETLIMITTEXT:
         return static_cast<LRESULT>(m_buf.m_nLimit);
@@ -682,6 +692,12 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         OnChar(static_cast<char>(wParam));
         return 0;
+    case WM_SYSCHAR:
+        if (wParam == '\b' && (lParam & (1 << 29))) { // Alt+Backspace
+            if (!ReadOnly()) Undo();
+            return 0;
+        }
+        break;
     case WM_SETFOCUS:
         m_bFocus = true;
         ::CreateCaret(m_hWnd, nullptr, 1, m_nLineHeight);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <richedit.h> // EM_REDO, EM_CANREDO and EM_STOPGROUPTYPING, which the control answers as well
 
 // Window class name; CreateWindowExA with it makes a control that answers as a multi-line EDIT does.
 constexpr const char* EDIT_WINDOW_CLASS = "OrbeldEdit";

@@ -142,7 +142,7 @@ bool CQxFileEdit::OnCmdMsg(UINT nID, CCmdUI* pUI) {
         {ID_OPT_READ_ONLY, ID_OPT_READ_ONLY, &CQxFileEdit::OnReadOnly, &CQxFileEdit::OnUpdateReadOnly},
         {ID_OPT_MARK_CLEAN, ID_OPT_MARK_CLEAN, &CQxFileEdit::OnMarkClean, &CQxFileEdit::OnUpdateMarkClean},
         {ID_EDIT_UNDO, ID_EDIT_UNDO, &CQxFileEdit::OnUndo, &CQxFileEdit::OnUpdateUndo, true},
-        {ID_EDIT_REDO, ID_EDIT_REDO, &CQxFileEdit::OnRedo, nullptr},
+        {ID_EDIT_REDO, ID_EDIT_REDO, &CQxFileEdit::OnRedo, &CQxFileEdit::OnUpdateRedo, true},
         {ID_EDIT_CUT, ID_EDIT_CUT, &CQxFileEdit::OnCut, &CQxFileEdit::OnUpdateCutAppend},
         {ID_EDIT_CUT_APPEND, ID_EDIT_CUT_APPEND, &CQxFileEdit::OnCut, &CQxFileEdit::OnUpdateCutAppend},
         {ID_EDIT_PASTE, ID_EDIT_PASTE, &CQxFileEdit::OnPaste, &CQxFileEdit::OnUpdatePaste},

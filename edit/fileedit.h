@@ -47,6 +47,7 @@ private:
     void OnUndo(UINT);
     void OnUpdateUndo(CCmdUI* pUI);
     void OnRedo(UINT);
+    void OnUpdateRedo(CCmdUI* pUI);
     void OnCut(UINT nID);
     void OnUpdateCutAppend(CCmdUI* pUI);
     void OnPaste(UINT);

@@ -165,7 +165,8 @@ void CQxTextWindow::GotoLine() {
     std::string text = m_edit.GetText();
     CGotoLineDialog dlg(m_host.Frame().m_hWnd, GotoLineDefault(text, m_edit.m_nPrevPos));
     if (dlg.DoModal() != IDOK) return;
-    m_edit.GotoLineCol(dlg.m_lLine - 1, 0);
+    // Past the last line is the last line; the control's lines fit a long.
+    m_edit.GotoLineCol(static_cast<long>(std::min<std::int64_t>(dlg.m_lLine - 1, m_edit.LineCount())), 0);
 }
 
 void CQxTextWindow::MatchBrace(bool bSelectTo) {
@@ -243,7 +244,7 @@ LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         if (!m_edit.Create(m_hWnd, (m_nFlags & CHILD_HSCROLL) != 0, (m_nFlags & CHILD_VSCROLL) != 0)) return -1;
         SendMessage(UM_FONTCHANGED, 0, 0);
-        m_edit.SendMessage(EM_SETLIMITTEXT, 0);
+        m_edit.SendMessage(EM_SETLIMITTEXT, EDIT_LIMIT);
         m_edit.SendMessage(EM_SETREADONLY, (m_nFlags & CHILD_READ_ONLY) != 0);
         break;
     case WM_SIZE:
@@ -337,12 +338,20 @@ LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_EDIT_CONTROL && reinterpret_cast<HWND>(lParam) == m_edit.m_hWnd) {
             switch (HIWORD(wParam)) {
-            case EN_CHANGE:
-                if (!IsModified()) SetModified(true);
+            case EN_CHANGE: {
+                // The control's history knows when Undo or Redo came back to the clean text.
+                bool bModified = m_edit.SendMessage(EM_GETMODIFY) != 0;
+                if (bModified != IsModified()) SetModified(bModified);
                 return 0;
+            }
             case EN_ERRSPACE:
                 Alert(MB_ICONHAND);
                 m_host.StatusMessage(IDS_OUT_OF_MEMORY, 5);
+                return 0;
+            case EN_MAXTEXT: // the control refused the change whole
+                Alert(MB_ICONEXCLAMATION);
+                m_host.StatusText(m_host.Format(IDS_EDIT_LIMIT_REACHED, static_cast<long long>(
+                                                    m_edit.SendMessage(EM_GETLIMITTEXT))), 5);
                 return 0;
             case EN_HSCROLL:
                 // Only a view the user really scrolled sideways gets the bar; the control also

@@ -211,6 +211,7 @@ LRESULT CQxEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         return r;
     }
     case WM_LBUTTONUP:
+    case WM_SYSCHAR: // Alt+Backspace undoes
     case WM_CUT:
     case WM_PASTE: {
         LRESULT r = Default();
@@ -232,7 +233,8 @@ LRESULT CQxEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         ::SendMessageA(::GetParent(m_hWnd), WM_RBUTTONDOWN, wParam, MAKELPARAM(pt.x, pt.y));
         return 0;
     }
-    case EM_UNDO: {
+    case EM_UNDO:
+    case EM_REDO: {
         LRESULT r = Default();
         if (r) PostCaretMoved();
         return r;

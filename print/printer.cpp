@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <new>
+#include <stdexcept>
 
 CPrintSetup* CPrintSetup::s_pActive = nullptr;
 
@@ -314,9 +315,14 @@ void CPrintSetup::PrintEditText(HWND hEdit, const std::string& strTitle, bool bF
     }
     HWND hFrame = m_host.Frame().m_hWnd;
     try {
-        std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(hEdit)) + 1, '\0');
-        text.resize(
-            static_cast<std::size_t>(::GetWindowTextA(hEdit, text.data(), static_cast<int>(text.size()))));
+        // The length as the control answers it, whole: GetWindowTextLength's int would turn a text
+        // past 2 GiB negative, and the string built from that would throw what nothing here catches.
+        LRESULT nLength = ::SendMessageA(hEdit, WM_GETTEXTLENGTH, 0, 0);
+        if (nLength < 0 || static_cast<unsigned long long>(nLength) >= std::string().max_size())
+            throw std::bad_alloc();
+        std::string text(static_cast<std::size_t>(nLength) + 1, '\0');
+        text.resize(static_cast<std::size_t>(::SendMessageA(hEdit, WM_GETTEXT, static_cast<WPARAM>(text.size()),
+                                                            reinterpret_cast<LPARAM>(text.data()))));
         DWORD dwStart = 0, dwEnd = 0;
         ::SendMessageA(hEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart),
                        reinterpret_cast<LPARAM>(&dwEnd));
@@ -427,6 +433,8 @@ void CPrintSetup::PrintEditText(HWND hEdit, const std::string& strTitle, bool bF
         progress.Close();
         if (!bPrinted && (!m_bAbort || m_bSpoolError)) ReportCannotPrint(name);
     } catch (const std::bad_alloc&) {
+        m_host.MemoryAlert();
+    } catch (const std::length_error&) {
         m_host.MemoryAlert();
     }
 }

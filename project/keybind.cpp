@@ -10,7 +10,7 @@ const CCommandName COMMANDS[] = {
     {1001, "File:New"}, {1002, "File:Open"}, {1003, "File:Manage"}, {1004, "File:Save"}, {1005, "File:SaveAs"},
     {1006, "File:SaveAll"}, {1007, "File:Print"}, {1008, "File:PrintSetup"}, {1010, "File:Mail"},
     {1009, "File:Exit"},
-    {2003, "Edit:Cut"}, {2005, "Edit:CutAppend"}, {2004, "Edit:Copy"}, {2006, "Edit:CopyAppend"},
+    {2002, "Edit:Redo"}, {2003, "Edit:Cut"}, {2005, "Edit:CutAppend"}, {2004, "Edit:Copy"}, {2006, "Edit:CopyAppend"},
     {2007, "Edit:Paste"}, {2008, "Edit:PasteFile"}, {2009, "Edit:UpperCase"}, {2010, "Edit:LowerCase"},
     {2011, "Edit:ToggleCase"}, {2012, "Edit:Capitalize"}, {2013, "Edit:ShiftLeft"}, {2014, "Edit:ShiftRight"},
     {2015, "Edit:Transpose"}, {2016, "Edit:JoinLines"}, {2017, "Edit:MoveBackEnd"}, {2018, "Edit:SelBackEnd"},

@@ -450,3 +450,6 @@
 #define IDS_NO_COMPILE_TOOL 672     // the profile names no compiler (or resource compiler) for the file
 #define IDS_HELP_NO_VIEWER 673      // a help page no program shows: offered as text instead
 #define IDS_HELP_FILE_NO_VIEWER 674 // a help file (".hlp") no program shows
+
+// ---- The edit limit and the undo history
+#define IDS_EDIT_LIMIT_REACHED 700 // a change would have grown an edit window's text past its limit

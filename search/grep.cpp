@@ -26,8 +26,8 @@ std::string JoinPath(const std::string& strDir, const std::string& strName) {
 }
 
 // LFs among n bytes, eight at a time.
-long CountLineEnds(const char* p, std::size_t n) {
-    long lCount = 0;
+std::int64_t CountLineEnds(const char* p, std::size_t n) {
+    std::int64_t lCount = 0;
     std::size_t i = 0;
     while (i + 8 <= n) {
         // Up to 31 words per round, so the byte lanes (at most 31 each, 248 together) cannot overflow.
@@ -39,7 +39,7 @@ long CountLineEnds(const char* p, std::size_t n) {
             constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
             sum += ~(((x & LOW7) + LOW7) | x | LOW7) >> 7; // one in the low bit of each LF byte
         }
-        lCount += static_cast<long>((sum * 0x0101010101010101ull) >> 56);
+        lCount += static_cast<std::int64_t>((sum * 0x0101010101010101ull) >> 56);
     }
     for (; i < n; ++i)
         lCount += p[i] == '\n';
@@ -192,7 +192,7 @@ void CGrepSearch::FlushGaveUp(const std::string& strName) {
     // A line that matched in another of its pieces was counted; only a line that never did is reported.
     if (m_lGaveUp != m_lCounted) {
         ++m_result.m_lProblems;
-        Log(m_host.Format(IDS_GREP_GAVE_UP, QuoteReferenceName(strName).c_str(), m_lGaveUp));
+        Log(m_host.Format(IDS_GREP_GAVE_UP, QuoteReferenceName(strName).c_str(), static_cast<long long>(m_lGaveUp)));
     }
     m_lGaveUp = 0;
 }
@@ -217,7 +217,7 @@ void CGrepSearch::LogMatches() {
         const CLineMatch& m = m_matches[m_nLogged++];
         m_lBlockLine += CountLineEnds(pText + m_nCounted, static_cast<std::size_t>(m.m_nStart - m_nCounted));
         m_nCounted = m.m_nStart;
-        const long lLine = m_lBlockLine;
+        const std::int64_t lLine = m_lBlockLine;
         if (lLine != m_lGaveUp) FlushGaveUp(strName);
         if (m.m_nMatch == REGEX_GAVE_UP) {
             if (lLine != m_lCounted) m_lGaveUp = lLine;
@@ -247,7 +247,7 @@ void CGrepSearch::LineSearched() {
     m_nLastPump = m_clock.Milliseconds();
 }
 
-long CGrepSearch::SearchFile(const std::string& strPath) {
+std::int64_t CGrepSearch::SearchFile(const std::string& strPath) {
     const std::string name = GrepResultName(strPath, m_options.m_strLogDir);
     std::unique_ptr<CByteSource> source;
     try {
@@ -314,7 +314,7 @@ CGrepResult CGrepSearch::SearchFiles(const std::vector<std::string>& names) {
             m_result.m_lTotal += SearchFile(path);
         }
         Log("");
-        Log(m_host.Format(IDS_GREP_TOTAL, m_result.m_lTotal));
+        Log(m_host.Format(IDS_GREP_TOTAL, static_cast<long long>(m_result.m_lTotal)));
     } catch (const CYieldException&) {
         m_result.m_bCancelled = true;
     } catch (const CLogFull&) {

@@ -71,8 +71,8 @@ struct CGrepOptions {
 };
 
 struct CGrepResult {
-    long m_lTotal = 0;         // matching lines in all files
-    long m_lProblems = 0;      // files that could not be read, lines the search gave up on; each logged
+    std::int64_t m_lTotal = 0;    // matching lines in all files
+    std::int64_t m_lProblems = 0; // files that could not be read, lines the search gave up on; each logged
     bool m_bCancelled = false; // the user cancelled: no total line
     bool m_bLogFull = false;   // the log took no more lines: the search stopped there
 };
@@ -91,7 +91,7 @@ public:
     // numbers lines (CR LF and LF end a line, the CR is no part of it; a Ctrl+Z is an ordinary
     // character), or its count line; a file that cannot be read and a line the pattern gave up on
     // are logged too. The file's count of matching lines. Passes on CYieldException.
-    long SearchFile(const std::string& strPath);
+    std::int64_t SearchFile(const std::string& strPath);
 
     const CGrepResult& Result() const { return m_result; }
 
@@ -114,10 +114,11 @@ private:
     std::vector<CLineMatch> m_matches;
     // Per file: the line number of the block's first byte, the last line counted, a line on which
     // the pattern gave up (0: none) and the count.
-    long m_lBlockLine = 1;
-    long m_lCounted = 0;
-    long m_lGaveUp = 0;
-    long m_lCount = 0;
+    // Line numbers and counts of one file, past 2^31 in a file of a few gigabytes.
+    std::int64_t m_lBlockLine = 1;
+    std::int64_t m_lCounted = 0;
+    std::int64_t m_lGaveUp = 0;
+    std::int64_t m_lCount = 0;
     // The block being searched: its name in the log, its matches logged so far and the offset up to
     // which its line ends are counted.
     const std::string* m_pName = nullptr;

@@ -20,8 +20,8 @@ inline constexpr std::size_t STRINGS_KEEP = 0x400;
 inline constexpr std::size_t STRINGS_PIECE = 128;
 
 struct CStringsResult {
-    long m_lLines = 0;       // string lines written
-    long m_lGaveUp = 0;      // places where the pattern was too complex to decide, each logged
+    std::int64_t m_lLines = 0;  // string lines written
+    std::int64_t m_lGaveUp = 0; // places where the pattern was too complex to decide, each logged
     bool m_bLogFull = false; // the log took no more lines: the scan stopped there
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 constexpr std::size_t GAP_MIN = 4096;
@@ -126,50 +127,35 @@ void CEditBuffer::SetSel(long nStart, long nEnd) {
 unsigned CEditBuffer::ReplaceSel(std::string_view text, bool bCanUndo, bool bHonorLimit) {
     std::size_t s = SelMin(), e = SelMax();
     if (text.empty() && s == e) return 0;
-    unsigned nResult = 0;
     std::size_t nKept = m_nLength - (e - s);
-    if (bHonorLimit && nKept + text.size() > m_nLimit) {
-        nResult |= EDIT_MAXTEXT;
-        text = text.substr(0, m_nLimit > nKept ? m_nLimit - nKept : 0);
-        if (text.empty() && s == e) return nResult | EDIT_CHANGED; // counted as a change all the same
-    }
+    // Only growing is refused: a text set past the limit may still shrink towards it. The refusal
+    // counts as a change all the same, as the system control's does.
+    if (text.size() > e - s && nKept + text.size() > std::min(bHonorLimit ? m_nLimit : MAX_TEXT, MAX_TEXT))
+        return EDIT_MAXTEXT | EDIT_CHANGED;
     try {
-        std::string removed = Text(s, e);
-        std::string undo;
-        std::size_t nUndoPos = m_nUndoPos, nUndoInsert = m_nUndoInsert;
         if (bCanUndo) {
-            undo = m_strUndo;
-            if (s != e) {
-                // Deleting next to the last deletion grows it (Delete and Backspace held down).
-                if (nUndoInsert == 0 && !undo.empty() && s == nUndoPos)
-                    undo += removed;
-                else if (nUndoInsert == 0 && !undo.empty() && e == nUndoPos)
-                    undo.insert(0, removed), nUndoPos = s;
-                else
-                    undo.swap(removed), nUndoPos = s;
-                nUndoInsert = 0;
+            CUndoHistory::CPending pending = m_history.Prepare(s, e, Text(s, e), text.size());
+            try {
+                Replace(s, e, text);
+            } catch (const std::bad_alloc&) {
+                m_history.Cancel(pending);
+                throw;
             }
-            if (!text.empty()) {
-                // Typing on at either end of the last insertion grows it.
-                if (s == nUndoPos || (nUndoInsert && s == nUndoPos + nUndoInsert))
-                    nUndoInsert += text.size();
-                else
-                    nUndoPos = s, nUndoInsert = text.size(), undo.clear();
-            }
+            m_history.Commit(std::move(pending));
+        } else {
+            Replace(s, e, text);
+            m_history.Clear();
+            m_history.SetClean(false);
         }
-        Replace(s, e, text);
-        if (bCanUndo)
-            m_strUndo.swap(undo), m_nUndoPos = nUndoPos, m_nUndoInsert = nUndoInsert;
-        else
-            EmptyUndo();
     } catch (const std::bad_alloc&) {
-        return nResult | EDIT_ERRSPACE;
+        return EDIT_ERRSPACE;
     }
     m_nSelStart = m_nSelEnd = s + text.size();
-    return nResult | EDIT_CHANGED;
+    return EDIT_CHANGED;
 }
 
 unsigned CEditBuffer::SetText(std::string_view text) {
+    if (text.size() > MAX_TEXT) return EDIT_MAXTEXT;
     try {
         if (text.size() > m_nMaxLength) throw std::bad_alloc();
         // The caret starts at the top, so the gap goes there: the first keys move nothing.
@@ -187,15 +173,29 @@ unsigned CEditBuffer::SetText(std::string_view text) {
     } catch (const std::bad_alloc&) {
         return EDIT_ERRSPACE;
     }
-    EmptyUndo();
+    m_history.Clear();
+    m_history.SetClean(true);
     m_nSelStart = m_nSelEnd = 0;
     return EDIT_CHANGED;
 }
 
-void CEditBuffer::Undo() {
-    std::string text = m_strUndo;
-    SetSel(static_cast<long>(m_nUndoPos), static_cast<long>(m_nUndoPos + m_nUndoInsert));
-    EmptyUndo();
-    ReplaceSel(text, true, true);
-    SetSel(static_cast<long>(m_nUndoPos), static_cast<long>(m_nUndoPos + m_nUndoInsert));
+unsigned CEditBuffer::Step(bool bRedo) {
+    if (!(bRedo ? m_history.CanRedo() : m_history.CanUndo())) return 0;
+    CUndoStep& st = m_history.Next(bRedo);
+    if (st.strText.size() > st.nLength && m_nLength - st.nLength + st.strText.size() > std::min(m_nLimit, MAX_TEXT))
+        return EDIT_MAXTEXT;
+    try {
+        std::string back = Text(st.nPos, st.nPos + st.nLength);
+        m_history.Reserve(bRedo);
+        Replace(st.nPos, st.nPos + st.nLength, st.strText);
+        std::size_t nOld = st.strText.size();
+        st.nLength = nOld;
+        st.strText.swap(back);
+        m_nSelStart = st.nPos;
+        m_nSelEnd = st.nPos + st.nLength;
+        m_history.Stepped(bRedo, nOld);
+    } catch (const std::bad_alloc&) {
+        return EDIT_ERRSPACE;
+    }
+    return EDIT_CHANGED;
 }

@@ -1,6 +1,8 @@
 // The text behind our edit control: a gap buffer with a line-start index kept up to date per change,
-// the selection, the length limit and the control's single-level undo. Portable.
+// the selection, the length limit and the control's undo history. Portable.
 #pragma once
+
+#include "text/undohistory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +23,7 @@ public:
     // What ReplaceSel did, for the notifications the window sends.
     enum : unsigned {
         EDIT_CHANGED = 1,  // a change (EN_CHANGE), even one the limit refused whole
-        EDIT_MAXTEXT = 2,  // the limit cut the insertion short (EN_MAXTEXT)
+        EDIT_MAXTEXT = 2,  // the change would have grown the text past the limit: refused (EN_MAXTEXT)
         EDIT_ERRSPACE = 4, // no memory: nothing changed (EN_ERRSPACE)
     };
 
@@ -53,27 +55,44 @@ public:
     // Clamps both ends to the text; a start of -1 removes the selection, an end of -1 means the end.
     void SetSel(long nStart, long nEnd);
 
+    // The ceiling of every length: positions and lengths travel in the messages as signed 32-bit
+    // numbers, which must never wrap.
+    static constexpr std::size_t MAX_TEXT = 0x7FFFFFFE;
     std::size_t m_nLimit = 32767; // the system control's default until EM_SETLIMITTEXT
+    // 0, or more than the ceiling, sets the ceiling.
+    void SetLimit(std::size_t nLimit) { m_nLimit = nLimit == 0 || nLimit > MAX_TEXT ? MAX_TEXT : nLimit; }
     // Beyond this the 32-bit line index cannot hold positions: a change that would pass it fails as
     // an allocation does.
     std::size_t m_nMaxLength = 0xFFFFFFF0u;
 
-    // The selection replaced by text; the caret follows the insertion. bHonorLimit cuts the
-    // insertion at m_nLimit (EM_REPLACESEL and typing; WM_SETTEXT ignores it).
+    // The selection replaced by text; the caret follows the insertion. With bHonorLimit a change
+    // that would grow the text past m_nLimit is refused whole (EM_REPLACESEL and typing; WM_SETTEXT
+    // ignores the limit, though not the ceiling).
     unsigned ReplaceSel(std::string_view text, bool bCanUndo, bool bHonorLimit = true);
     // The whole text replaced, the undo emptied and the caret at the start.
     unsigned SetText(std::string_view text);
 
-    // Undo swaps the last change with its inverse, so undoing twice restores; the restored text is selected.
-    bool CanUndo() const { return m_nUndoInsert > 0 || !m_strUndo.empty(); }
-    void Undo();
-    void EmptyUndo() { m_strUndo.clear(), m_nUndoInsert = 0; }
+    // Undo goes back one step of the history and Redo forward one; the text that came back is
+    // selected. Either answers as ReplaceSel does; 0 when there was no step to take, and
+    // EDIT_MAXTEXT alone when the step would grow the text past the limit.
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
+    unsigned Undo() { return Step(false); }
+    unsigned Redo() { return Step(true); }
+    void EmptyUndo() { m_history.Clear(); }
+    // The next change starts an undo step of its own instead of joining the typing before it.
+    void SealUndo() { m_history.Seal(); }
+    // Whether the text differs from the state last marked clean (set text, or SetModified(false)).
+    bool IsModified() const { return m_history.IsModified(); }
+    void SetModified(bool bModified) { m_history.SetClean(!bModified); }
+    CUndoHistory& History() { return m_history; }
 
 private:
     std::size_t GapSize() const { return m_buf.size() - m_nLength; }
     void MoveGap(std::size_t nPos);
     void MoveLineGap(std::size_t nPos);
     std::size_t StartAt(std::size_t nIndex) const; // the nIndex-th stored line start
+    unsigned Step(bool bRedo);
 
     std::vector<char> m_buf; // text before the gap, the gap, text after it
     std::size_t m_nGapStart = 0;
@@ -84,7 +103,5 @@ private:
     std::vector<std::uint32_t> m_before;
     std::vector<std::uint32_t> m_after;
 
-    std::string m_strUndo;        // text the last change removed
-    std::size_t m_nUndoPos = 0;   // where it was
-    std::size_t m_nUndoInsert = 0; // length of text the last change inserted at m_nUndoPos
+    CUndoHistory m_history;
 };

@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-long FindControlChar(std::string_view data) {
+std::int64_t FindControlChar(std::string_view data) {
     std::size_t n = data.size() < 256 ? (data.empty() ? 0 : data.size() - 1) : 256;
     for (std::size_t i = 0; i < n; ++i) {
         auto c = static_cast<unsigned char>(data[i]);
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') return static_cast<long>(i);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') return static_cast<std::int64_t>(i);
     }
     return -1;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,7 @@ constexpr std::size_t EDIT_LIMIT = 256 * 1024 * 1024;
 
 // The first byte that is a control character other than tab, LF, VT, FF and CR among the bytes
 // checked: all but the last of a file shorter than 256 bytes, else the first 256. -1 when none.
-long FindControlChar(std::string_view data);
+std::int64_t FindControlChar(std::string_view data);
 // A NUL byte anywhere: the edit control would end the text there and lose the rest on saving.
 bool HasNulByte(std::string_view data);
 

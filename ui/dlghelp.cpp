@@ -42,16 +42,16 @@ bool CNumEdit::CreateOver(HWND hDialog, int nPlaceholderId, int nNewId) {
     return true;
 }
 
-void CNumEdit::SetValue(long lValue) {
+void CNumEdit::SetValue(std::int64_t lValue) {
     m_lValue = lValue;
     if (m_hWnd) ::SetWindowTextA(m_hWnd, lValue < 0 ? "" : std::to_string(lValue).c_str());
 }
 
-long CNumEdit::GetValue() const {
+std::int64_t CNumEdit::GetValue() const {
     char buf[32] = {};
     ::GetWindowTextA(m_hWnd, buf, sizeof buf);
-    long v = 0;
-    for (const char* p = buf; *p >= '0' && *p <= '9'; ++p) v = v * 10 + (*p - '0');
+    std::int64_t v = 0;
+    for (const char* p = buf; *p >= '0' && *p <= '9' && p < buf + 18; ++p) v = v * 10 + (*p - '0');
     return v;
 }
 
@@ -94,7 +94,7 @@ LRESULT CThumbWheel::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
 
 // ---- CGotoLineDialog ----
 
-CGotoLineDialog::CGotoLineDialog(HWND hParent, long lInitialLine) : CDialog(IDD_GOTO_LINE, hParent), m_lLine(lInitialLine) {}
+CGotoLineDialog::CGotoLineDialog(HWND hParent, std::int64_t lInitialLine) : CDialog(IDD_GOTO_LINE, hParent), m_lLine(lInitialLine) {}
 
 BOOL CGotoLineDialog::OnInitDialog() {
     CenterDialog(m_hWnd, m_hParent);
@@ -108,7 +108,7 @@ BOOL CGotoLineDialog::OnInitDialog() {
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
     m_wheel.Create(m_hWnd, IDC_GOTO_WHEEL, POINT{rc.right, (rc.top + rc.bottom) / 2}, true);
     m_wheel.SetRange(1, 32767);
-    m_wheel.SetPos(static_cast<int>(std::min(m_lLine, 32767L)));
+    m_wheel.SetPos(static_cast<int>(std::min<std::int64_t>(m_lLine, 32767)));
     ::SetFocus(m_edit.m_hWnd);
     m_edit.SendMessage(EM_SETSEL, 0, -1);
     return FALSE; // the focus is set

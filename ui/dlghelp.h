@@ -5,6 +5,7 @@
 #include "framework/dialog.h"
 #include "resources/resource.h"
 
+#include <cstdint>
 #include <string>
 
 void CenterDialog(HWND hDialog, HWND hParent);
@@ -15,15 +16,16 @@ public:
     explicit CNumEdit(int nMaxDigits) : m_nMaxDigits(nMaxDigits) {}
     // Replaces the placeholder control, keeping its place in the tab order.
     bool CreateOver(HWND hDialog, int nPlaceholderId, int nNewId);
-    void SetValue(long lValue); // -1 shows an empty field
-    long GetValue() const;
+    void SetValue(std::int64_t lValue); // -1 shows an empty field
+    // Up to 18 digits, so the number cannot wrap.
+    std::int64_t GetValue() const;
 
 protected:
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
 
 private:
     int m_nMaxDigits;
-    long m_lValue = -1;
+    std::int64_t m_lValue = -1;
 };
 
 // Two scroll bar arrows that step a value up and down.
@@ -64,8 +66,8 @@ void SetListLine(HWND hList, int i, const std::string& strText);
 
 class CGotoLineDialog : public CDialog {
 public:
-    CGotoLineDialog(HWND hParent, long lInitialLine);
-    long m_lLine; // the entered number after IDOK
+    CGotoLineDialog(HWND hParent, std::int64_t lInitialLine);
+    std::int64_t m_lLine; // the entered number after IDOK
 
 protected:
     BOOL OnInitDialog() override;

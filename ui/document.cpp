@@ -109,10 +109,10 @@ LoadOutcome LoadText(CHost& host, const std::string& strPath, std::size_t nLimit
         return answer == ANSWER_OK ? LoadOutcome::view : LoadOutcome::refused;
     };
     if (data.size() > nLimit) return tooLarge();
-    long nBad = FindControlChar(data);
+    std::int64_t nBad = FindControlChar(data);
     // The edit control ends its text at a NUL; saving would cut the file there.
     bool bNul = HasNulByte(data);
-    if (nBad < 0 && bNul) nBad = static_cast<long>(data.find('\0'));
+    if (nBad < 0 && bNul) nBad = static_cast<std::int64_t>(data.find('\0'));
     if (nBad >= 0) {
         unsigned nByte = static_cast<unsigned char>(data[static_cast<std::size_t>(nBad)]);
         if (host.Ask(ASK_YESNO | ASK_ICONQUESTION, IDS_NON_ANSI, nByte, strPath.c_str()) != ANSWER_YES)

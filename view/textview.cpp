@@ -277,8 +277,8 @@ void CTextFileView::OnCopy(UINT nID) {
 }
 
 void CTextFileView::OnGotoLine(UINT) {
-    CGotoLineDialog dlg(m_hWnd, static_cast<long>(std::min<std::int64_t>(m_view.m_previous.m_nLine + 1, LONG_MAX)));
-    if (dlg.DoModal() == IDOK) GotoPosition(static_cast<std::int64_t>(dlg.m_lLine) - 1, 0);
+    CGotoLineDialog dlg(m_hWnd, m_view.m_previous.m_nLine + 1);
+    if (dlg.DoModal() == IDOK) GotoPosition(dlg.m_lLine - 1, 0);
 }
 
 void CTextFileView::OnHelpAtCaret(UINT nID) {

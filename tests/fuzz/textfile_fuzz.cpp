@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
     // The first control character among the bytes checked, and none before it.
     const std::size_t nChecked = size < 256 ? (size == 0 ? 0 : size - 1) : 256;
-    const long at = FindControlChar(data);
+    const std::int64_t at = FindControlChar(data);
     if (at < -1 || (at >= 0 && static_cast<std::size_t>(at) >= nChecked)) std::abort();
     const std::size_t nClean = at < 0 ? nChecked : static_cast<std::size_t>(at);
     for (std::size_t i = 0; i < nClean; ++i)

@@ -86,7 +86,7 @@ std::string RunScript(CEditBuffer& buf, const std::vector<Step>& steps) {
     return buf.Text();
 }
 
-TEST(EditBuffer, UndoGroupsAndSwapsAsTheSystemControl) {
+TEST(EditBuffer, UndoGroupsAsTheSystemControlAndRedoRestores) {
     struct Case {
         const char* name;
         const char* start;
@@ -113,7 +113,7 @@ TEST(EditBuffer, UndoGroupsAndSwapsAsTheSystemControl) {
         EXPECT_EQ(buf.SelMin(), c.selStart);
         EXPECT_EQ(buf.SelMax(), c.selEnd);
         ExpectIndexMatches(buf, c.afterUndo);
-        buf.Undo(); // undoing the undo brings the edit back
+        buf.Redo();
         EXPECT_EQ(buf.Text(), edited);
     }
 }
@@ -127,17 +127,52 @@ TEST(EditBuffer, WithoutUndoOrAfterSetTextNothingToUndo) {
     EXPECT_FALSE(buf.CanUndo());
 }
 
-TEST(EditBuffer, LimitCutsInsertionButNotSetText) {
+TEST(EditBuffer, TheLimitRefusesGrowingWholeButNotSetTextOrShrinking) {
+    const unsigned REFUSED = CEditBuffer::EDIT_CHANGED | CEditBuffer::EDIT_MAXTEXT;
     CEditBuffer buf;
     buf.m_nLimit = 5;
     EXPECT_EQ(buf.SetText("abcdefg"), unsigned(CEditBuffer::EDIT_CHANGED));
-    buf.SetSel(0, 3); // 4 kept
-    EXPECT_EQ(buf.ReplaceSel("XYZ", true), unsigned(CEditBuffer::EDIT_CHANGED | CEditBuffer::EDIT_MAXTEXT));
-    EXPECT_EQ(buf.Text(), "Xdefg");
-    EXPECT_EQ(buf.m_nSelEnd, 1u);
-    buf.SetSel(5, 5);
-    EXPECT_EQ(buf.ReplaceSel("Q", true), unsigned(CEditBuffer::EDIT_CHANGED | CEditBuffer::EDIT_MAXTEXT));
-    EXPECT_EQ(buf.Text(), "Xdefg");
+    buf.SetSel(0, 3); // growing by one passes the limit, and no part of the text goes in
+    EXPECT_EQ(buf.ReplaceSel("XYZW", true), REFUSED);
+    EXPECT_EQ(buf.Text(), "abcdefg");
+    EXPECT_EQ(buf.SelMin(), 0u);
+    EXPECT_EQ(buf.SelMax(), 3u);
+    EXPECT_EQ(buf.ReplaceSel("XY", true), unsigned(CEditBuffer::EDIT_CHANGED)); // shrinking, though still past it
+    EXPECT_EQ(buf.Text(), "XYdefg");
+    buf.SetSel(1, 2);
+    EXPECT_EQ(buf.ReplaceSel("Q", true), unsigned(CEditBuffer::EDIT_CHANGED)); // as long as before
+    buf.SetSel(6, 6);
+    EXPECT_EQ(buf.ReplaceSel("\r\n", true), REFUSED);
+    EXPECT_EQ(buf.Text(), "XQdefg");
+    // Undo that would grow past the limit is refused the same way.
+    buf.SetSel(0, 6);
+    buf.ReplaceSel("", true);
+    EXPECT_EQ(buf.Undo(), unsigned(CEditBuffer::EDIT_MAXTEXT));
+    EXPECT_EQ(buf.Text(), "");
+}
+
+TEST(EditBuffer, TheCeilingHoldsWhateverLimitIsAsked) {
+    // Positions travel as signed 32-bit numbers: no limit lets the text past what they can hold.
+    CEditBuffer buf;
+    for (std::size_t n : {std::size_t{0}, std::size_t{0xFFFFFFFFu}, CEditBuffer::MAX_TEXT + 1}) {
+        buf.SetLimit(n);
+        EXPECT_EQ(buf.m_nLimit, CEditBuffer::MAX_TEXT) << n;
+    }
+    EXPECT_LE(CEditBuffer::MAX_TEXT, std::size_t{0x7FFFFFFF});
+    buf.SetLimit(10);
+    EXPECT_EQ(buf.m_nLimit, 10u);
+    // Setting the text is refused past the ceiling before anything is copied: a view over a huge
+    // string stands in for the text here, since nothing reads it.
+    std::string_view huge("x", 1);
+    huge = std::string_view(huge.data(), CEditBuffer::MAX_TEXT + 1);
+    buf.SetText("kept");
+    EXPECT_EQ(buf.SetText(huge), unsigned(CEditBuffer::EDIT_MAXTEXT));
+    EXPECT_EQ(buf.Text(), "kept");
+    // A growing change is measured against the ceiling too, with or without the limit.
+    buf.SetLimit(0);
+    buf.SetSel(4, 4);
+    EXPECT_EQ(buf.ReplaceSel(huge, true, false), unsigned(CEditBuffer::EDIT_CHANGED | CEditBuffer::EDIT_MAXTEXT));
+    EXPECT_EQ(buf.Text(), "kept");
 }
 
 TEST(EditBuffer, NoRoomLeavesEverythingAsItWas) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,8 +105,8 @@ public:
     CFakeTree m_tree;
     CTreeHost() {
         m_disk.m_strings[IDS_GREP_CANNOT_READ] = "cannot read %s: %s";
-        m_disk.m_strings[IDS_GREP_GAVE_UP] = "%s(%ld): gave up";
-        m_disk.m_strings[IDS_GREP_TOTAL] = "Total found = %ld";
+        m_disk.m_strings[IDS_GREP_GAVE_UP] = "%s(%lld): gave up";
+        m_disk.m_strings[IDS_GREP_TOTAL] = "Total found = %lld";
         m_disk.m_strings[IDS_FE_SHARING] = "sharing";
         m_disk.m_strings[IDS_FE_HARD_IO] = "hardware";
     }
@@ -427,6 +428,45 @@ TEST(GrepBrowse, SelectionSplitsIntoDirectoryAndNames) {
         EXPECT_EQ(dir, c.dir) << c.text;
         EXPECT_EQ(names, c.names) << c.text;
     }
+}
+
+// More lines than a 32-bit number counts (the test build for Windows, where long has 32 bits, runs
+// this too): the line number in the log stays whole. The file is made up as it is read.
+TEST_F(GrepTest, LineNumbersPastTwoToThe31StayWhole) {
+    class CManyLines : public CFakeTree {
+    public:
+        class CLfSource : public CByteSource {
+        public:
+            std::size_t Read(char* p, std::size_t nMax) override {
+                if (m_nLfs > 0) {
+                    auto n = static_cast<std::size_t>(std::min<std::uint64_t>(nMax, m_nLfs));
+                    std::memset(p, '\n', n);
+                    m_nLfs -= n;
+                    return n;
+                }
+                std::size_t n = std::min(nMax, m_tail.size() - m_nTail);
+                std::memcpy(p, m_tail.data() + m_nTail, n);
+                m_nTail += n;
+                return n;
+            }
+
+        private:
+            std::uint64_t m_nLfs = (std::uint64_t{1} << 31) + 1; // the lines before the match
+            std::string m_tail = "a needle\n";
+            std::size_t m_nTail = 0;
+        };
+        std::unique_ptr<CByteSource> OpenRead(const std::string&) override { return std::make_unique<CLfSource>(); }
+    };
+    class CManyLinesHost : public CTreeHost {
+    public:
+        CManyLines m_lines;
+        CFileSystem& Files() override { return m_lines; }
+    } host;
+    ASSERT_EQ(CompileGrepPattern("needle", true, false, m_buffer), REGEX_OK);
+    CGrepSearch search(host, m_buffer, CGrepOptions{true, "c:\\work"}, m_log, &m_clock);
+    CGrepResult r = search.SearchFiles({"c:\\work\\big.txt"});
+    EXPECT_EQ(r.m_lTotal, 1);
+    EXPECT_EQ(m_log.m_lines, (Lines{"big.txt(2147483650): a needle", "", "Total found = 1"}));
 }
 
 } // namespace

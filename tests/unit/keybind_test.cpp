@@ -11,7 +11,7 @@ namespace {
 
 TEST(KeyNames, CommandsAndKeysInDialogOrder) {
     auto cmds = BindableCommands();
-    ASSERT_EQ(cmds.size(), 90u);
+    ASSERT_EQ(cmds.size(), 91u);
     auto keys = KeyNames();
     ASSERT_EQ(keys.size(), 105u);
     struct CmdCase {
@@ -22,11 +22,12 @@ TEST(KeyNames, CommandsAndKeysInDialogOrder) {
     // The seams between groups, where an order slip would show.
     const CmdCase cmdCases[] = {
         {0, 1001, "File:New"},          {8, 1010, "File:Mail"},        {9, 1009, "File:Exit"},
-        {10, 2003, "Edit:Cut"},         {11, 2005, "Edit:CutAppend"},  {31, 2024, "Edit:SelFwdStart"},
-        {42, 3011, "Search:Grep"},      {43, 3012, "Search:NextDiff"}, {44, 3013, "Search:PrevDiff"},
-        {53, 4008, "Set:Global"},       {54, 5002, "Project:Compile"}, {61, 5000, "Project:Select"},
-        {62, 5001, "Project:Configure"}, {67, 6004, "Tool:0"},         {76, 6013, "Tool:9"},
-        {77, 7000, "Window:TileVert"},  {83, 8001, "Help:Contents"},   {89, 8007, "Help:About"},
+        {10, 2002, "Edit:Redo"},        {11, 2003, "Edit:Cut"},        {12, 2005, "Edit:CutAppend"},
+        {32, 2024, "Edit:SelFwdStart"}, {43, 3011, "Search:Grep"},     {44, 3012, "Search:NextDiff"},
+        {45, 3013, "Search:PrevDiff"},  {54, 4008, "Set:Global"},      {55, 5002, "Project:Compile"},
+        {62, 5000, "Project:Select"},   {63, 5001, "Project:Configure"}, {68, 6004, "Tool:0"},
+        {77, 6013, "Tool:9"},           {78, 7000, "Window:TileVert"}, {84, 8001, "Help:Contents"},
+        {90, 8007, "Help:About"},
     };
     for (const CmdCase& c : cmdCases) {
         EXPECT_EQ(cmds[c.nIndex].nId, c.nId) << c.nIndex;
@@ -59,12 +60,12 @@ TEST(KeyNames, CommandsAndKeysInDialogOrder) {
 
 TEST(KeyNames, LookupsIgnoreCaseAndRefuseStrangers) {
     EXPECT_EQ(FindCommandByName("file:new"), 0);
-    EXPECT_EQ(FindCommandByName("SEARCH:GREP"), 42);
+    EXPECT_EQ(FindCommandByName("SEARCH:GREP"), 43);
     EXPECT_EQ(FindCommandByName("Search:Grep "), -1);
     EXPECT_EQ(FindCommandByName("Edit:Undo"), -1);
     EXPECT_EQ(FindCommandByName(""), -1);
     EXPECT_EQ(FindCommandById(2001), -1); // Undo keeps its built-in key
-    EXPECT_EQ(FindCommandById(8007), 89);
+    EXPECT_EQ(FindCommandById(8007), 90);
     EXPECT_EQ(FindKeyByCode(0x2F), 96);
     EXPECT_EQ(FindKeyByCode(0xBA), -1);
 }

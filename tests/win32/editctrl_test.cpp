@@ -179,9 +179,13 @@ protected:
         return o;
     }
 
-    void ExpectSame(const char* pszStart, const std::vector<Step>& script) {
+    // bUndone: the script ends in an undo. The system control keeps one swap where ours keeps a history,
+    // so whether either can undo further and whether the text is back at its clean state are not
+    // compared (the history tests hold ours).
+    void ExpectSame(const char* pszStart, const std::vector<Step>& script, bool bUndone = false) {
         Outcome theirs = Run("EDIT", pszStart, script);
         Outcome ours = Run(EDIT_WINDOW_CLASS, pszStart, script);
+        if (bUndone) ours.bCanUndo = theirs.bCanUndo, ours.bModified = theirs.bModified;
         EXPECT_TRUE(ours == theirs) << "ours:   " << Describe(ours) << "\ntheirs: " << Describe(theirs);
     }
 
@@ -202,6 +206,7 @@ TEST_F(EditWindowDiff, ScriptsAgreeWithTheSystemControl) {
         const char* name;
         const char* start;
         std::vector<Step> script;
+        bool bUndone = false;
     };
     const Case cases[] = {
         {"typing and Enter", "", {Char('a'), Char('b'), Char('\r'), Char('c'), Char('\t'), Char('d')}},
@@ -218,11 +223,10 @@ TEST_F(EditWindowDiff, ScriptsAgreeWithTheSystemControl) {
          {Msg(EM_LINESCROLL, 0, 5), Sel(75, 58), Text(EM_REPLACESEL, TRUE, "a\r\nb\r\nc")}},
         {"one line replaced by three", "line 0\r\nline 1\r\nline 2", {Sel(9, 12), Text(EM_REPLACESEL, TRUE, "a\r\nb\r\nc")}},
         {"backwards selection replaced", "one\r\ntwo", {Sel(7, 1), Text(EM_REPLACESEL, TRUE, "-")}},
-        {"undo of typing, then undo of the undo",
-         "abc",
-         {Sel(3, 3), Char('x'), Char('y'), Msg(EM_UNDO), Ask(EM_CANUNDO), Msg(EM_UNDO)}},
-        {"undo of a replacement selects what came back", "one\r\ntwo", {Sel(1, 6), Text(EM_REPLACESEL, TRUE, "Z"), Msg(EM_UNDO)}},
-        {"deletes run into one undo", "abcdef", {Sel(2, 2), Key(VK_DELETE), Key(VK_DELETE), Char('\b'), Msg(EM_UNDO)}},
+        {"undo of typing", "abc", {Sel(3, 3), Char('x'), Char('y'), Msg(EM_UNDO)}, true},
+        {"undo of a replacement selects what came back", "one\r\ntwo", {Sel(1, 6), Text(EM_REPLACESEL, TRUE, "Z"), Msg(EM_UNDO)},
+         true},
+        {"deletes run into one undo", "abcdef", {Sel(2, 2), Key(VK_DELETE), Key(VK_DELETE), Char('\b'), Msg(EM_UNDO)}, true},
         {"replacement without undo empties it", "abc", {Char('x'), Text(EM_REPLACESEL, FALSE, "y")}},
         {"line queries at the ends",
          "ab\r\ncd\r\n",
@@ -252,9 +256,11 @@ TEST_F(EditWindowDiff, ScriptsAgreeWithTheSystemControl) {
         {"read-only still takes the program's replacement",
          "abc",
          {Msg(EM_SETREADONLY, TRUE), Sel(0, 1), Text(EM_REPLACESEL, TRUE, "Z")}},
+        // A replacement that would pass the limit is cut by the system control and refused whole by
+        // ours (the text model's tests hold that); one that reaches it exactly goes in with both.
         {"the limit stops typing with EN_MAXTEXT",
          "abcdef",
-         {Msg(EM_SETLIMITTEXT, 8), Sel(6, 6), Char('x'), Char('y'), Char('z'), Sel(0, 2), Text(EM_REPLACESEL, TRUE, "1234"),
+         {Msg(EM_SETLIMITTEXT, 8), Sel(6, 6), Char('x'), Char('y'), Char('z'), Sel(0, 2), Text(EM_REPLACESEL, TRUE, "12"),
           Ask(EM_GETLIMITTEXT)}},
         {"setting the text passes the limit", "", {Msg(EM_SETLIMITTEXT, 3), Text(WM_SETTEXT, 0, "abcdef"), Ask(EM_GETMODIFY)}},
         {"setting the text moves to the top", many.c_str(), {Msg(EM_LINESCROLL, 0, 40), Text(WM_SETTEXT, 0, "ab\r\ncd")}},
@@ -267,8 +273,89 @@ TEST_F(EditWindowDiff, ScriptsAgreeWithTheSystemControl) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectSame(c.start, c.script);
+        ExpectSame(c.start, c.script, c.bUndone);
     }
+}
+
+// Ours alone: no limit asked for lets the text past what the messages' signed 32-bit positions hold.
+TEST_F(EditWindowDiff, OurLimitStopsAtTheCeiling) {
+    HWND h = MakeEdit(EDIT_WINDOW_CLASS); // with EM_SETLIMITTEXT 0
+    EXPECT_EQ(::SendMessageA(h, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
+    ::SendMessageA(h, EM_SETLIMITTEXT, 0xFFFFFFFF, 0);
+    EXPECT_EQ(::SendMessageA(h, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
+    ::SendMessageA(h, EM_SETLIMITTEXT, 100, 0);
+    EXPECT_EQ(::SendMessageA(h, EM_GETLIMITTEXT, 0, 0), 100);
+    ::DestroyWindow(h);
+}
+
+// Ours alone: EM_UNDO goes back one step of the history each time, Redo forward, and the modified
+// flag follows; the keys of the control (Ctrl+Z, Alt+Backspace, Ctrl+Y, Ctrl+Shift+Z) do the same.
+TEST_F(EditWindowDiff, OurHistoryWalksBackAndForth) {
+    HWND h = MakeEdit(EDIT_WINDOW_CLASS);
+    ::SetFocus(h);
+    ::SetWindowTextA(h, "start");
+    auto text = [h] {
+        char buf[64] = {};
+        ::GetWindowTextA(h, buf, sizeof buf);
+        return std::string(buf);
+    };
+    auto type = [h](const char* psz) {
+        for (; *psz; ++psz) ::SendMessageA(h, WM_CHAR, static_cast<unsigned char>(*psz), 1);
+    };
+    ::SendMessageA(h, EM_SETSEL, 5, 5);
+    type(" one");
+    ::SendMessageA(h, EM_SETSEL, 0, 0);
+    type("two ");
+    ::SendMessageA(h, EM_SETSEL, 0, 3);
+    ::SendMessageA(h, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("2"));
+    ASSERT_EQ(text(), "2 start one");
+
+    std::vector<WORD> seen;
+    g_pSeen = &seen;
+    struct Step {
+        const char* name;
+        std::function<LRESULT()> act;
+        const char* text;
+        DWORD nSelStart, nSelEnd;
+        bool bCanUndo, bCanRedo, bModified;
+    };
+    auto msg = [h](UINT nMsg) { return [h, nMsg] { return ::SendMessageA(h, nMsg, 0, 0); }; };
+    auto ch = [h](char c, bool bShift) {
+        return [h, c, bShift] {
+            CKeyState keys(bShift, true);
+            return ::SendMessageA(h, WM_CHAR, static_cast<WPARAM>(c), 1);
+        };
+    };
+    auto altBackspace = [h] { return ::SendMessageA(h, WM_SYSCHAR, '\b', 1 | (1 << 29)); };
+    const Step steps[] = {
+        {"EM_UNDO", msg(EM_UNDO), "two start one", 0, 3, true, true, true},
+        {"EM_UNDO again goes further back", msg(EM_UNDO), "start one", 0, 0, true, true, true},
+        {"Ctrl+Z", ch(26, false), "start", 5, 5, false, true, false},
+        {"nothing left to undo", msg(EM_UNDO), "start", 5, 5, false, true, false},
+        {"EM_REDO", msg(EM_REDO), "start one", 5, 9, true, true, true},
+        {"Ctrl+Y", ch(25, false), "two start one", 0, 4, true, true, true},
+        {"Ctrl+Shift+Z", ch(26, true), "2 start one", 0, 1, true, false, true},
+        {"Alt+Backspace", altBackspace, "two start one", 0, 3, true, true, true},
+        {"a change drops what Redo had", [h] { return ::SendMessageA(h, WM_CHAR, 'x', 1); }, "x start one", 1, 1, true,
+         false, true},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.name);
+        seen.clear();
+        st.act();
+        EXPECT_EQ(text(), st.text);
+        DWORD s = 0, e = 0;
+        ::SendMessageA(h, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+        EXPECT_EQ(s, st.nSelStart);
+        EXPECT_EQ(e, st.nSelEnd);
+        EXPECT_EQ(::SendMessageA(h, EM_CANUNDO, 0, 0) != 0, st.bCanUndo);
+        EXPECT_EQ(::SendMessageA(h, EM_CANREDO, 0, 0) != 0, st.bCanRedo);
+        EXPECT_EQ(::SendMessageA(h, EM_GETMODIFY, 0, 0) != 0, st.bModified);
+        EXPECT_EQ(seen.empty(), std::string(st.name) == "nothing left to undo"); // a step taken is a change
+        EXPECT_TRUE(ShowsItsText(h));
+    }
+    g_pSeen = nullptr;
+    ::DestroyWindow(h);
 }
 
 } // namespace

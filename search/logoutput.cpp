@@ -10,11 +10,12 @@ constexpr std::uint32_t STATUS_INTERVAL = 300;
 } // namespace
 
 CLogOutput::CLogOutput(CWinHost& host, CQxLog& log, CProgressBox& box, CGrepClock* pClock)
-    : m_host(host), m_log(log), m_hLog(log.m_hWnd), m_box(box), m_clock(pClock ? *pClock : m_tickClock),
+    : m_host(host), m_log(log), m_hLog(log.m_hWnd), m_box(box), m_bAlive(LogAlive()),
+      m_clock(pClock ? *pClock : m_tickClock),
       m_nFlushed(m_clock.Milliseconds()) {}
 
 bool CLogOutput::AppendLine(std::string_view line) {
-    if (!LogAlive()) return false;
+    if (!m_bAlive) return false;
     m_line.assign(line);
     m_line += "\r\n";
     return m_log.Append(m_line);
@@ -32,9 +33,13 @@ void CLogOutput::BeginFile(const std::string& strPath) {
 
 void CLogOutput::Pump() {
     std::uint32_t nNow = m_clock.Milliseconds();
-    if (nNow - m_nFlushed >= FLUSH_INTERVAL && LogAlive()) {
+    if (nNow - m_nFlushed >= FLUSH_INTERVAL && m_bAlive) {
         m_log.Flush();
         m_nFlushed = nNow;
     }
+    struct CAfterPump {
+        CLogOutput& out;
+        ~CAfterPump() { out.m_bAlive = out.m_bAlive && out.LogAlive(); } // also when the pump throws
+    } after{*this};
     m_box.Pump();
 }

@@ -32,6 +32,9 @@ private:
     CQxLog& m_log;
     HWND m_hLog;
     CProgressBox& m_box;
+    // Whether the log was alive after the last pump: only the pump lets the user close it, and asking
+    // the window for each of hundreds of thousands of lines costs a call into the system each.
+    bool m_bAlive;
     CTickClock m_tickClock;
     CGrepClock& m_clock;
     std::string m_line;

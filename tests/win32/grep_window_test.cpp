@@ -367,4 +367,23 @@ TEST_F(GrepWindowTest, TheStatusBarNamesAFileAtMostEveryFewHundredMilliseconds) 
     pLog->MDIDestroy();
 }
 
+// The user may close the log while the progress box lets messages through: from that pump on it takes
+// no more lines, and nothing reaches the window that is gone.
+TEST_F(GrepWindowTest, ALogClosedWhileTheBoxPumpsTakesNoMoreLines) {
+    CQxLog* pLog = CQxLog::Create(Frame(), "log", true);
+    ASSERT_NE(pLog, nullptr);
+    CProgressBox box(Frame().m_hWnd, false);
+    ASSERT_TRUE(box.Open(IDS_GREP_TITLE, "x"));
+    CLogOutput out(Frame(), *pLog, box);
+    EXPECT_TRUE(out.AppendLine("first"));
+    out.Pump();
+    EXPECT_TRUE(out.AppendLine("second"));
+    ::PostMessageA(pLog->m_hWnd, WM_CLOSE, 0, 0);
+    out.Pump();
+    EXPECT_FALSE(out.LogAlive());
+    EXPECT_FALSE(out.AppendLine("third"));
+    out.Pump();
+    EXPECT_FALSE(out.AppendLine("fourth"));
+}
+
 } // namespace

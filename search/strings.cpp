@@ -66,6 +66,29 @@ CStringScanner::CStringScanner(PatternBuffer& buffer, const std::string& strPatt
     : m_buffer(buffer), m_out(out), m_strGaveUp(std::move(strGaveUp)) {
     if (!bRunScan || m_buffer.m_bFoldCase || !FindRunPattern(strPattern, m_abRun, m_nRunMin)) m_nRunMin = 0;
     if (!m_buffer.m_bMapValid) BuildFirstCharMap(m_buffer);
+    m_bSkip = bRunScan && (m_nRunMin > 0 || (m_buffer.m_bMapValid && m_buffer.m_nCanMatchEmpty != 1));
+    if (m_bSkip && m_nRunMin == 0) {
+        int nFirst = 0;
+        for (int c = 0; c < 256; ++c)
+            if (m_buffer.m_abFirstChar[c]) ++nFirst, m_nFirstOnly = c;
+        if (nFirst != 1) m_nFirstOnly = -1;
+    }
+}
+
+int32_t CStringScanner::SkipNoStart(const char* p, int32_t n) const {
+    const auto* q = reinterpret_cast<const unsigned char*>(p);
+    int32_t i = 0;
+    if (m_nRunMin > 0) {
+        while (i < n && !m_abRun[q[i]])
+            ++i;
+    } else if (m_nFirstOnly >= 0) {
+        const void* pFound = std::memchr(p, m_nFirstOnly, static_cast<std::size_t>(n));
+        i = pFound ? static_cast<int32_t>(static_cast<const char*>(pFound) - p) : n;
+    } else {
+        while (i < n && !m_buffer.m_abFirstChar[q[i]])
+            ++i;
+    }
+    return i;
 }
 
 // The match at p over n bytes as MatchPattern answers it; nSkip is how many positions from p on
@@ -88,10 +111,10 @@ int32_t CStringScanner::Match(const char* p, int32_t n, int32_t& nSkip) {
     return MatchPattern(m_buffer, p, n, 0, n, nullptr);
 }
 
-void CStringScanner::LogString(const std::string& strName, uint64_t lOffset, const char* p, std::size_t n) {
+void CStringScanner::LogString(const std::string& strQuoted, uint64_t lOffset, const char* p, std::size_t n) {
     char hex[24];
     std::snprintf(hex, sizeof hex, "(0x%.4llx): ", static_cast<unsigned long long>(lOffset));
-    m_line.assign(QuoteReferenceName(strName));
+    m_line.assign(strQuoted);
     m_line += hex;
     const std::size_t nAt = m_line.size();
     m_line.append(p, n);
@@ -105,6 +128,7 @@ void CStringScanner::LogString(const std::string& strName, uint64_t lOffset, con
 bool CStringScanner::ScanFile(const std::string& strName, CByteSource& source) {
     if (m_result.m_bLogFull) return false;
     if (!m_pBlock) m_pBlock = std::make_unique<char[]>(STRINGS_BLOCK);
+    const std::string quoted = QuoteReferenceName(strName); // the same in every line of the file
     try {
         char* const pBlock = m_pBlock.get();
         auto fill = [&](char* pAt, std::size_t nWant) {
@@ -143,7 +167,7 @@ bool CStringScanner::ScanFile(const std::string& strName, CByteSource& source) {
                 m_out.Pump();
                 for (int32_t nLeft = m; nLeft > 0;) {
                     const int32_t nPiece = std::min<int32_t>(nLeft, static_cast<int32_t>(STRINGS_PIECE));
-                    LogString(strName, lOffset, p, static_cast<std::size_t>(nPiece));
+                    LogString(quoted, lOffset, p, static_cast<std::size_t>(nPiece));
                     p += nPiece;
                     lOffset += static_cast<uint64_t>(nPiece);
                     n -= nPiece;
@@ -153,7 +177,7 @@ bool CStringScanner::ScanFile(const std::string& strName, CByteSource& source) {
                 if (m == REGEX_GAVE_UP) {
                     if (!bGaveUp) {
                         ++m_result.m_lGaveUp;
-                        if (!m_out.AppendLine(FormatText(m_strGaveUp.c_str(), QuoteReferenceName(strName).c_str(),
+                        if (!m_out.AppendLine(FormatText(m_strGaveUp.c_str(), quoted.c_str(),
                                                          static_cast<unsigned long long>(lOffset))))
                             throw CLogFull();
                     }
@@ -164,6 +188,15 @@ bool CStringScanner::ScanFile(const std::string& strName, CByteSource& source) {
                 p += nSkip;
                 lOffset += static_cast<uint64_t>(nSkip);
                 n -= nSkip;
+                // On to the next byte that can begin a string, short of the bytes kept for a refill.
+                const int32_t nLimit = bAtEnd ? n : n - static_cast<int32_t>(STRINGS_KEEP);
+                if (m_bSkip && nLimit > 0) {
+                    const int32_t nNone = SkipNoStart(p, nLimit);
+                    if (nNone > 0) bGaveUp = false;
+                    p += nNone;
+                    lOffset += static_cast<uint64_t>(nNone);
+                    n -= nNone;
+                }
             }
             if (!bAtEnd && n <= static_cast<int32_t>(STRINGS_KEEP)) {
                 m_out.Pump();

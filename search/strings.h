@@ -29,7 +29,8 @@ class CStringScanner {
 public:
     // The pattern must be compiled from strPattern (case-sensitive). strGaveUp is the printf format
     // of the line that reports a place where the match gave up: name, then offset (unsigned long
-    // long). Without bRunScan every position goes to the matcher, as tests compare.
+    // long). Without bRunScan every position goes to the matcher, as tests compare; with it the table
+    // scans runs of a set, and bytes that cannot begin a match are passed over without the matcher.
     CStringScanner(PatternBuffer& buffer, const std::string& strPattern, CGrepOutput& out,
                    std::string strGaveUp, bool bRunScan = true);
 
@@ -44,7 +45,9 @@ public:
 
 private:
     int32_t Match(const char* p, int32_t n, int32_t& nSkip);
-    void LogString(const std::string& strName, uint64_t lOffset, const char* p, std::size_t n);
+    // How many of the n bytes from p on cannot begin a string, counted up to the first that can.
+    int32_t SkipNoStart(const char* p, int32_t n) const;
+    void LogString(const std::string& strQuoted, uint64_t lOffset, const char* p, std::size_t n);
 
     PatternBuffer& m_buffer;
     CGrepOutput& m_out;
@@ -55,6 +58,10 @@ private:
     // bytes of at least m_nRunMin: scanned through this table instead of the matcher. 0: not such.
     int32_t m_nRunMin = 0;
     bool m_abRun[256] = {};
+    // Whether bytes that cannot begin a match are passed over in a tight loop (m_nFirstOnly: the one
+    // byte every match begins with, found by memchr; -1 when there are more, or none is known).
+    bool m_bSkip = false;
+    int m_nFirstOnly = -1;
     std::string m_line;
 };
 

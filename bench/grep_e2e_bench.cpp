@@ -230,14 +230,9 @@ int main(int argc, char** argv) {
     } else {
         PATTERNS.assign(std::begin(ALL_PATTERNS), std::end(ALL_PATTERNS));
     }
-    std::vector<std::unique_ptr<CProgram>> programs;
-    for (int i = nFirstExe; i < argc; ++i) {
-        programs.push_back(std::make_unique<CProgram>(argv[i], ini, dir));
-        if (!programs.back()->Running()) {
-            std::fprintf(stderr, "%s did not start\n", argv[i]);
-            return 1;
-        }
-    }
+    // Each search gets a program of its own, started before the clock runs and ended after it: two
+    // programs alive at once under Wine here lost their connection to the server after a large log.
+    std::vector<std::string> programs(argv + nFirstExe, argv + argc);
     const std::size_t nPatterns = PATTERNS.size();
     std::vector<double> bestGrep(nPatterns, 1e9);
     std::vector<long> grepHits(nPatterns, -1);
@@ -256,9 +251,14 @@ int main(int argc, char** argv) {
             double t = RunGrep(unixDir, PATTERNS[p], grepHits[p]);
             if (t >= 0) bestGrep[p] = std::min(bestGrep[p], t);
             for (std::size_t i = 0; i < programs.size(); ++i) {
-                t = programs[i]->Search(PATTERNS[p], dir, "*.h", totals[i][p]);
+                CProgram program(programs[i], ini, dir);
+                if (!program.Running()) {
+                    std::fprintf(stderr, "%s did not start\n", programs[i].c_str());
+                    return 1;
+                }
+                t = program.Search(PATTERNS[p], dir, "*.h", totals[i][p]);
                 if (t < 0) {
-                    std::fprintf(stderr, "%s: the search for %s did not end\n", programs[i]->Exe().c_str(),
+                    std::fprintf(stderr, "%s: the search for %s did not end\n", programs[i].c_str(),
                                  PATTERNS[p].pszText);
                     return 1;
                 }
@@ -276,8 +276,7 @@ int main(int argc, char** argv) {
                         best[i][p] / bestGrep[p], best[i][p] / bestFloor);
         std::printf("\n");
     }
-    for (std::size_t i = 0; i < programs.size(); ++i) std::printf("#%zu %s\n", i + 1, programs[i]->Exe().c_str());
-    programs.clear();
+    for (std::size_t i = 0; i < programs.size(); ++i) std::printf("#%zu %s\n", i + 1, programs[i].c_str());
     ::DeleteFileA(ini.c_str());
     return 0;
 }

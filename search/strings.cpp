@@ -34,7 +34,38 @@ std::size_t BracketLength(const std::string& s) {
     }
 }
 
+// The bytes a bracket set matches, as the engine sees it: each byte alone either matches one byte or
+// nothing; false when the set cannot be taken so.
+bool BracketSet(const std::string& set, bool abSet[256]) {
+    PatternBuffer one;
+    if (CompilePattern(set.data(), static_cast<int32_t>(set.size()), one) != REGEX_OK) return false;
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        const int32_t m = MatchPattern(one, &ch, 1, 0, 1, nullptr);
+        if (m != 1 && m != REGEX_NO_MATCH) return false;
+        abSet[c] = m == 1;
+    }
+    return true;
+}
+
 } // namespace
+
+bool FindSetSequence(const std::string& strPattern, std::vector<std::array<bool, 256>>& sets, bool& bLastOptional) {
+    sets.clear();
+    if (strPattern.size() < 2) return false;
+    const char q = strPattern.back();
+    if (q != '+' && q != '*') return false;
+    const std::size_t nBody = strPattern.size() - 1;
+    for (std::size_t at = 0; at < nBody;) {
+        const std::size_t n = BracketLength(strPattern.substr(at, nBody - at));
+        if (n == 0) return false;
+        sets.emplace_back();
+        if (!BracketSet(strPattern.substr(at, n), sets.back().data())) return false;
+        at += n;
+    }
+    bLastOptional = q == '*';
+    return sets.size() >= 2;
+}
 
 bool FindRunPattern(const std::string& strPattern, bool abSet[256], int32_t& nMin) {
     const std::size_t nSet = BracketLength(strPattern);
@@ -46,15 +77,7 @@ bool FindRunPattern(const std::string& strPattern, bool abSet[256], int32_t& nMi
     const std::string set = strPattern.substr(0, nSet);
     for (std::size_t at = nSet; at < nBody; at += nSet)
         if (strPattern.compare(at, nSet, set) != 0) return false;
-    // The set as the engine sees it: each byte alone either matches one byte or nothing.
-    PatternBuffer one;
-    if (CompilePattern(set.data(), static_cast<int32_t>(set.size()), one) != REGEX_OK) return false;
-    for (int c = 0; c < 256; ++c) {
-        const char ch = static_cast<char>(c);
-        const int32_t m = MatchPattern(one, &ch, 1, 0, 1, nullptr);
-        if (m != 1 && m != REGEX_NO_MATCH) return false;
-        abSet[c] = m == 1;
-    }
+    if (!BracketSet(set, abSet)) return false;
     const auto nSets = static_cast<int32_t>(nBody / nSet);
     // An empty match is no string, so a pattern that may match nothing lists runs of one or more.
     nMin = std::max<int32_t>(1, q == '+' ? nSets : nSets - 1);
@@ -66,8 +89,11 @@ CStringScanner::CStringScanner(PatternBuffer& buffer, const std::string& strPatt
     : m_buffer(buffer), m_out(out), m_strGaveUp(std::move(strGaveUp)) {
     if (!bRunScan || m_buffer.m_bFoldCase || !FindRunPattern(strPattern, m_abRun, m_nRunMin)) m_nRunMin = 0;
     if (!m_buffer.m_bMapValid) BuildFirstCharMap(m_buffer);
-    m_bSkip = bRunScan && (m_nRunMin > 0 || (m_buffer.m_bMapValid && m_buffer.m_nCanMatchEmpty != 1));
-    if (m_bSkip && m_nRunMin == 0) {
+    if (bRunScan && m_nRunMin == 0 && !m_buffer.m_bFoldCase && !FindSetSequence(strPattern, m_sequence, m_bLastOptional))
+        m_sequence.clear();
+    m_bSkip = bRunScan && (m_nRunMin > 0 || !m_sequence.empty() ||
+                           (m_buffer.m_bMapValid && m_buffer.m_nCanMatchEmpty != 1));
+    if (m_bSkip && m_nRunMin == 0 && m_sequence.empty()) {
         int nFirst = 0;
         for (int c = 0; c < 256; ++c)
             if (m_buffer.m_abFirstChar[c]) ++nFirst, m_nFirstOnly = c;
@@ -80,6 +106,10 @@ int32_t CStringScanner::SkipNoStart(const char* p, int32_t n) const {
     int32_t i = 0;
     if (m_nRunMin > 0) {
         while (i < n && !m_abRun[q[i]])
+            ++i;
+    } else if (!m_sequence.empty()) {
+        const bool* pFirst = m_sequence.front().data();
+        while (i < n && !pFirst[q[i]])
             ++i;
     } else if (m_nFirstOnly >= 0) {
         const void* pFound = std::memchr(p, m_nFirstOnly, static_cast<std::size_t>(n));
@@ -104,6 +134,19 @@ int32_t CStringScanner::Match(const char* p, int32_t n, int32_t& nSkip) {
         // Every position up to the byte that ended the run starts a shorter run, or none.
         nSkip = std::min(nRun + 1, n);
         return REGEX_NO_MATCH;
+    }
+    if (!m_sequence.empty()) {
+        const auto* q = reinterpret_cast<const unsigned char*>(p);
+        const auto nFixed = static_cast<int32_t>(m_sequence.size()) - 1;
+        if (n < nFixed) return REGEX_NO_MATCH;
+        for (int32_t i = 0; i < nFixed; ++i)
+            if (!m_sequence[static_cast<std::size_t>(i)][q[i]]) return REGEX_NO_MATCH;
+        const bool* pLast = m_sequence.back().data();
+        int32_t nRun = 0;
+        while (nFixed + nRun < n && pLast[q[nFixed + nRun]])
+            ++nRun;
+        if (nRun == 0 && !m_bLastOptional) return REGEX_NO_MATCH;
+        return nFixed + nRun;
     }
     if (m_buffer.m_bMapValid && m_buffer.m_nCanMatchEmpty != 1 &&
         !m_buffer.m_abFirstChar[static_cast<unsigned char>(*p)])

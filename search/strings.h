@@ -6,9 +6,11 @@
 #include "search/grep.h"
 #include "text/regex.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Four or more printable ASCII characters.
 inline constexpr char STRINGS_DEFAULT_PATTERN[] = "[ -~][ -~][ -~][ -~]+";
@@ -62,9 +64,18 @@ private:
     // byte every match begins with, found by memchr; -1 when there are more, or none is known).
     bool m_bSkip = false;
     int m_nFirstOnly = -1;
+    // A pattern of bracket sets one after another, the last repeated (an identifier, say), answered
+    // by these tables: the sets in order; the last may be missing when it carried a star.
+    std::vector<std::array<bool, 256>> m_sequence;
+    bool m_bLastOptional = false;
     std::string m_line;
 };
 
 // For a pattern written as one bracket set n times, the last one with + or * (n > 0), the set and the
 // least run it matches; false for any other pattern. The set is taken from the engine itself.
 bool FindRunPattern(const std::string& strPattern, bool abSet[256], int32_t& nMin);
+// For a pattern written as two or more bracket sets one after another, the last with + or *, the sets
+// in order and whether the last may be missing; false for any other pattern. Each set is taken from
+// the engine itself. Being longest-first, the match is then the sets before the last, one byte each,
+// and the longest run of the last.
+bool FindSetSequence(const std::string& strPattern, std::vector<std::array<bool, 256>>& sets, bool& bLastOptional);

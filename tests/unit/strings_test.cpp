@@ -148,8 +148,10 @@ TEST(ExtractStrings, PassingOverBytesThatCannotBeginAMatchAnswersAsTheMatcher) {
             else
                 data += kind == 0 ? static_cast<char>(r >> 16) : static_cast<char>(r % 3 ? '\0' : 'a' + r % 26);
         }
+        // Sequences of sets go by tables too: each set in its place, the last one's longest run.
         for (const char* pattern : {"GLIBC_[0-9.]+", "[A-Za-z_][A-Za-z_0-9][A-Za-z_0-9][A-Za-z_0-9]+",
-                                    "ab\\|cd", "[0-9]+\\.[0-9]+", "x*", "\\(a*\\)*b"}) {
+                                    "[a-z][0-9.]*", "[G][L][I]+", "[^a-z][a-z]*", "ab\\|cd", "[0-9]+\\.[0-9]+",
+                                    "x*", "\\(a*\\)*b"}) {
             PatternBuffer probe;
             CLines sink;
             ASSERT_EQ(CompilePattern(pattern, static_cast<int32_t>(std::strlen(pattern)), probe), REGEX_OK);

@@ -157,9 +157,10 @@ bool EndsWithNoCase(const char* pszName, const char* pszSuffix) {
     return n >= m && lstrcmpiA(pszName + n - m, pszSuffix) == 0;
 }
 
-// The floor: every directory listed, every file with the suffix read whole, nothing searched.
+// The floor: every directory listed, every file with the suffix read whole, nothing searched. With
+// bLower each file is opened by its lower-case path, as the file set names them.
 void ListAndRead(const std::string& dir, const char* pszSuffix, std::vector<char>& block, long& lFiles,
-                 unsigned long long& nBytes) {
+                 unsigned long long& nBytes, bool bLower) {
     WIN32_FIND_DATAA fd;
     HANDLE hFind = ::FindFirstFileExA((dir + "\\*").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr,
                                       FIND_FIRST_EX_LARGE_FETCH);
@@ -168,10 +169,11 @@ void ListAndRead(const std::string& dir, const char* pszSuffix, std::vector<char
         if (fd.cFileName[0] == '.') continue;
         std::string path = dir + "\\" + fd.cFileName;
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            ListAndRead(path, pszSuffix, block, lFiles, nBytes);
+            ListAndRead(path, pszSuffix, block, lFiles, nBytes, bLower);
             continue;
         }
         if (!EndsWithNoCase(fd.cFileName, pszSuffix)) continue;
+        if (bLower) ::CharLowerBuffA(path.data(), static_cast<DWORD>(path.size()));
         HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) continue;
@@ -238,15 +240,20 @@ int main(int argc, char** argv) {
     std::vector<long> grepHits(nPatterns, -1);
     std::vector<std::vector<double>> best(programs.size(), std::vector<double>(nPatterns, 1e9));
     std::vector<std::vector<long>> totals(programs.size(), std::vector<long>(nPatterns, -1));
-    double bestFloor = 1e9;
+    double bestFloor = 1e9, bestLower = 1e9;
     long lFiles = 0;
     unsigned long long nBytes = 0;
     std::vector<char> block(1 << 20);
     for (int r = 0; r < nRuns; ++r) {
         lFiles = 0, nBytes = 0;
         double t0 = Now();
-        ListAndRead(dir, ".h", block, lFiles, nBytes);
+        ListAndRead(dir, ".h", block, lFiles, nBytes, false);
         bestFloor = std::min(bestFloor, Now() - t0);
+        long lLowerFiles = 0;
+        unsigned long long nLowerBytes = 0;
+        t0 = Now();
+        ListAndRead(dir, ".h", block, lLowerFiles, nLowerBytes, true);
+        bestLower = std::min(bestLower, Now() - t0);
         for (std::size_t p = 0; p < nPatterns; ++p) {
             double t = RunGrep(unixDir, PATTERNS[p], grepHits[p]);
             if (t >= 0) bestGrep[p] = std::min(bestGrep[p], t);
@@ -269,6 +276,7 @@ int main(int argc, char** argv) {
     std::printf("%s: %ld files, %.1f MB; best of %d, seconds\n", dir.c_str(), lFiles,
                 static_cast<double>(nBytes) / 1e6, nRuns);
     std::printf("floor (listing and reading alone under Wine): %.3f\n", bestFloor);
+    std::printf("the same, each file opened by its lower-case path: %.3f\n", bestLower);
     for (std::size_t p = 0; p < nPatterns; ++p) {
         std::printf("%-13s grep -Rn %.3f (%ld lines)", PATTERNS[p].pszLabel, bestGrep[p], grepHits[p]);
         for (std::size_t i = 0; i < programs.size(); ++i)

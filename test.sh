@@ -23,6 +23,9 @@ orbeld_wine_env
 win_rc=0
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     wineboot -i >/dev/null 2>&1 || true
+    # Xvfb runs no window manager: a managed window that hides would wait two seconds each time for
+    # one to withdraw it, and every test and measurement would see those waits instead of the program.
+    wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1 || true
     cd "$1" && ctest --output-on-failure
     rc=$?
     wineserver -k >/dev/null 2>&1 || true

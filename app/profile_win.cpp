@@ -153,11 +153,13 @@ bool CWinSettingsSystem::IsExistingDirectory(const std::string& strPath) {
 }
 
 // Every entry, matched later by our own wildcard rules: the system's matching also tries the short
-// alias and would let "*.htm" find x.html.
+// alias and would let "*.htm" find x.html. No short names are asked for, and the entries come in
+// large batches: a search over thousands of directories lists each of them.
 std::vector<CDirEntry> CWinSettingsSystem::ListDirectory(const std::string& strDir) {
     std::vector<CDirEntry> aEntries;
     WIN32_FIND_DATAA fd;
-    CFindHandle hFind(::FindFirstFileA((strDir + "*").c_str(), &fd));
+    CFindHandle hFind(::FindFirstFileExA((strDir + "*").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch,
+                                         nullptr, FIND_FIRST_EX_LARGE_FETCH));
     if (!hFind) return aEntries;
     do {
         const char* pszName = fd.cFileName;

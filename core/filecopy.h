@@ -9,8 +9,9 @@
 #include <memory>
 #include <string>
 
-// Copying moves data through one buffer of this size.
-constexpr std::size_t MANAGE_COPY_BLOCK = 65535;
+// Copying moves data through one buffer of this size at most; a smaller file gets one just large
+// enough to take it whole in one read. Large blocks halve the calls a large file costs.
+constexpr std::size_t MANAGE_COPY_BLOCK = 1 << 20;
 
 // What a file is: its full path, DOS attribute byte (masked), size and times (FILETIME ticks).
 struct CManageStatus {

@@ -46,17 +46,22 @@ std::int64_t CountLineEnds(const char* p, std::size_t n) {
     return lCount;
 }
 
-// The files of one directory below the search directory that the bare-name words match, then the
-// directories below it, in name order.
+// The files of each directory below the search directory that the bare-name words match, then the
+// directories below it, in name order. Each directory is listed once: its files and its subdirectories
+// come from the same listing.
 class CSubdirectoryWalk {
 public:
     CSubdirectoryWalk(CFileSystem& fs, std::vector<std::string> patterns, std::vector<std::string>& names)
         : m_fs(fs), m_patterns(std::move(patterns)), m_names(names), m_seen(names.begin(), names.end()) {}
 
-    void WalkBelow(const std::string& strDir, int nDepth) {
+    // The search directory's own files came from the file set: only what lies below it is added.
+    void WalkBelow(const std::string& strDir) { WalkBelow(strDir, m_fs.ListDirectory(JoinPath(strDir, "")), 0); }
+
+private:
+    void WalkBelow(const std::string& strDir, const std::vector<CDirEntry>& entries, int nDepth) {
         if (nDepth >= GREP_DEPTH_LIMIT) return;
         std::vector<std::pair<std::string, std::string>> dirs; // lower-case name for the order, path
-        for (const CDirEntry& entry : m_fs.ListDirectory(JoinPath(strDir, ""))) {
+        for (const CDirEntry& entry : entries) {
             if (!(entry.m_nAttributes & DOSATTR_DIRECTORY) ||
                 (entry.m_nAttributes & (DOSATTR_HIDDEN | DOSATTR_SYSTEM)))
                 continue;
@@ -66,15 +71,15 @@ public:
         }
         std::sort(dirs.begin(), dirs.end());
         for (const auto& [name, path] : dirs) {
-            AddFilesOf(path);
-            WalkBelow(path, nDepth + 1);
+            std::vector<CDirEntry> below = m_fs.ListDirectory(JoinPath(path, ""));
+            AddFilesOf(path, below);
+            WalkBelow(path, below, nDepth + 1);
         }
     }
 
-private:
-    void AddFilesOf(const std::string& strDir) {
+    void AddFilesOf(const std::string& strDir, const std::vector<CDirEntry>& entries) {
         std::vector<std::string> found;
-        for (const CDirEntry& entry : m_fs.ListDirectory(JoinPath(strDir, ""))) {
+        for (const CDirEntry& entry : entries) {
             if (entry.m_nAttributes & (DOSATTR_HIDDEN | DOSATTR_SYSTEM | DOSATTR_DIRECTORY)) continue;
             for (const std::string& pattern : m_patterns) {
                 if (!MatchDosWildcard(pattern, entry.m_strName)) continue;
@@ -134,7 +139,7 @@ std::vector<std::string> GrepFileSet(CFileSystem& fs, const std::string& strDir,
     for (const std::string& word : words.GetWords())
         if (word.find_first_of("\\/:") == std::string::npos) patterns.push_back(word);
     if (patterns.empty()) return names;
-    CSubdirectoryWalk(fs, std::move(patterns), names).WalkBelow(base, 0);
+    CSubdirectoryWalk(fs, std::move(patterns), names).WalkBelow(base);
     return names;
 }
 

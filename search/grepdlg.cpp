@@ -186,8 +186,8 @@ void CGrepDialog::Search() {
                 if (!pLog) throw std::bad_alloc(); // a window that could not be made: out of resources
                 {
                     CHostWait wait(m_host);
-                    CLogOutput out(m_host, *pLog, box);
                     CTickClock clock;
+                    CLogOutput out(m_host, *pLog, box, &clock);
                     CGrepSearch search(m_host, buffer, CGrepOptions{m_bListLines, pLog->m_strDirectory}, out,
                                        &clock);
                     try {

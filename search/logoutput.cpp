@@ -3,29 +3,43 @@
 
 namespace {
 // Milliseconds between two moves of the collected lines into the log while a tool runs.
-constexpr DWORD FLUSH_INTERVAL = 300;
+constexpr std::uint32_t FLUSH_INTERVAL = 300;
+// Milliseconds at least between two file names on the status bar: each one repaints the bar, and
+// thousands of small files a second would spend more time there than in searching.
+constexpr std::uint32_t STATUS_INTERVAL = 300;
 } // namespace
 
-CLogOutput::CLogOutput(CWinHost& host, CQxLog& log, CProgressBox& box)
-    : m_host(host), m_log(log), m_hLog(log.m_hWnd), m_box(box), m_dwFlushed(::GetTickCount()) {}
+CLogOutput::CLogOutput(CWinHost& host, CQxLog& log, CProgressBox& box, CGrepClock* pClock)
+    : m_host(host), m_log(log), m_hLog(log.m_hWnd), m_box(box), m_bAlive(LogAlive()),
+      m_clock(pClock ? *pClock : m_tickClock),
+      m_nFlushed(m_clock.Milliseconds()) {}
 
 bool CLogOutput::AppendLine(std::string_view line) {
-    if (!LogAlive()) return false;
+    if (!m_bAlive) return false;
     m_line.assign(line);
     m_line += "\r\n";
     return m_log.Append(m_line);
 }
 
 void CLogOutput::BeginFile(const std::string& strPath) {
-    m_host.StatusText(strPath, 0);
+    std::uint32_t nNow = m_clock.Milliseconds();
+    if (!m_bNamed || nNow - m_nNamed >= STATUS_INTERVAL) {
+        m_host.StatusText(strPath, 0);
+        m_nNamed = nNow;
+        m_bNamed = true;
+    }
     Pump();
 }
 
 void CLogOutput::Pump() {
-    DWORD dwNow = ::GetTickCount();
-    if (dwNow - m_dwFlushed >= FLUSH_INTERVAL && LogAlive()) {
+    std::uint32_t nNow = m_clock.Milliseconds();
+    if (nNow - m_nFlushed >= FLUSH_INTERVAL && m_bAlive) {
         m_log.Flush();
-        m_dwFlushed = dwNow;
+        m_nFlushed = nNow;
     }
+    struct CAfterPump {
+        CLogOutput& out;
+        ~CAfterPump() { out.m_bAlive = out.m_bAlive && out.LogAlive(); } // also when the pump throws
+    } after{*this};
     m_box.Pump();
 }

@@ -18,7 +18,8 @@ public:
 
 class CLogOutput : public CGrepOutput {
 public:
-    CLogOutput(CWinHost& host, CQxLog& log, CProgressBox& box);
+    // Without a clock the output goes by the system's tick count.
+    CLogOutput(CWinHost& host, CQxLog& log, CProgressBox& box, CGrepClock* pClock = nullptr);
 
     // The log window may be closed while the box is pumped; then it takes no more lines.
     bool LogAlive() const { return CWindow::FromHandle(m_hLog) == &m_log; }
@@ -31,6 +32,14 @@ private:
     CQxLog& m_log;
     HWND m_hLog;
     CProgressBox& m_box;
+    // Whether the log was alive after the last pump: only the pump lets the user close it, and asking
+    // the window for each of hundreds of thousands of lines costs a call into the system each.
+    bool m_bAlive;
+    CTickClock m_tickClock;
+    CGrepClock& m_clock;
     std::string m_line;
-    DWORD m_dwFlushed;
+    std::uint32_t m_nFlushed;
+    // When the status bar last named a file; none yet while m_bNamed is false.
+    std::uint32_t m_nNamed = 0;
+    bool m_bNamed = false;
 };

@@ -34,7 +34,38 @@ std::size_t BracketLength(const std::string& s) {
     }
 }
 
+// The bytes a bracket set matches, as the engine sees it: each byte alone either matches one byte or
+// nothing; false when the set cannot be taken so.
+bool BracketSet(const std::string& set, bool abSet[256]) {
+    PatternBuffer one;
+    if (CompilePattern(set.data(), static_cast<int32_t>(set.size()), one) != REGEX_OK) return false;
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        const int32_t m = MatchPattern(one, &ch, 1, 0, 1, nullptr);
+        if (m != 1 && m != REGEX_NO_MATCH) return false;
+        abSet[c] = m == 1;
+    }
+    return true;
+}
+
 } // namespace
+
+bool FindSetSequence(const std::string& strPattern, std::vector<std::array<bool, 256>>& sets, bool& bLastOptional) {
+    sets.clear();
+    if (strPattern.size() < 2) return false;
+    const char q = strPattern.back();
+    if (q != '+' && q != '*') return false;
+    const std::size_t nBody = strPattern.size() - 1;
+    for (std::size_t at = 0; at < nBody;) {
+        const std::size_t n = BracketLength(strPattern.substr(at, nBody - at));
+        if (n == 0) return false;
+        sets.emplace_back();
+        if (!BracketSet(strPattern.substr(at, n), sets.back().data())) return false;
+        at += n;
+    }
+    bLastOptional = q == '*';
+    return sets.size() >= 2;
+}
 
 bool FindRunPattern(const std::string& strPattern, bool abSet[256], int32_t& nMin) {
     const std::size_t nSet = BracketLength(strPattern);
@@ -46,15 +77,7 @@ bool FindRunPattern(const std::string& strPattern, bool abSet[256], int32_t& nMi
     const std::string set = strPattern.substr(0, nSet);
     for (std::size_t at = nSet; at < nBody; at += nSet)
         if (strPattern.compare(at, nSet, set) != 0) return false;
-    // The set as the engine sees it: each byte alone either matches one byte or nothing.
-    PatternBuffer one;
-    if (CompilePattern(set.data(), static_cast<int32_t>(set.size()), one) != REGEX_OK) return false;
-    for (int c = 0; c < 256; ++c) {
-        const char ch = static_cast<char>(c);
-        const int32_t m = MatchPattern(one, &ch, 1, 0, 1, nullptr);
-        if (m != 1 && m != REGEX_NO_MATCH) return false;
-        abSet[c] = m == 1;
-    }
+    if (!BracketSet(set, abSet)) return false;
     const auto nSets = static_cast<int32_t>(nBody / nSet);
     // An empty match is no string, so a pattern that may match nothing lists runs of one or more.
     nMin = std::max<int32_t>(1, q == '+' ? nSets : nSets - 1);
@@ -66,6 +89,36 @@ CStringScanner::CStringScanner(PatternBuffer& buffer, const std::string& strPatt
     : m_buffer(buffer), m_out(out), m_strGaveUp(std::move(strGaveUp)) {
     if (!bRunScan || m_buffer.m_bFoldCase || !FindRunPattern(strPattern, m_abRun, m_nRunMin)) m_nRunMin = 0;
     if (!m_buffer.m_bMapValid) BuildFirstCharMap(m_buffer);
+    if (bRunScan && m_nRunMin == 0 && !m_buffer.m_bFoldCase && !FindSetSequence(strPattern, m_sequence, m_bLastOptional))
+        m_sequence.clear();
+    m_bSkip = bRunScan && (m_nRunMin > 0 || !m_sequence.empty() ||
+                           (m_buffer.m_bMapValid && m_buffer.m_nCanMatchEmpty != 1));
+    if (m_bSkip && m_nRunMin == 0 && m_sequence.empty()) {
+        int nFirst = 0;
+        for (int c = 0; c < 256; ++c)
+            if (m_buffer.m_abFirstChar[c]) ++nFirst, m_nFirstOnly = c;
+        if (nFirst != 1) m_nFirstOnly = -1;
+    }
+}
+
+int32_t CStringScanner::SkipNoStart(const char* p, int32_t n) const {
+    const auto* q = reinterpret_cast<const unsigned char*>(p);
+    int32_t i = 0;
+    if (m_nRunMin > 0) {
+        while (i < n && !m_abRun[q[i]])
+            ++i;
+    } else if (!m_sequence.empty()) {
+        const bool* pFirst = m_sequence.front().data();
+        while (i < n && !pFirst[q[i]])
+            ++i;
+    } else if (m_nFirstOnly >= 0) {
+        const void* pFound = std::memchr(p, m_nFirstOnly, static_cast<std::size_t>(n));
+        i = pFound ? static_cast<int32_t>(static_cast<const char*>(pFound) - p) : n;
+    } else {
+        while (i < n && !m_buffer.m_abFirstChar[q[i]])
+            ++i;
+    }
+    return i;
 }
 
 // The match at p over n bytes as MatchPattern answers it; nSkip is how many positions from p on
@@ -82,16 +135,29 @@ int32_t CStringScanner::Match(const char* p, int32_t n, int32_t& nSkip) {
         nSkip = std::min(nRun + 1, n);
         return REGEX_NO_MATCH;
     }
+    if (!m_sequence.empty()) {
+        const auto* q = reinterpret_cast<const unsigned char*>(p);
+        const auto nFixed = static_cast<int32_t>(m_sequence.size()) - 1;
+        if (n < nFixed) return REGEX_NO_MATCH;
+        for (int32_t i = 0; i < nFixed; ++i)
+            if (!m_sequence[static_cast<std::size_t>(i)][q[i]]) return REGEX_NO_MATCH;
+        const bool* pLast = m_sequence.back().data();
+        int32_t nRun = 0;
+        while (nFixed + nRun < n && pLast[q[nFixed + nRun]])
+            ++nRun;
+        if (nRun == 0 && !m_bLastOptional) return REGEX_NO_MATCH;
+        return nFixed + nRun;
+    }
     if (m_buffer.m_bMapValid && m_buffer.m_nCanMatchEmpty != 1 &&
         !m_buffer.m_abFirstChar[static_cast<unsigned char>(*p)])
         return REGEX_NO_MATCH; // no match begins with this byte; at most an empty one
     return MatchPattern(m_buffer, p, n, 0, n, nullptr);
 }
 
-void CStringScanner::LogString(const std::string& strName, uint64_t lOffset, const char* p, std::size_t n) {
+void CStringScanner::LogString(const std::string& strQuoted, uint64_t lOffset, const char* p, std::size_t n) {
     char hex[24];
     std::snprintf(hex, sizeof hex, "(0x%.4llx): ", static_cast<unsigned long long>(lOffset));
-    m_line.assign(QuoteReferenceName(strName));
+    m_line.assign(strQuoted);
     m_line += hex;
     const std::size_t nAt = m_line.size();
     m_line.append(p, n);
@@ -105,6 +171,7 @@ void CStringScanner::LogString(const std::string& strName, uint64_t lOffset, con
 bool CStringScanner::ScanFile(const std::string& strName, CByteSource& source) {
     if (m_result.m_bLogFull) return false;
     if (!m_pBlock) m_pBlock = std::make_unique<char[]>(STRINGS_BLOCK);
+    const std::string quoted = QuoteReferenceName(strName); // the same in every line of the file
     try {
         char* const pBlock = m_pBlock.get();
         auto fill = [&](char* pAt, std::size_t nWant) {
@@ -143,7 +210,7 @@ bool CStringScanner::ScanFile(const std::string& strName, CByteSource& source) {
                 m_out.Pump();
                 for (int32_t nLeft = m; nLeft > 0;) {
                     const int32_t nPiece = std::min<int32_t>(nLeft, static_cast<int32_t>(STRINGS_PIECE));
-                    LogString(strName, lOffset, p, static_cast<std::size_t>(nPiece));
+                    LogString(quoted, lOffset, p, static_cast<std::size_t>(nPiece));
                     p += nPiece;
                     lOffset += static_cast<uint64_t>(nPiece);
                     n -= nPiece;
@@ -153,7 +220,7 @@ bool CStringScanner::ScanFile(const std::string& strName, CByteSource& source) {
                 if (m == REGEX_GAVE_UP) {
                     if (!bGaveUp) {
                         ++m_result.m_lGaveUp;
-                        if (!m_out.AppendLine(FormatText(m_strGaveUp.c_str(), QuoteReferenceName(strName).c_str(),
+                        if (!m_out.AppendLine(FormatText(m_strGaveUp.c_str(), quoted.c_str(),
                                                          static_cast<unsigned long long>(lOffset))))
                             throw CLogFull();
                     }
@@ -164,6 +231,15 @@ bool CStringScanner::ScanFile(const std::string& strName, CByteSource& source) {
                 p += nSkip;
                 lOffset += static_cast<uint64_t>(nSkip);
                 n -= nSkip;
+                // On to the next byte that can begin a string, short of the bytes kept for a refill.
+                const int32_t nLimit = bAtEnd ? n : n - static_cast<int32_t>(STRINGS_KEEP);
+                if (m_bSkip && nLimit > 0) {
+                    const int32_t nNone = SkipNoStart(p, nLimit);
+                    if (nNone > 0) bGaveUp = false;
+                    p += nNone;
+                    lOffset += static_cast<uint64_t>(nNone);
+                    n -= nNone;
+                }
             }
             if (!bAtEnd && n <= static_cast<int32_t>(STRINGS_KEEP)) {
                 m_out.Pump();

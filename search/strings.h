@@ -6,9 +6,11 @@
 #include "search/grep.h"
 #include "text/regex.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Four or more printable ASCII characters.
 inline constexpr char STRINGS_DEFAULT_PATTERN[] = "[ -~][ -~][ -~][ -~]+";
@@ -29,7 +31,8 @@ class CStringScanner {
 public:
     // The pattern must be compiled from strPattern (case-sensitive). strGaveUp is the printf format
     // of the line that reports a place where the match gave up: name, then offset (unsigned long
-    // long). Without bRunScan every position goes to the matcher, as tests compare.
+    // long). Without bRunScan every position goes to the matcher, as tests compare; with it the table
+    // scans runs of a set, and bytes that cannot begin a match are passed over without the matcher.
     CStringScanner(PatternBuffer& buffer, const std::string& strPattern, CGrepOutput& out,
                    std::string strGaveUp, bool bRunScan = true);
 
@@ -44,7 +47,9 @@ public:
 
 private:
     int32_t Match(const char* p, int32_t n, int32_t& nSkip);
-    void LogString(const std::string& strName, uint64_t lOffset, const char* p, std::size_t n);
+    // How many of the n bytes from p on cannot begin a string, counted up to the first that can.
+    int32_t SkipNoStart(const char* p, int32_t n) const;
+    void LogString(const std::string& strQuoted, uint64_t lOffset, const char* p, std::size_t n);
 
     PatternBuffer& m_buffer;
     CGrepOutput& m_out;
@@ -55,9 +60,22 @@ private:
     // bytes of at least m_nRunMin: scanned through this table instead of the matcher. 0: not such.
     int32_t m_nRunMin = 0;
     bool m_abRun[256] = {};
+    // Whether bytes that cannot begin a match are passed over in a tight loop (m_nFirstOnly: the one
+    // byte every match begins with, found by memchr; -1 when there are more, or none is known).
+    bool m_bSkip = false;
+    int m_nFirstOnly = -1;
+    // A pattern of bracket sets one after another, the last repeated (an identifier, say), answered
+    // by these tables: the sets in order; the last may be missing when it carried a star.
+    std::vector<std::array<bool, 256>> m_sequence;
+    bool m_bLastOptional = false;
     std::string m_line;
 };
 
 // For a pattern written as one bracket set n times, the last one with + or * (n > 0), the set and the
 // least run it matches; false for any other pattern. The set is taken from the engine itself.
 bool FindRunPattern(const std::string& strPattern, bool abSet[256], int32_t& nMin);
+// For a pattern written as two or more bracket sets one after another, the last with + or *, the sets
+// in order and whether the last may be missing; false for any other pattern. Each set is taken from
+// the engine itself. Being longest-first, the match is then the sets before the last, one byte each,
+// and the longest run of the last.
+bool FindSetSequence(const std::string& strPattern, std::vector<std::array<bool, 256>>& sets, bool& bLastOptional);

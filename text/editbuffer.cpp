@@ -93,7 +93,9 @@ void CEditBuffer::Replace(std::size_t nStart, std::size_t nEnd, std::string_view
     for (auto* v : {&m_before, &m_after})
         if (v->capacity() < nNeed) v->reserve(std::max(nNeed, 2 * v->capacity()));
     if (nNewLength > m_buf.size()) {
-        std::vector<char> grown(nNewLength + std::max(GAP_MIN, nNewLength / 16));
+        // Half as much again: a text that keeps growing (a log filling up, pastes one after another)
+        // is copied a few times in all, not once every sixteenth of its length.
+        CEditChars grown(nNewLength + std::max(GAP_MIN, nNewLength / 2));
         std::size_t nTail = m_nLength - nEnd;
         CopyTo(grown.data(), 0, nStart);
         CopyTo(grown.data() + grown.size() - nTail, nEnd, nTail);
@@ -159,7 +161,7 @@ unsigned CEditBuffer::SetText(std::string_view text) {
     try {
         if (text.size() > m_nMaxLength) throw std::bad_alloc();
         // The caret starts at the top, so the gap goes there: the first keys move nothing.
-        std::vector<char> buf(text.size() + std::max(GAP_MIN, text.size() / 16));
+        CEditChars buf(text.size() + std::max(GAP_MIN, text.size() / 16));
         std::size_t nGap = buf.size() - text.size();
         if (!text.empty()) std::memcpy(buf.data() + nGap, text.data(), text.size());
         std::vector<std::uint32_t> after;

@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Where the next line break at or after nFrom starts, or npos. Lines end with CR LF; a lone CR or LF
@@ -17,6 +19,24 @@ inline std::size_t FindLineBreak(std::string_view text, std::size_t nFrom = 0) {
     return text.find("\r\n", nFrom);
 }
 constexpr std::size_t LINE_BREAK_LENGTH = 2;
+
+// Characters in one block that is never cleared: a text that grows is copied once into its new block,
+// and clearing the block first would cost as much again. What is not written yet holds garbage.
+class CEditChars {
+public:
+    CEditChars() = default;
+    explicit CEditChars(std::size_t nSize) : m_p(nSize ? new char[nSize] : nullptr), m_nSize(nSize) {}
+    std::size_t size() const { return m_nSize; }
+    char* data() { return m_p.get(); }
+    const char* data() const { return m_p.get(); }
+    char& operator[](std::size_t n) { return m_p[n]; }
+    char operator[](std::size_t n) const { return m_p[n]; }
+    void swap(CEditChars& other) noexcept { m_p.swap(other.m_p), std::swap(m_nSize, other.m_nSize); }
+
+private:
+    std::unique_ptr<char[]> m_p;
+    std::size_t m_nSize = 0;
+};
 
 class CEditBuffer {
 public:
@@ -46,6 +66,8 @@ public:
     // Replaces [nStart, nEnd) and keeps the line index; no undo, no limit. Throws std::bad_alloc
     // before changing anything.
     void Replace(std::size_t nStart, std::size_t nEnd, std::string_view text);
+    // Characters the text can grow to before its block is copied into a larger one.
+    std::size_t Capacity() const { return m_buf.size(); }
 
     // The selection as the control keeps it: the caret is at m_nSelEnd, which may precede m_nSelStart.
     std::size_t m_nSelStart = 0;
@@ -94,7 +116,7 @@ private:
     std::size_t StartAt(std::size_t nIndex) const; // the nIndex-th stored line start
     unsigned Step(bool bRedo);
 
-    std::vector<char> m_buf; // text before the gap, the gap, text after it
+    CEditChars m_buf; // text before the gap, the gap, text after it
     std::size_t m_nGapStart = 0;
     std::size_t m_nLength = 0;
     // Line starts (the position after each CR LF). Those at or before the last change are kept as

@@ -218,4 +218,30 @@ TEST(EditBuffer, ManyLinesEditedFarApartKeepTheIndex) {
     ExpectIndexMatches(buf, text);
 }
 
+// A text that grows by appends (a results log, pastes one after another) must be copied into a new
+// block only now and then: each copy moves the whole text. Growing by half as much again each time
+// keeps the copies to a few dozen for any size; the text and its lines stay right throughout.
+TEST(EditBuffer, AppendsGrowTheTextGeometrically) {
+    CEditBuffer buf;
+    std::string text, piece = std::string(1000, 'x') + "\r\n";
+    int nGrowths = 0;
+    std::size_t nCapacity = buf.Capacity();
+    for (int i = 0; i < 20000; ++i) {
+        buf.Replace(buf.Length(), buf.Length(), piece);
+        text += piece;
+        if (buf.Capacity() != nCapacity) ++nGrowths, nCapacity = buf.Capacity();
+    }
+    EXPECT_LE(nGrowths, 40); // 20 MB; a sixteenth at a time takes well over a hundred
+    ASSERT_EQ(buf.Length(), text.size());
+    EXPECT_EQ(buf.Text(), text);
+    EXPECT_EQ(buf.LineCount(), 20001u);
+    EXPECT_EQ(buf.LineStart(12345), 12345u * piece.size());
+    // Inserting in the middle after the growth moves the gap over text that was copied, not cleared.
+    buf.Replace(5, 5, "ab\r\n");
+    text.insert(5, "ab\r\n");
+    EXPECT_EQ(buf.Text(0, 2000), text.substr(0, 2000));
+    EXPECT_EQ(buf.Text(text.size() - 2000, text.size()), text.substr(text.size() - 2000));
+    EXPECT_EQ(buf.LineCount(), 20002u);
+}
+
 } // namespace

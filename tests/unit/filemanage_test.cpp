@@ -301,6 +301,21 @@ TEST_F(ManageRun, CopyCarriesTimesAndAttributesAndTouchKeepsThem) {
     EXPECT_EQ(disk.At("b.c").m_data, "bravo");
 }
 
+// The buffer is as large as the file up to a limit: every size around the limit is copied whole.
+TEST_F(ManageRun, CopiesAreWholeAtEverySizeAroundTheBlock) {
+    for (std::size_t nSize : {std::size_t{0}, std::size_t{1}, MANAGE_COPY_BLOCK - 1, MANAGE_COPY_BLOCK,
+                              MANAGE_COPY_BLOCK + 1, 2 * MANAGE_COPY_BLOCK + 3}) {
+        SCOPED_TRACE(nSize);
+        CManageHost h;
+        CMemDisk& d = h.m_mem;
+        std::string data(nSize, '\0');
+        for (std::size_t i = 0; i < nSize; ++i) data[i] = static_cast<char>('a' + i % 23);
+        d.Put("a.c", data);
+        RunFileOperation(h, d, EManageOp::copy, {"a.c"}, "b.c");
+        EXPECT_EQ(d.At("b.c").m_data, data);
+    }
+}
+
 // A copy over an existing file that fails at any point leaves that file as it was, removes what
 // was written, and names the file in its report.
 TEST_F(ManageRun, FailedCopyOverExistingFileKeepsItAndLeavesNoTemporary) {

@@ -31,6 +31,7 @@ public:
     std::map<std::string, std::size_t> m_readFailsAfter;      // lower-case full path -> bytes read first
     std::size_t m_nChunk = 0;                                 // most bytes a read gives; 0 as many as asked
     int m_nOpen = 0;                                          // files open at the moment
+    std::map<std::string, int> m_listings;                    // lower-case directory -> times listed
 
     CFakeTree() { m_cwd = "c:\\work"; }
 
@@ -54,6 +55,7 @@ public:
     }
     std::vector<CDirEntry> ListDirectory(const std::string& strDir) override {
         std::string dir = LowerCase(strDir.empty() ? m_cwd : FullPath(strDir));
+        ++m_listings[dir];
         std::vector<CDirEntry> list;
         for (const auto& [path, e] : m_entries)
             if (path.size() > 3 && Parent(path) == dir)
@@ -215,6 +217,22 @@ TEST_F(GrepTest, FileSetReachesIntoSubdirectoriesOnlyWhenAsked) {
     for (const Case& c : cases) {
         EXPECT_EQ(GrepFileSet(m_tree, c.dir, c.files, c.bSubdirs), c.names) << c.dir << " | " << c.files;
     }
+}
+
+// Listing a directory is the dearest step of the walk on a large tree: each one below the search
+// directory gives its files and its subdirectories in one listing.
+TEST_F(GrepTest, FileSetListsEachDirectoryBelowOnce) {
+    m_tree.AddDir("c:\\src");
+    for (const char* dir : {"c:\\src\\a", "c:\\src\\a\\x", "c:\\src\\a\\x\\y", "c:\\src\\b"}) {
+        m_tree.AddDir(dir);
+        m_tree.AddFile(std::string(dir) + "\\f.c", "");
+        m_tree.AddFile(std::string(dir) + "\\f.h", "");
+    }
+    EXPECT_EQ(GrepFileSet(m_tree, "c:\\src", "*.c *.h", true),
+              (Lines{"c:\\src\\a\\f.c", "c:\\src\\a\\f.h", "c:\\src\\a\\x\\f.c", "c:\\src\\a\\x\\f.h",
+                     "c:\\src\\a\\x\\y\\f.c", "c:\\src\\a\\x\\y\\f.h", "c:\\src\\b\\f.c", "c:\\src\\b\\f.h"}));
+    for (const char* dir : {"c:\\src\\a", "c:\\src\\a\\x", "c:\\src\\a\\x\\y", "c:\\src\\b"})
+        EXPECT_EQ(m_tree.m_listings[dir], 1) << dir;
 }
 
 TEST(GrepResultName, RelativeOnlyBelowTheLogsDirectory) {

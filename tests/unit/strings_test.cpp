@@ -133,6 +133,36 @@ TEST(ExtractStrings, TheTableScanAnswersAsTheMatcher) {
     }
 }
 
+// Any other pattern passes over the bytes that cannot begin a match (by its first-character map, or
+// by searching for the one byte every match begins with) without asking the matcher: the listing must
+// be the matcher's at every position, across refills and reads of any size, gave-up reports included.
+TEST(ExtractStrings, PassingOverBytesThatCannotBeginAMatchAnswersAsTheMatcher) {
+    std::mt19937 rng(23);
+    const char* words[] = {"GLIBC_2.17", "GLIBC_PRIVATE", "memcpy", "x", "ab", "cd", "3.14", "_init"};
+    for (int kind = 0; kind < 2; ++kind) {
+        std::string data;
+        while (data.size() < 150000) {
+            unsigned r = rng();
+            if (r % 4 == 0)
+                data += words[(r >> 8) % std::size(words)];
+            else
+                data += kind == 0 ? static_cast<char>(r >> 16) : static_cast<char>(r % 3 ? '\0' : 'a' + r % 26);
+        }
+        // Sequences of sets go by tables too: each set in its place, the last one's longest run.
+        for (const char* pattern : {"GLIBC_[0-9.]+", "[A-Za-z_][A-Za-z_0-9][A-Za-z_0-9][A-Za-z_0-9]+",
+                                    "[a-z][0-9.]*", "[G][L][I]+", "[^a-z][a-z]*", "ab\\|cd", "[0-9]+\\.[0-9]+",
+                                    "x*", "\\(a*\\)*b"}) {
+            PatternBuffer probe;
+            CLines sink;
+            ASSERT_EQ(CompilePattern(pattern, static_cast<int32_t>(std::strlen(pattern)), probe), REGEX_OK);
+            EXPECT_FALSE(CStringScanner(probe, pattern, sink, GAVE_UP).UsesRunScan()) << pattern;
+            for (std::size_t nChunk : {0u, 4093u})
+                EXPECT_EQ(Scan(data, pattern, true, nChunk), Scan(data, pattern, false, 4093))
+                    << pattern << " kind " << kind << " reads of " << nChunk;
+        }
+    }
+}
+
 TEST(ExtractStrings, OnlySetRunsAreTakenForTheTableScan) {
     struct {
         const char* pattern;

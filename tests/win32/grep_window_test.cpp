@@ -4,6 +4,7 @@
 // boxes and picks up a selection.
 #include "app/docfactory.h"
 #include "core/messages.h"
+#include "search/logoutput.h"
 #include "search/qxlog.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
@@ -311,6 +312,78 @@ TEST_F(GrepWindowTest, TheDialogKeepsItsCheckBoxesAndTakesTheSelectedText) {
     for (std::size_t i = 0; i < used.size(); ++i)
         EXPECT_EQ(::IsDlgButtonChecked(m_hDialog, boxes[i]), used[i]) << boxes[i];
     EXPECT_EQ(ItemText(m_hDialog, IDC_GREP_TEXT), "");
+}
+
+// A clock the test moves by hand.
+class CHandClock : public CGrepClock {
+public:
+    std::uint32_t m_nNow = 0;
+    std::uint32_t Milliseconds() override { return m_nNow; }
+};
+
+// The status bar's notice cleared again, however the test ends.
+class CStatusCleared {
+public:
+    ~CStatusCleared() { TheApp().Frame()->StatusMessage(0, 0); }
+};
+
+std::string StatusBarText() {
+    char text[512] = {};
+    if (HWND hBar = ::FindWindowExA(TheApp().Frame()->m_hWnd, nullptr, "CQxStatusBar", nullptr))
+        ::GetWindowTextA(hBar, text, sizeof text);
+    return text;
+}
+
+// Each name on the status bar repaints it: over thousands of small files that cost more than the
+// search. The first file is named at once, then a file at most every 300 ms, the clock wrapping too.
+TEST_F(GrepWindowTest, TheStatusBarNamesAFileAtMostEveryFewHundredMilliseconds) {
+    CStatusCleared cleared;
+    CQxLog* pLog = CQxLog::Create(Frame(), "log", true);
+    ASSERT_NE(pLog, nullptr);
+    {
+        CProgressBox box(Frame().m_hWnd, false);
+        ASSERT_TRUE(box.Open(IDS_GREP_TITLE, "x"));
+        CHandClock clock;
+        clock.m_nNow = 0xFFFFFF00u;
+        CLogOutput out(Frame(), *pLog, box, &clock);
+        struct Step {
+            std::uint32_t nAt;
+            const char* pszFile;
+            const char* pszShown;
+        } steps[] = {
+            {0xFFFFFF00u, "c:\\a.c", "c:\\a.c"},
+            {0xFFFFFF01u, "c:\\b.c", "c:\\a.c"},
+            {0x0000002Bu, "c:\\c.c", "c:\\a.c"}, // 299 ms, past the wrap
+            {0x0000002Cu, "c:\\d.c", "c:\\d.c"}, // 300 ms
+            {0x00000100u, "c:\\e.c", "c:\\d.c"},
+            {0x00010000u, "c:\\f.c", "c:\\f.c"},
+        };
+        for (const Step& step : steps) {
+            clock.m_nNow = step.nAt;
+            out.BeginFile(step.pszFile);
+            EXPECT_EQ(StatusBarText(), step.pszShown) << step.pszFile;
+        }
+    }
+    pLog->MDIDestroy();
+}
+
+// The user may close the log while the progress box lets messages through: from that pump on it takes
+// no more lines, and nothing reaches the window that is gone.
+TEST_F(GrepWindowTest, ALogClosedWhileTheBoxPumpsTakesNoMoreLines) {
+    CQxLog* pLog = CQxLog::Create(Frame(), "log", true);
+    ASSERT_NE(pLog, nullptr);
+    CProgressBox box(Frame().m_hWnd, false);
+    ASSERT_TRUE(box.Open(IDS_GREP_TITLE, "x"));
+    CLogOutput out(Frame(), *pLog, box);
+    EXPECT_TRUE(out.AppendLine("first"));
+    out.Pump();
+    EXPECT_TRUE(out.AppendLine("second"));
+    ::PostMessageA(pLog->m_hWnd, WM_CLOSE, 0, 0);
+    out.Pump();
+    EXPECT_FALSE(out.LogAlive());
+    EXPECT_FALSE(out.AppendLine("third"));
+    out.Pump();
+    EXPECT_FALSE(out.AppendLine("fourth"));
 }
 
 } // namespace

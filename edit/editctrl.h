@@ -2,6 +2,9 @@
 // of the system EDIT control as edit windows use it, over a text model that stays fast for huge texts.
 #pragma once
 
+#include "core/syntaxsettings.h"
+#include "text/syntax.h"
+
 #include <windows.h>
 
 // Window class name; CreateWindowExA with it makes a control that answers as a multi-line EDIT does.
@@ -9,3 +12,7 @@ constexpr const char* EDIT_WINDOW_CLASS = "OrbeldEdit";
 
 // Registers the class once per process; true when it is there afterwards.
 bool RegisterEditWindowClass();
+
+// Colours the control's text as nLang in the colours s gives (LANG_NONE: the text colour alone) and
+// repaints it. The control keeps a copy of the colours.
+void SetEditColouring(HWND hEdit, ELanguage nLang, const CSyntaxSettings& s);

@@ -44,6 +44,7 @@ private:
     std::string CaretLineText() override;
     void SelectReference(std::size_t nChars) override;
     void CaretToPoint(LPARAM lParam) override;
+    void ApplyColouring(); // references, verdicts and compare sides in their colours
     void OnRefused(UINT);
     void OnHelp(UINT);
     // Writes the log's text to a file the user names; the log stays a log.

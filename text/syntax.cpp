@@ -1,6 +1,7 @@
 // The lexers: each colours one line from the state the line before ended in, so a window can colour
 // only the lines it shows.
 #include "text/syntax.h"
+#include "core/fileref.h"
 
 #include <algorithm>
 #include <array>
@@ -708,7 +709,53 @@ CLexState LexAsm(std::string_view line, std::uint8_t* pClasses) {
     return CLexState{};
 }
 
-constexpr std::array<std::string_view, LANG_COUNT> LANGUAGE_NAMES{"", "C", "RC", "MAKE", "DEF", "BATCH", "INI", "ASM"};
+// --- Results logs ---
+
+// The word at i ("error" or "warning") stands where a compiler puts its verdict: after the line's
+// start or a colon (with "fatal " between), and before a colon or a message code such as C2065.
+bool IsVerdictAt(std::string_view s, std::size_t i, std::size_t nWord) {
+    std::size_t b = i;
+    while (b > 0 && s[b - 1] == ' ') --b;
+    if (b >= 5 && EqualsNoCase(s.substr(b - 5, 5), "fatal")) {
+        b -= 5;
+        while (b > 0 && s[b - 1] == ' ') --b;
+    }
+    if (b > 0 && s[b - 1] != ':') return false;
+    std::size_t e = i + nWord;
+    if (e < s.size() && s[e] == ':') return true;
+    if (e >= s.size() || s[e] != ' ') return false;
+    std::size_t k = e + 1, nLetters = 0, nDigits = 0;
+    while (k < s.size() && ((s[k] >= 'A' && s[k] <= 'Z') || (s[k] >= 'a' && s[k] <= 'z'))) ++k, ++nLetters;
+    while (k < s.size() && IsDigit(s[k])) ++k, ++nDigits;
+    return nLetters > 0 && nDigits > 0 && (k == s.size() || s[k] == ':' || s[k] == ' ');
+}
+
+CLexState LexLog(std::string_view line, std::uint8_t* pClasses) {
+    CLineLexer lx(line, pClasses);
+    std::size_t n = lx.Size();
+    if (n >= 2 && (line[0] == '<' || line[0] == '>') && line[1] == ' ') { // a compare listing's sides
+        lx.Set(0, n, line[0] == '<' ? SYN_OLD : SYN_NEW);
+        return CLexState{};
+    }
+    ESyntaxClass nVerdict = ClassifyMessageLine(line);
+    lx.Set(0, n, nVerdict);
+    COpenRequest req;
+    std::size_t nUsed = ParseLogReference(line, req);
+    if (nUsed > 0 && nUsed <= n) {
+        // The name is where the reference begins; the parser gives it lower-cased, perhaps quoted.
+        std::size_t nStart = 0;
+        std::string_view name = req.m_strFile;
+        for (std::size_t k = 0; name.size() && k + name.size() <= nUsed; ++k)
+            if (EqualsNoCase(line.substr(k, name.size()), name)) {
+                nStart = k > 0 && line[k - 1] == '"' ? k - 1 : k;
+                break;
+            }
+        lx.Set(nStart, nUsed, SYN_LINK);
+    }
+    return CLexState{};
+}
+
+constexpr std::array<std::string_view, LANG_COUNT> LANGUAGE_NAMES{"", "C", "RC", "MAKE", "DEF", "BATCH", "INI", "ASM", "LOG"};
 
 } // namespace
 
@@ -731,8 +778,20 @@ CLexState LexLine(ELanguage nLang, const CLexState& st, std::string_view line, s
     case LANG_BATCH: return LexBatch(line, pClasses);
     case LANG_INI: return LexIni(line, pClasses);
     case LANG_ASM: return LexAsm(line, pClasses);
+    case LANG_LOG: return LexLog(line, pClasses);
     default:
         if (pClasses) std::memset(pClasses, SYN_TEXT, line.size());
         return CLexState{};
     }
+}
+
+ESyntaxClass ClassifyMessageLine(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char c = Lower(line[i]);
+        if (c == 'e' && i + 5 <= line.size() && EqualsNoCase(line.substr(i, 5), "error") && IsVerdictAt(line, i, 5))
+            return SYN_ERROR;
+        if (c == 'w' && i + 7 <= line.size() && EqualsNoCase(line.substr(i, 7), "warning") && IsVerdictAt(line, i, 7))
+            return SYN_WARNING;
+    }
+    return SYN_TEXT;
 }

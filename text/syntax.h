@@ -40,6 +40,7 @@ enum ELanguage : std::uint8_t {
     LANG_BATCH, // batch files
     LANG_INI,
     LANG_ASM,
+    LANG_LOG, // results logs and compiler output: references, errors, warnings, compare lines
     LANG_COUNT
 };
 
@@ -60,3 +61,6 @@ struct CLexState {
 // Colours one line (without its line break) that starts in state st; pClasses, when given, receives
 // one ESyntaxClass per byte. Answers the state the next line starts in.
 CLexState LexLine(ELanguage nLang, const CLexState& st, std::string_view line, std::uint8_t* pClasses);
+
+// A compiler's message line (gcc, clang and MSVC forms): SYN_ERROR, SYN_WARNING or SYN_TEXT.
+ESyntaxClass ClassifyMessageLine(std::string_view line);

@@ -163,7 +163,16 @@ INSTANTIATE_TEST_SUITE_P(
         CCase{LANG_ASM, {"start:  mov ax, 0FFh ; load"}, 0, "0FFh", SYN_NUMBER},
         CCase{LANG_ASM, {"start:  mov ax, 0FFh ; load"}, 0, "; load", SYN_COMMENT},
         CCase{LANG_ASM, {"msg db 'a ; b', 0"}, 0, "'a ; b'", SYN_STRING},
-        CCase{LANG_ASM, {".model small"}, 0, ".model", SYN_PREPROCESSOR}),
+        CCase{LANG_ASM, {".model small"}, 0, ".model", SYN_PREPROCESSOR},
+        // Results logs: the reference in the link colour, a verdict's line in its colour, compare's sides.
+        CCase{LANG_LOG, {"main.c(12): int x = 1;"}, 0, "main.c(12)", SYN_LINK},
+        CCase{LANG_LOG, {"main.c(12): int x = 1;"}, 0, "int x", SYN_TEXT},
+        CCase{LANG_LOG, {"\"my file.c\"(3): hit"}, 0, "\"my file.c\"(3)", SYN_LINK},
+        CCase{LANG_LOG, {"src/x.c:4:2: error: 'y' undeclared"}, 0, "src/x.c:4:2", SYN_LINK},
+        CCase{LANG_LOG, {"src/x.c:4:2: error: 'y' undeclared"}, 0, "'y' undeclared", SYN_ERROR},
+        CCase{LANG_LOG, {"x.cpp(10,5): warning C4996: 'strcpy'"}, 0, "'strcpy'", SYN_WARNING},
+        CCase{LANG_LOG, {"< 12: old line"}, 0, "< 12: old line", SYN_OLD},
+        CCase{LANG_LOG, {"> 12: new line"}, 0, "> 12: new line", SYN_NEW}),
     [](const ::testing::TestParamInfo<CCase>& info) { return std::to_string(info.index); });
 
 TEST(Syntax, BlockCommentOverTenThousandLinesEndsWhereItCloses) {
@@ -178,6 +187,32 @@ TEST(Syntax, BlockCommentOverTenThousandLinesEndsWhereItCloses) {
     EXPECT_EQ(classes[10001][close.find("*/")], SYN_COMMENT);
     EXPECT_EQ(classes[10001][close.find("int")], SYN_TYPE);
     EXPECT_EQ(classes[10002][0], SYN_TYPE);
+}
+
+TEST(Syntax, CompilerMessagesAreToldApartInEachCompilersForm) {
+    struct Row {
+        const char* line;
+        ESyntaxClass nClass;
+    } rows[] = {
+        {"main.c:12:5: error: 'x' undeclared (first use in this function)", SYN_ERROR},
+        {"x.c:3:10: fatal error: y.h: No such file or directory", SYN_ERROR},
+        {"x.c:4:2: warning: unused variable 'q' [-Wunused-variable]", SYN_WARNING},
+        {"x.c:4:2: note: declared here", SYN_TEXT},
+        {"clang: error: linker command failed with exit code 1", SYN_ERROR},
+        {"warning: no newline at end of file", SYN_WARNING},
+        {"c:\\src\\a.cpp(10): error C2065: 'y': undeclared identifier", SYN_ERROR},
+        {"a.cpp(10,5) : warning C4996: 'strcpy': This function may be unsafe", SYN_WARNING},
+        {"LINK : fatal error LNK1104: cannot open file 'x.lib'", SYN_ERROR},
+        {"Error E2451 x.c 5: Undefined symbol 'y' in function main", SYN_ERROR},
+        {"Warning W8004 x.c 9: 'n' is assigned a value that is never used", SYN_WARNING},
+        {"x.c(4): the error: here is in the source", SYN_TEXT},
+        {"0 error(s), 2 warning(s)", SYN_TEXT},
+        {"   2 errors, 1 warning generated.", SYN_TEXT},
+        {"if errorlevel 1 goto failed", SYN_TEXT},
+        {"grep.c(88): /* report the warning: later */", SYN_TEXT},
+        {"", SYN_TEXT},
+    };
+    for (const Row& r : rows) EXPECT_EQ(ClassName(ClassifyMessageLine(r.line)), std::string(ClassName(r.nClass))) << r.line;
 }
 
 TEST(Syntax, LanguageNamesRoundTrip) {

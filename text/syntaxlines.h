@@ -30,10 +30,15 @@ public:
         m_nLang = nLang;
         Reset();
     }
-    void Reset() { m_checkpoints.assign(1, CLexState{}); }
+    void Reset() {
+        m_checkpoints.assign(1, CLexState{});
+        m_nLastLine = 0;
+        m_last = CLexState{};
+    }
     // Line nLine changed, or lines were inserted or removed there: what follows must be lexed again.
     void Invalidate(std::size_t nLine) {
         m_checkpoints.resize(std::max<std::size_t>(1, std::min(m_checkpoints.size(), nLine / CHECKPOINT_LINES + 1)));
+        if (m_nLastLine > nLine) m_nLastLine = 0, m_last = CLexState{};
     }
     // The state line nLine starts in.
     CLexState StateAt(const CSyntaxSource& src, std::size_t nLine);
@@ -44,6 +49,9 @@ private:
     ELanguage m_nLang = LANG_NONE;
     std::vector<CLexState> m_checkpoints{CLexState{}}; // [k]: the start state of line k * CHECKPOINT_LINES
     std::string m_buf;
+    // The last answer: a caller going down the lines one at a time lexes each only once.
+    std::size_t m_nLastLine = 0;
+    CLexState m_last;
 };
 
 // Colours the lines [nFirst, nFirst + nCount) one after another; fn(nLine, text, classes) sees each.

@@ -64,8 +64,11 @@ std::string LanguageNameForFile(std::string_view table, std::string_view path) {
     return found;
 }
 
-bool IsValidSyntaxFileTable(std::string_view table) {
-    return ForEachEntry(table, [](std::string_view, std::string_view) { return true; });
+bool IsValidSyntaxFileTable(std::string_view table, std::vector<std::string>* pNames) {
+    return ForEachEntry(table, [pNames](std::string_view, std::string_view name) {
+        if (pNames) pNames->emplace_back(name);
+        return true;
+    });
 }
 
 std::string FormatSyntaxColours(const std::array<std::uint32_t, SYNTAX_COLOURS>& colours) {

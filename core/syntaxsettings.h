@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr std::size_t SYNTAX_COLOURS = 19;            // one per class the lexers give
 constexpr std::uint32_t SYNTAX_SCHEME_COLOUR = 0xFFFFFFFFu; // not chosen: the scheme's colour
@@ -34,8 +35,8 @@ struct CSyntaxSettings {
 
 // The language name the table gives the file (the last path component counts), or "" for none.
 std::string LanguageNameForFile(std::string_view table, std::string_view path);
-// A table with an entry that is not "patterns=NAME" is refused: false.
-bool IsValidSyntaxFileTable(std::string_view table);
+// A table with an entry that is not "patterns=NAME" is refused: false. pNames receives the names.
+bool IsValidSyntaxFileTable(std::string_view table, std::vector<std::string>* pNames = nullptr);
 
 // The colours as the settings file writes them: "RRGGBB" per class, "-" for the scheme's.
 std::string FormatSyntaxColours(const std::array<std::uint32_t, SYNTAX_COLOURS>& colours);

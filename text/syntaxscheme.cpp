@@ -2,6 +2,8 @@
 #include "text/syntaxscheme.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +43,14 @@ std::uint32_t SyntaxColour(const CSyntaxSettings& s, ESyntaxClass nClass, std::u
 ELanguage LanguageForFile(const CSyntaxSettings& s, std::string_view path) {
     if (!s.bEnabled) return LANG_NONE;
     return LanguageFromName(LanguageNameForFile(s.strFiles, path));
+}
+
+bool IsKnownSyntaxFileTable(std::string_view table) {
+    std::vector<std::string> names;
+    if (!IsValidSyntaxFileTable(table, &names)) return false;
+    for (const std::string& name : names)
+        if (LanguageFromName(name) == LANG_NONE) return false;
+    return true;
 }
 
 unsigned SyntaxStyle(ESyntaxClass nClass) {

@@ -21,6 +21,9 @@ std::uint32_t SyntaxColour(const CSyntaxSettings& s, ESyntaxClass nClass, std::u
 // The file's language, or LANG_NONE when colouring is off or the table does not know the file.
 ELanguage LanguageForFile(const CSyntaxSettings& s, std::string_view path);
 
+// A file table the settings can take: well formed, and every language one the lexers know.
+bool IsKnownSyntaxFileTable(std::string_view table);
+
 // For a printer without colours.
 enum : unsigned { SYNTAX_BOLD = 1, SYNTAX_ITALIC = 2 };
 unsigned SyntaxStyle(ESyntaxClass nClass);

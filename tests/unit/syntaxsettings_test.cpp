@@ -45,6 +45,11 @@ TEST(SyntaxFiles, MalformedTablesAreRefused) {
     EXPECT_TRUE(IsValidSyntaxFileTable(SYNTAX_DEFAULT_FILES));
     EXPECT_TRUE(IsValidSyntaxFileTable(""));
     for (const char* bad : {".c", ".c=", "=C", ".c=C;.h", " ; = ;"}) EXPECT_FALSE(IsValidSyntaxFileTable(bad)) << bad;
+    // What the settings dialog takes also names only languages the lexers know.
+    EXPECT_TRUE(IsKnownSyntaxFileTable(SYNTAX_DEFAULT_FILES));
+    EXPECT_TRUE(IsKnownSyntaxFileTable(".y=c; .log=Log"));
+    EXPECT_FALSE(IsKnownSyntaxFileTable(".pas=PASCAL"));
+    EXPECT_FALSE(IsKnownSyntaxFileTable(".c"));
 }
 
 TEST(SyntaxColours, StoredColoursRoundTripAndBadEntriesStayTheSchemes) {

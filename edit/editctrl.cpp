@@ -549,7 +549,8 @@ void CEditWnd::OnPaint() {
             line.clear(), dx.clear();
             int x0 = x;
             std::size_t q = p;
-            while (q < nEnd && (q >= s && q < e) == bSel && (bSel || colourAt(q) == crRun) && x < nRight) {
+            // A blank looks alike in every colour, so it never splits a run: fewer, longer runs to draw.
+            while (q < nEnd && (q >= s && q < e) == bSel && (bSel || m_buf.At(q) == ' ' || colourAt(q) == crRun) && x < nRight) {
                 char c = m_buf.At(q);
                 int w = CharWidth(c, x);
                 if (c != '\t' && x + w > m_nXOffset) {

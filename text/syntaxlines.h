@@ -23,7 +23,7 @@ public:
 
 class CSyntaxLines {
 public:
-    static constexpr std::size_t CHECKPOINT_LINES = 128; // lines lexed at most to reach any line past a change
+    static constexpr std::size_t CHECKPOINT_LINES = 32; // lines lexed at most to reach any line past a change
 
     ELanguage Language() const { return m_nLang; }
     void SetLanguage(ELanguage nLang) {

@@ -10,16 +10,17 @@ namespace {
 constexpr std::uint32_t Rgb(unsigned r, unsigned g, unsigned b) { return r | g << 8 | b << 16; }
 
 // Muted on white: keywords blue, types teal, comments green, strings dark red, as programmers expect.
+// Operators keep the text colour: they are many, and each change of colour costs a drawing call.
 constexpr std::array<std::uint32_t, SYN_CLASSES> LIGHT{
     SYNTAX_SCHEME_COLOUR, Rgb(0, 0, 192),   Rgb(0, 112, 128),  Rgb(128, 64, 0),  Rgb(0, 128, 0),
-    Rgb(163, 21, 21),     Rgb(9, 134, 88),  Rgb(64, 64, 64),   Rgb(0, 0, 192),   Rgb(128, 0, 128),
+    Rgb(163, 21, 21),     Rgb(9, 134, 88),  SYNTAX_SCHEME_COLOUR,   Rgb(0, 0, 192),   Rgb(128, 0, 128),
     Rgb(0, 0, 192),       Rgb(128, 0, 128), Rgb(96, 64, 0),    Rgb(0, 0, 238),   Rgb(192, 0, 0),
     Rgb(200, 0, 0),       Rgb(176, 112, 0), Rgb(192, 0, 0),    Rgb(0, 128, 0)};
 
 // Light tones that keep their contrast on a dark background.
 constexpr std::array<std::uint32_t, SYN_CLASSES> DARK{
     SYNTAX_SCHEME_COLOUR,  Rgb(86, 156, 214),  Rgb(78, 201, 176),  Rgb(197, 134, 192), Rgb(106, 153, 85),
-    Rgb(206, 145, 120),    Rgb(181, 206, 168), Rgb(212, 212, 212), Rgb(86, 156, 214),  Rgb(156, 220, 254),
+    Rgb(206, 145, 120),    Rgb(181, 206, 168), SYNTAX_SCHEME_COLOUR, Rgb(86, 156, 214),  Rgb(156, 220, 254),
     Rgb(220, 220, 170),    Rgb(156, 220, 254), Rgb(215, 186, 125), Rgb(102, 178, 255), Rgb(255, 200, 80),
     Rgb(255, 100, 100),    Rgb(220, 180, 80),  Rgb(244, 110, 110), Rgb(110, 200, 110)};
 

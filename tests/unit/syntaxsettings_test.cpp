@@ -94,6 +94,11 @@ TEST(SyntaxColours, TheSchemeFollowsTheBackgroundUnlessTheUserChose) {
     EXPECT_TRUE(IsDarkColour(navy));
     for (int c = SYN_KEYWORD; c < SYN_CLASSES; ++c) {
         auto nClass = static_cast<ESyntaxClass>(c);
+        if (nClass == SYN_OPERATOR) { // keeps the window's text colour on either background
+            EXPECT_EQ(SyntaxColour(s, nClass, white), SYNTAX_SCHEME_COLOUR);
+            EXPECT_EQ(SyntaxColour(s, nClass, black), SYNTAX_SCHEME_COLOUR);
+            continue;
+        }
         // Each class stands out from the background it is meant for.
         EXPECT_FALSE(IsDarkColour(SyntaxColour(s, nClass, black))) << c;
         std::uint32_t onWhite = SyntaxColour(s, nClass, white);

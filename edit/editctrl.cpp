@@ -41,6 +41,10 @@ public:
     explicit CEditWnd(HWND hWnd) : m_hWnd(hWnd) { SetFont(nullptr); }
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);
     void SetColouring(ELanguage nLang, const CSyntaxSettings& s);
+    void SetHighlight(CEditHighlight highlight) {
+        m_highlight = std::move(highlight);
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    }
 
 private:
     DWORD Style() const { return static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)); }
@@ -115,6 +119,7 @@ private:
     std::size_t m_nClassLine = std::size_t(-1); // the line m_classes belongs to
     std::vector<std::uint8_t> m_classes;
     std::string m_lineText;
+    CEditHighlight m_highlight;
 };
 
 void CEditWnd::SetColouring(ELanguage nLang, const CSyntaxSettings& s) {
@@ -137,7 +142,9 @@ CLexState CEditWnd::ColourLine(std::size_t nLine, const CLexState& st, bool bWan
     std::string_view text = CBufferSource(m_buf).Line(nLine, m_lineText);
     m_classes.resize(text.size());
     m_nClassLine = bWanted ? nLine : std::size_t(-1);
-    return LexLine(m_syntax.Language(), st, text, bWanted ? m_classes.data() : nullptr);
+    CLexState next = LexLine(m_syntax.Language(), st, text, bWanted ? m_classes.data() : nullptr);
+    if (bWanted && m_highlight) m_highlight(text, m_classes.data());
+    return next;
 }
 
 COLORREF CEditWnd::ColourAt(std::size_t nLine, std::size_t nStart, std::size_t p, COLORREF crText) const {
@@ -883,9 +890,19 @@ bool RegisterEditWindowClass() {
     return ::RegisterClassA(&wc) || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-void SetEditColouring(HWND hEdit, ELanguage nLang, const CSyntaxSettings& s) {
+namespace {
+CEditWnd* EditFromHandle(HWND hEdit) {
     char szClass[32] = "";
     ::GetClassNameA(hEdit, szClass, sizeof szClass);
-    if (std::string_view(szClass) != EDIT_WINDOW_CLASS) return;
-    if (auto* pEdit = reinterpret_cast<CEditWnd*>(::GetWindowLongPtrA(hEdit, 0))) pEdit->SetColouring(nLang, s);
+    if (std::string_view(szClass) != EDIT_WINDOW_CLASS) return nullptr;
+    return reinterpret_cast<CEditWnd*>(::GetWindowLongPtrA(hEdit, 0));
+}
+} // namespace
+
+void SetEditColouring(HWND hEdit, ELanguage nLang, const CSyntaxSettings& s) {
+    if (CEditWnd* pEdit = EditFromHandle(hEdit)) pEdit->SetColouring(nLang, s);
+}
+
+void SetEditHighlight(HWND hEdit, CEditHighlight highlight) {
+    if (CEditWnd* pEdit = EditFromHandle(hEdit)) pEdit->SetHighlight(std::move(highlight));
 }

@@ -7,6 +7,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
 // Window class name; CreateWindowExA with it makes a control that answers as a multi-line EDIT does.
 constexpr const char* EDIT_WINDOW_CLASS = "OrbeldEdit";
 
@@ -16,3 +20,8 @@ bool RegisterEditWindowClass();
 // Colours the control's text as nLang in the colours s gives (LANG_NONE: the text colour alone) and
 // repaints it. The control keeps a copy of the colours.
 void SetEditColouring(HWND hEdit, ELanguage nLang, const CSyntaxSettings& s);
+
+// Called for each coloured line the control paints, after its lexer, to mark more classes (a search's
+// matches); an empty function marks nothing.
+using CEditHighlight = std::function<void(std::string_view line, std::uint8_t* pClasses)>;
+void SetEditHighlight(HWND hEdit, CEditHighlight highlight);

@@ -33,6 +33,10 @@ void CQxLog::ApplyColouring() {
     SetEditColouring(m_edit.GetSafeHwnd(), s.bEnabled ? LANG_LOG : LANG_NONE, s);
 }
 
+void CQxLog::SetHighlight(std::function<void(std::string_view, std::uint8_t*)> highlight) {
+    SetEditHighlight(m_edit.GetSafeHwnd(), std::move(highlight));
+}
+
 bool CQxLog::Append(std::string_view text) {
     if (m_bOutOfSpace || m_nLength + text.size() > EDIT_LIMIT) {
         m_bOutOfSpace = true;

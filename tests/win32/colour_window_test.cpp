@@ -2,18 +2,20 @@
 // their lines, and the Code Colours dialog switches colouring, checks the file table, stores the
 // settings and repaints every window.
 #include "dialogs/globaldlg.h"
+#include "search/grep.h"
 #include "search/qxlog.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
 #include "view/textview.h"
 
+#include <memory>
 #include <thread>
 
 namespace {
 
 // Colours no scheme uses, as DIB pixels read them (0x00RRGGBB) and as settings keep them.
 constexpr COLORREF CR_COMMENT = RGB(255, 0, 0), CR_ERROR = RGB(0, 0, 255), CR_OLD = RGB(0, 255, 0),
-                   CR_LINK = RGB(255, 0, 255);
+                   CR_LINK = RGB(255, 0, 255), CR_MATCH = RGB(0, 255, 255);
 DWORD Pixel(COLORREF cr) { return static_cast<DWORD>(GetRValue(cr)) << 16 | GetGValue(cr) << 8 | GetBValue(cr); }
 
 int CountPixels(HWND hWnd, COLORREF cr) {
@@ -31,6 +33,7 @@ protected:
         s.colours[SYN_ERROR] = CR_ERROR;
         s.colours[SYN_OLD] = CR_OLD;
         s.colours[SYN_LINK] = CR_LINK;
+        s.colours[SYN_MATCH] = CR_MATCH;
     }
     CRestore<CSyntaxSettings> m_savedSyntax{TheApp().m_settings.m_syntax};
 };
@@ -61,6 +64,14 @@ TEST_F(ColourWindows, ResultsLogsColourErrorsReferencesAndCompareSides) {
     EXPECT_GT(CountPixels(hEdit, CR_ERROR), 0);
     EXPECT_GT(CountPixels(hEdit, CR_LINK), 0);
     EXPECT_GT(CountPixels(hEdit, CR_OLD), 0);
+    EXPECT_EQ(CountPixels(hEdit, CR_MATCH), 0);
+    // Global Search's log marks what its pattern matched.
+    auto pPattern = std::make_shared<PatternBuffer>(40);
+    ASSERT_EQ(CompileGrepPattern("undeclared", true, false, *pPattern), REGEX_OK);
+    pLog->SetHighlight([pPattern](std::string_view line, std::uint8_t* pClasses) {
+        MarkGrepMatches(*pPattern, line, pClasses, SYN_MATCH);
+    });
+    EXPECT_GT(CountPixels(hEdit, CR_MATCH), 0);
     // A log view over a compiler's output colours it alike.
     auto* pView = dynamic_cast<CLogFileView*>(Frame().OpenFile(
         COpenRequest::File(MakeFile("errs.tmp", "main.c:3:1: error: expected ';'\r\n"), OpenMode::log)));

@@ -391,6 +391,8 @@ void CTextFileView::CheckGrowth() {
     }
     if (RecordCount() == nBefore && lines.m_nFileLength == m_nFollowLength) return;
     m_nFollowLength = lines.m_nFileLength;
+    // The last line may have grown: the lexer states from there on are lexed again.
+    m_syntax.Invalidate(static_cast<std::size_t>(std::max<std::int64_t>(nBefore - 1, 0)));
     m_view.m_nColumnLimit = std::max(m_view.m_nColumnLimit, std::min(lines.m_nMaxRecordLength, LINE_DISPLAY_LIMIT - 1) + 1);
     if (static_cast<std::size_t>(m_view.m_nColumnLimit) + 1 > m_line.size()) m_line.assign(static_cast<std::size_t>(m_view.m_nColumnLimit) + 1, '\0');
     if (m_bFollow && bAtEnd) {

@@ -92,4 +92,9 @@ void CQxFrame::ApplyGlobalSettings(CGlobalSettingsDialog& dlg, unsigned long lOl
         m_settings.m_bToolsChanged = true;
     }
     if (dlg.m_bKeysChanged) m_menuKeys.CommitKeyBindings(dlg.m_keys);
+    if (dlg.m_bSyntaxChanged && !(dlg.m_syntax == m_settings.m_syntax)) {
+        m_settings.m_syntax = dlg.m_syntax;
+        if (pIni) WriteSyntaxSettings(*pIni, SECTION_SETTINGS, m_settings.m_syntax);
+        for (HWND h : DocumentWindows()) ::SendMessageA(h, UM_COLOURSCHANGED, 0, 0);
+    }
 }

@@ -129,6 +129,51 @@ double ProgramFirstScreen(const char* pszExe, const std::string& path) {
     return d;
 }
 
+// Colouring on against off on the 100 MB text and on a 50,000-line one: load and first paint, a key at
+// the end of the text (painted), and a full-window paint; medians of 21 where they repeat.
+void MeasureColouring(HWND hParent) {
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("%-22s      colouring off / on\n", "");
+    std::string big = MakeText(100 * MB), lines;
+    for (int i = 0; i < 50000; ++i) lines += i % 10 == 0 ? "    /* a comment */ int n = compute(x, \"s\");\r\n" : "    result = compute(value, 42);\r\n";
+    double d[2][3] = {};
+    for (int nRun = 0; nRun < 4; ++nRun) { // off, on, on, off: the second of each counts
+        int on = nRun == 1 || nRun == 2;
+        ELanguage nLang = on ? LANG_C : LANG_NONE;
+        HWND h = MakeControl(EDIT_WINDOW_CLASS, hParent);
+        SetEditColouring(h, nLang, CSyntaxSettings{});
+        Pump();
+        auto t0 = CClock::now();
+        ::SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(big.c_str()));
+        ::UpdateWindow(h);
+        d[on][0] = Seconds(t0);
+        ::SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lines.c_str()));
+        ::SendMessageA(h, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+        ::SendMessageA(h, EM_SCROLLCARET, 0, 0);
+        ::UpdateWindow(h);
+        std::vector<double> keys, paints;
+        for (int i = 0; i < 21; ++i) {
+            t0 = CClock::now();
+            ::SendMessageA(h, WM_CHAR, 'x', 0);
+            ::UpdateWindow(h);
+            keys.push_back(Seconds(t0));
+            t0 = CClock::now();
+            ::InvalidateRect(h, nullptr, TRUE);
+            ::UpdateWindow(h);
+            paints.push_back(Seconds(t0));
+        }
+        d[on][1] = median(keys);
+        d[on][2] = median(paints);
+        ::DestroyWindow(h);
+    }
+    std::printf("%-22s %8.3f s / %8.3f s\n", "load 100 MB", d[0][0], d[1][0]);
+    std::printf("%-22s %8.3f ms / %8.3f ms\n", "key, 50,000 lines", d[0][1] * 1000, d[1][1] * 1000);
+    std::printf("%-22s %8.3f ms / %8.3f ms\n", "full-window paint", d[0][2] * 1000, d[1][2] * 1000);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -140,6 +185,8 @@ int main(int argc, char** argv) {
     ::RegisterClassA(&wc);
     HWND hParent = ::CreateWindowExA(0, "OrbeldEditBench", "edit bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
                                      nullptr, nullptr, wc.hInstance, nullptr);
+    MeasureColouring(hParent);
+    if (argc > 1 && std::string(argv[1]) == "--colouring") return 0;
     std::printf("%-22s      ours / system EDIT\n", "");
     for (std::size_t nSize : {4 * MIB, 10 * MB, 100 * MB}) {
         std::string text = MakeText(nSize);

@@ -19,6 +19,7 @@ enum : unsigned {
     UM_APPENDTEXT = 0x40F,     // results log: wParam length, lParam the text
     UM_MARKCLEAN = 0x410,      // edit windows: mark clean
     UM_SETTITLE = 0x411,       // document windows: lParam the new title
+    UM_COLOURSCHANGED = 0x4E0, // document windows: the colouring settings changed
 };
 
 // The menu bars of UM_SETMENU, by their resource numbers: without and with document windows.

@@ -159,6 +159,7 @@ void CQxSettings::ReadGlobalSettings() {
     if (ReadInt(SECTION_SETTINGS, "Arrange", v, 10) && v >= 0 && v <= 3) m_nArrange = static_cast<int>(v);
     if (ReadInt(SECTION_SETTINGS, "TabSize", v, 10) && v >= 2 && v <= 8) m_nTabSize = static_cast<int>(v);
     if (ReadInt(SECTION_SETTINGS, "ShiftWidth", v, 10) && v >= 1 && v <= 8) m_nShiftWidth = static_cast<int>(v);
+    ReadSyntaxSettings(*m_pIniFile, SECTION_SETTINGS, m_syntax);
 }
 
 void CQxSettings::ReadTools() {

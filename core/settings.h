@@ -4,6 +4,7 @@
 
 #include "core/filesystem.h"
 #include "core/inifile.h"
+#include "core/syntaxsettings.h"
 #include "core/tools.h"
 
 #include <array>
@@ -114,6 +115,8 @@ public:
 
     bool m_bToolsChanged = true;
     CToolList m_tools;
+
+    CSyntaxSettings m_syntax; // colouring: read with the other settings, written when changed
 
 protected:
     CSettingsSystem& m_sys;

@@ -1,6 +1,7 @@
 // The Global Settings dialog and its sub-dialogs.
 #include "dialogs/globaldlg.h"
 #include "core/settingstext.h"
+#include "dialogs/colourdlg.h"
 #include "dialogs/otherdlgs.h"
 #include "print/printer.h"
 #include "project/keybind_win.h"
@@ -159,6 +160,13 @@ void CGlobalSettingsDialog::OnFileFilters() {
     m_bFiltersChanged = true;
 }
 
+void CGlobalSettingsDialog::OnColouring() {
+    CColouringDialog dlg(m_host, m_hWnd, m_bSyntaxChanged ? m_syntax : m_host.Settings().m_syntax);
+    if (dlg.DoModal() != IDOK) return;
+    m_syntax = dlg.m_settings;
+    m_bSyntaxChanged = true;
+}
+
 bool CGlobalSettingsDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
     switch (nId) {
     case IDC_GS_MAINTAIN_INDENT:
@@ -173,6 +181,7 @@ bool CGlobalSettingsDialog::OnCommand(UINT nId, UINT nCode, HWND hCtl) {
     case IDC_GS_KEY_BINDINGS: OnKeyBindings(); return true;
     case IDC_GS_TOOLS: OnTools(); return true;
     case IDC_GS_FILE_FILTERS: OnFileFilters(); return true;
+    case IDC_GS_COLOURING: OnColouring(); return true;
     case IDC_HELP_BUTTON: m_host.ShowHelp(HELP_GLOBAL_SETTINGS); return true;
     }
     return CDialog::OnCommand(nId, nCode, hCtl);

@@ -3,6 +3,7 @@
 // the results after "Apply".
 #pragma once
 
+#include "core/syntaxsettings.h"
 #include "core/tools.h"
 #include "framework/dialog.h"
 #include "print/pagelayout.h"
@@ -30,6 +31,8 @@ public:
     std::string m_strFilters;
     bool m_bScreenFontChanged = false, m_bPrinterFontChanged = false, m_bPageChanged = false,
          m_bKeysChanged = false, m_bToolsChanged = false, m_bFiltersChanged = false;
+    CSyntaxSettings m_syntax; // Code Colours, when m_bSyntaxChanged
+    bool m_bSyntaxChanged = false;
 
 protected:
     BOOL OnInitDialog() override;
@@ -43,6 +46,7 @@ private:
     void OnKeyBindings();
     void OnTools();
     void OnFileFilters();
+    void OnColouring();
     // A field out of the range the settings keep: says so and puts the focus there; false.
     bool CheckRange(CNumEdit& field, long lMin, long lMax, unsigned nMessageId);
 

@@ -4,6 +4,8 @@
 #include "framework/clipboard.h"
 #include "framework/handles.h"
 #include "text/editbuffer.h"
+#include "text/syntaxlines.h"
+#include "text/syntaxscheme.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,10 +20,31 @@ constexpr int DEFAULT_TAB_UNITS = 32;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The control's text as the lexers read it, a line at a time.
+class CBufferSource : public CSyntaxSource {
+public:
+    explicit CBufferSource(const CEditBuffer& buf) : m_buf(buf) {}
+    std::size_t LineCount() const override { return m_buf.LineCount(); }
+    std::string_view Line(std::size_t nLine, std::string& buf) const override {
+        std::size_t nStart = m_buf.LineStart(nLine);
+        buf.resize(m_buf.LineEnd(nLine) - nStart);
+        m_buf.CopyTo(buf.data(), nStart, buf.size());
+        return buf;
+    }
+
+private:
+    const CEditBuffer& m_buf;
+};
+
 class CEditWnd {
 public:
     explicit CEditWnd(HWND hWnd) : m_hWnd(hWnd) { SetFont(nullptr); }
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);
+    void SetColouring(ELanguage nLang, const CSyntaxSettings& s);
+    void SetHighlight(CEditHighlight highlight) {
+        m_highlight = std::move(highlight);
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    }
 
 private:
     DWORD Style() const { return static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)); }
@@ -61,6 +84,13 @@ private:
     void OnKeyDown(WPARAM nKey);
     void OnChar(char c);
     void OnPaint();
+    // Colouring: which colour each byte of a painted line takes. Kept apart from the drawing of the
+    // bytes, which only asks where the colour changes.
+    bool Colouring() const { return m_syntax.Language() != LANG_NONE && ::IsWindowEnabled(m_hWnd); }
+    void ResolveColours(HBRUSH hBack, COLORREF crText);
+    CLexState ColourLine(std::size_t nLine, const CLexState& st, bool bWanted);
+    COLORREF ColourAt(std::size_t nLine, std::size_t nStart, std::size_t p, COLORREF crText) const;
+    CLexState NextLineState(std::size_t nLine) { return m_syntax.StateAt(CBufferSource(m_buf), nLine + 1); }
     std::size_t MoveForward(std::size_t e) const;
     std::size_t MoveBackward(std::size_t e) const;
     std::size_t WordLeft(std::size_t e) const;
@@ -81,7 +111,45 @@ private:
     bool m_bDragging = false;
     SCROLLINFO m_siVert{0, 0, 0, -1, 0, 0, 0}; // as last set on the bars
     SCROLLINFO m_siHorz{0, 0, 0, -1, 0, 0, 0};
+
+    CSyntaxLines m_syntax;      // the language and the lexer states at checkpoints
+    CSyntaxSettings m_colourSettings;
+    COLORREF m_colours[SYN_CLASSES]{}; // resolved against the background at each paint
+    std::size_t m_nClassLine = std::size_t(-1); // the line m_classes belongs to
+    std::vector<std::uint8_t> m_classes;
+    std::string m_lineText;
+    CEditHighlight m_highlight;
 };
+
+void CEditWnd::SetColouring(ELanguage nLang, const CSyntaxSettings& s) {
+    m_colourSettings = s;
+    if (nLang != m_syntax.Language()) m_syntax.SetLanguage(nLang);
+    m_nClassLine = std::size_t(-1);
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CEditWnd::ResolveColours(HBRUSH hBack, COLORREF crText) {
+    LOGBRUSH lb{};
+    COLORREF crBack = ::GetObjectA(hBack, sizeof lb, &lb) ? lb.lbColor : ::GetSysColor(COLOR_WINDOW);
+    for (int c = 0; c < SYN_CLASSES; ++c) {
+        std::uint32_t rgb = SyntaxColour(m_colourSettings, static_cast<ESyntaxClass>(c), crBack);
+        m_colours[c] = rgb == SYNTAX_SCHEME_COLOUR ? crText : rgb;
+    }
+}
+
+CLexState CEditWnd::ColourLine(std::size_t nLine, const CLexState& st, bool bWanted) {
+    std::string_view text = CBufferSource(m_buf).Line(nLine, m_lineText);
+    m_classes.resize(text.size());
+    m_nClassLine = bWanted ? nLine : std::size_t(-1);
+    CLexState next = LexLine(m_syntax.Language(), st, text, bWanted ? m_classes.data() : nullptr);
+    if (bWanted && m_highlight) m_highlight(text, m_classes.data());
+    return next;
+}
+
+COLORREF CEditWnd::ColourAt(std::size_t nLine, std::size_t nStart, std::size_t p, COLORREF crText) const {
+    if (nLine != m_nClassLine || p - nStart >= m_classes.size()) return crText;
+    return m_colours[m_classes[p - nStart]];
+}
 
 void CEditWnd::SetFont(HFONT hFont) {
     m_hFont = hFont;
@@ -268,7 +336,10 @@ void CEditWnd::ReplaceSel(std::string_view text, bool bCanUndo) {
     std::size_t nLines = m_buf.LineCount();
     long nFirstLine = static_cast<long>(m_buf.LineFromPos(m_buf.SelMin()));
     long nOldLast = static_cast<long>(m_buf.LineFromPos(m_buf.SelMax()));
+    bool bColouring = m_syntax.Language() != LANG_NONE;
+    CLexState stOldNext = bColouring ? NextLineState(static_cast<std::size_t>(nOldLast)) : CLexState{};
     unsigned nResult = m_buf.ReplaceSel(text, bCanUndo);
+    if (bColouring) m_syntax.Invalidate(static_cast<std::size_t>(nFirstLine));
     // Only the rows the change touched, old text or new, are painted again while the lines below stay
     // where they were: a key costs one row. A scroll that follows repaints everything anyway.
     long nLast = std::max(nOldLast, static_cast<long>(m_buf.LineFromPos(m_buf.m_nSelEnd)));
@@ -278,6 +349,8 @@ void CEditWnd::ReplaceSel(std::string_view text, bool bCanUndo) {
     rc.bottom = m_buf.LineCount() == nLines
                     ? m_rcFormat.top + static_cast<int>(std::clamp(nLast - m_nFirst + 1, 0L, nRows)) * m_nLineHeight
                     : m_rcFormat.bottom + m_nLineHeight;
+    // A change that opens or closes a comment or a string recolours every line below it in view.
+    if (bColouring && !(NextLineState(static_cast<std::size_t>(nLast)) == stOldNext)) rc.bottom = m_rcFormat.bottom + m_nLineHeight;
     AfterChange(nResult, &rc);
 }
 
@@ -329,6 +402,7 @@ bool CEditWnd::Undo(bool bRedo) {
     if (nResult & CEditBuffer::EDIT_MAXTEXT) Notify(EN_MAXTEXT);
     if (nResult & CEditBuffer::EDIT_ERRSPACE) Notify(EN_ERRSPACE);
     if (!(nResult & CEditBuffer::EDIT_CHANGED)) return false;
+    m_syntax.Invalidate(m_buf.LineFromPos(m_buf.SelMin())); // the restored text starts there
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
     m_nTextWidth = m_nTextWidth >= 0 ? std::max(m_nTextWidth, LineWidth(m_buf.LineFromPos(m_buf.m_nSelEnd))) : -1;
     ScrollCaret();
@@ -460,21 +534,32 @@ void CEditWnd::OnPaint() {
     int nRight = m_rcFormat.right - m_rcFormat.left + m_nXOffset;
     std::string line;
     std::vector<INT> dx;
+    bool bColour = Colouring();
+    CLexState st;
+    if (bColour) {
+        ResolveColours(hBack, crText);
+        st = m_syntax.StateAt(CBufferSource(m_buf), static_cast<std::size_t>(m_nFirst));
+    }
     for (long nRow = 0; nRow <= VisibleLines(); ++nRow) {
         long nLine = m_nFirst + nRow;
         int y = m_rcFormat.top + static_cast<int>(nRow) * m_nLineHeight;
         if (nLine >= static_cast<long>(m_buf.LineCount()) || y >= rcPaint.bottom) break;
-        if (y + m_nLineHeight <= rcPaint.top) continue;
+        bool bShown = y + m_nLineHeight > rcPaint.top;
+        if (bColour) st = ColourLine(static_cast<std::size_t>(nLine), st, bShown);
+        if (!bShown) continue;
         std::size_t nStart = m_buf.LineStart(static_cast<std::size_t>(nLine)), nEnd = m_buf.LineEnd(static_cast<std::size_t>(nLine));
-        // Runs of characters alike in selection and not tabs, drawn from the first that can show.
+        auto colourAt = [&](std::size_t q) { return bColour ? ColourAt(static_cast<std::size_t>(nLine), nStart, q, crText) : crText; };
+        // Runs of characters alike in selection and colour and not tabs, drawn from the first that can show.
         std::size_t p = nStart;
         int x = 0;
         while (p < nEnd && x < nRight) {
             bool bSel = p >= s && p < e;
+            COLORREF crRun = bSel ? crSelText : colourAt(p);
             line.clear(), dx.clear();
             int x0 = x;
             std::size_t q = p;
-            while (q < nEnd && (q >= s && q < e) == bSel && x < nRight) {
+            // A blank looks alike in every colour, so it never splits a run: fewer, longer runs to draw.
+            while (q < nEnd && (q >= s && q < e) == bSel && (bSel || m_buf.At(q) == ' ' || colourAt(q) == crRun) && x < nRight) {
                 char c = m_buf.At(q);
                 int w = CharWidth(c, x);
                 if (c != '\t' && x + w > m_nXOffset) {
@@ -492,7 +577,7 @@ void CEditWnd::OnPaint() {
                 if (c == '\t') break;
             }
             if (!line.empty()) {
-                ::SetTextColor(dc, bSel ? crSelText : crText);
+                ::SetTextColor(dc, crRun);
                 ::ExtTextOutA(dc, m_rcFormat.left + x0 - m_nXOffset, y, 0, nullptr, line.data(),
                               static_cast<UINT>(line.size()), dx.data());
             }
@@ -531,6 +616,7 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
         const char* psz = reinterpret_cast<const char*>(lParam);
         unsigned n = m_buf.SetText(psz ? psz : "");
+        m_syntax.Reset();
         if (n & (CEditBuffer::EDIT_ERRSPACE | CEditBuffer::EDIT_MAXTEXT)) {
             Notify(n & CEditBuffer::EDIT_MAXTEXT ? EN_MAXTEXT : EN_ERRSPACE);
             return FALSE;
@@ -820,4 +906,21 @@ bool RegisterEditWindowClass() {
     wc.hCursor = ::LoadCursorA(nullptr, IDC_IBEAM);
     wc.lpszClassName = EDIT_WINDOW_CLASS;
     return ::RegisterClassA(&wc) || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+namespace {
+CEditWnd* EditFromHandle(HWND hEdit) {
+    char szClass[32] = "";
+    ::GetClassNameA(hEdit, szClass, sizeof szClass);
+    if (std::string_view(szClass) != EDIT_WINDOW_CLASS) return nullptr;
+    return reinterpret_cast<CEditWnd*>(::GetWindowLongPtrA(hEdit, 0));
+}
+} // namespace
+
+void SetEditColouring(HWND hEdit, ELanguage nLang, const CSyntaxSettings& s) {
+    if (CEditWnd* pEdit = EditFromHandle(hEdit)) pEdit->SetColouring(nLang, s);
+}
+
+void SetEditHighlight(HWND hEdit, CEditHighlight highlight) {
+    if (CEditWnd* pEdit = EditFromHandle(hEdit)) pEdit->SetHighlight(std::move(highlight));
 }

@@ -2,8 +2,15 @@
 // of the system EDIT control as edit windows use it, over a text model that stays fast for huge texts.
 #pragma once
 
+#include "core/syntaxsettings.h"
+#include "text/syntax.h"
+
 #include <windows.h>
 #include <richedit.h> // EM_REDO, EM_CANREDO and EM_STOPGROUPTYPING, which the control answers as well
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
 
 // Window class name; CreateWindowExA with it makes a control that answers as a multi-line EDIT does.
 constexpr const char* EDIT_WINDOW_CLASS = "OrbeldEdit";
@@ -14,3 +21,12 @@ constexpr UINT EM_QX_GETCARET = WM_APP + 0x40;
 
 // Registers the class once per process; true when it is there afterwards.
 bool RegisterEditWindowClass();
+
+// Colours the control's text as nLang in the colours s gives (LANG_NONE: the text colour alone) and
+// repaints it. The control keeps a copy of the colours.
+void SetEditColouring(HWND hEdit, ELanguage nLang, const CSyntaxSettings& s);
+
+// Called for each coloured line the control paints, after its lexer, to mark more classes (a search's
+// matches); an empty function marks nothing.
+using CEditHighlight = std::function<void(std::string_view line, std::uint8_t* pClasses)>;
+void SetEditHighlight(HWND hEdit, CEditHighlight highlight);

@@ -1,9 +1,11 @@
 // The file edit window.
 #include "edit/fileedit.h"
+#include "edit/editctrl.h"
 #include "core/fileref.h"
 #include "core/messages.h"
 #include "resources/resource.h"
 #include "text/editlogic.h"
+#include "text/syntaxscheme.h"
 #include "ui/fileio.h"
 
 #include <vector>
@@ -24,6 +26,7 @@ CQxFileEdit::CQxFileEdit(CWinHost& host, unsigned nOptions, std::string strPath)
 CQxFileEdit* CQxFileEdit::Open(CWinHost& host, const std::string& strPath, unsigned nOptions) {
     auto* pWnd = new CQxFileEdit(host, nOptions, strPath);
     if (!pWnd->CreateChild(strPath)) return nullptr;
+    pWnd->ApplyColouring();
     if (!pWnd->Load(true)) {
         pWnd->MDIDestroy();
         return nullptr;
@@ -89,6 +92,7 @@ bool CQxFileEdit::Save(bool bAsNew) {
         TakeDirectoryOfPath();
         m_host.Files().ChangeDirectory(m_strDirectory);
         UpdateDisplayedTitle(::IsIconic(m_hWnd) != 0);
+        ApplyColouring(); // a new name may be another language
     }
     m_edit.SendMessage(EM_SETMODIFY, FALSE);
     SetModified(false);
@@ -193,6 +197,11 @@ void CQxFileEdit::OnIndentMode(UINT nID) {
     }
 }
 
+void CQxFileEdit::ApplyColouring() {
+    const CSyntaxSettings& s = m_host.Settings().m_syntax;
+    SetEditColouring(m_edit.GetSafeHwnd(), LanguageForFile(s, m_strPath), s);
+}
+
 void CQxFileEdit::OnUpdateReadOnly(CCmdUI* pUI) { pUI->SetCheck((m_nFlags & CHILD_READ_ONLY) != 0); }
 
 void CQxFileEdit::OnReadOnly(UINT) {
@@ -206,6 +215,10 @@ void CQxFileEdit::OnUpdateMarkClean(CCmdUI* pUI) { pUI->Enable(IsModified() && !
 LRESULT CQxFileEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     if (nMsg == UM_CHECKFILE) {
         CheckFile();
+        return 0;
+    }
+    if (nMsg == UM_COLOURSCHANGED) {
+        ApplyColouring();
         return 0;
     }
     return CQxTextWindow::WindowProc(nMsg, wParam, lParam);

@@ -29,6 +29,8 @@ protected:
 
 private:
     bool Load(bool bAddRecent);
+    // Colours the text as the file's name says, in the colours of the settings.
+    void ApplyColouring();
     void CheckFile();
     // The window's directory follows its file.
     void TakeDirectoryOfPath();

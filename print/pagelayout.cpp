@@ -256,14 +256,23 @@ void CPageLayout::Emit(int nColumn) {
     if (m_y > yFirst && m_y + m_format.nLineHeight > m_yBottom) {
         if (!EndPage() || m_device.Cancelled() || !BeginPage()) return;
     }
-    if (m_nPage >= m_format.nFromPage && nColumn > 0)
-        Draw(m_format.area.nLeft, m_y, std::string_view(m_line).substr(0, nColumn), TextAlign::left);
+    if (m_nPage >= m_format.nFromPage && nColumn > 0) {
+        std::string_view text = std::string_view(m_line).substr(0, nColumn);
+        if (!m_bClasses)
+            Draw(m_format.area.nLeft, m_y, text, TextAlign::left);
+        else if (!m_device.ClassedTextOut(m_format.area.nLeft, m_y, text, m_classes.data()))
+            m_bFailed = true;
+    }
     m_y += m_format.nLineHeight;
 }
 
-void CPageLayout::PrintLine(std::string_view line) {
+void CPageLayout::PrintLine(std::string_view line) { PrintLine(line, nullptr); }
+
+void CPageLayout::PrintLine(std::string_view line, const std::uint8_t* pClasses) {
     if (Stopped() || !m_bInPage) return;
+    m_bClasses = pClasses != nullptr;
     m_line.assign(static_cast<std::size_t>(m_nColumns), ' ');
+    if (m_bClasses) m_classes.assign(static_cast<std::size_t>(m_nColumns), 0);
     int nColumn = 0;
     // An empty line still takes a line of height: its one "character" is the line end.
     std::size_t nChars = std::max<std::size_t>(line.size(), 1);
@@ -271,13 +280,17 @@ void CPageLayout::PrintLine(std::string_view line) {
         char c = i < line.size() ? line[i] : '\0';
         if (c == '\t') {
             // The buffer is blank past the column, so moving to the next stop writes the blanks.
-            nColumn = std::min((nColumn / m_nTabSize + 1) * m_nTabSize, m_nColumns);
+            int nStop = std::min((nColumn / m_nTabSize + 1) * m_nTabSize, m_nColumns);
+            if (m_bClasses) std::fill(m_classes.begin() + nColumn, m_classes.begin() + nStop, pClasses[i]);
+            nColumn = nStop;
         } else if (c != '\0' && c != '\r') {
+            if (m_bClasses) m_classes[static_cast<std::size_t>(nColumn)] = pClasses[i];
             m_line[nColumn++] = c;
         }
         if (i + 1 == nChars || nColumn >= m_nColumns) {
             Emit(nColumn);
             std::fill(m_line.begin(), m_line.begin() + nColumn, ' ');
+            if (m_bClasses) std::fill(m_classes.begin(), m_classes.begin() + nColumn, 0);
             nColumn = 0;
             if (Stopped() || !m_bInPage) return;
         }

@@ -3,6 +3,7 @@
 // through CPageDevice, which the print job implements over a printer context and tests record.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,11 @@ public:
     virtual bool EndPage() = 0;
     // Draws text on one line whose top is y; x is its left edge, centre or right edge.
     virtual bool TextOut(int x, int y, std::string_view text, TextAlign align) = 0;
+    // A text line whose characters have colouring classes (one byte each), left-aligned at x. A
+    // device that does not colour prints the text alone.
+    virtual bool ClassedTextOut(int x, int y, std::string_view text, const std::uint8_t*) {
+        return TextOut(x, y, text, TextAlign::left);
+    }
     // The user cancelled the job.
     virtual bool Cancelled() = 0;
 };
@@ -111,6 +117,8 @@ public:
     bool Begin();
     // One source line without its line end; longer lines continue on the next printed line.
     void PrintLine(std::string_view line);
+    // The same with a colouring class per byte of the line; a tab's blanks take its class.
+    void PrintLine(std::string_view line, const std::uint8_t* pClasses);
     // Ends the last page; the job's outcome.
     Outcome Finish();
 
@@ -137,4 +145,6 @@ private:
     bool m_bStopped = false; // past the last requested page
     bool m_bFailed = false;  // the device refused a page or a text
     std::string m_line;      // the printed line being filled
+    std::vector<std::uint8_t> m_classes; // its classes, when the line came with them
+    bool m_bClasses = false;
 };

@@ -2,11 +2,14 @@
 #include "print/printer.h"
 #include "print/datetext.h"
 #include "resources/resource.h"
+#include "text/editbuffer.h"
+#include "text/syntaxscheme.h"
 #include "ui/dlghelp.h"
 
 #include <ctime>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 CPrintSetup* CPrintSetup::s_pActive = nullptr;
 
@@ -122,10 +125,47 @@ public:
     }
     bool Cancelled() override { return m_job.m_bAbort || m_job.m_bSpoolError; }
 
+    // Colours for a colour printer; bold and italic (the two fonts) for one without.
+    void SetColouring(const CSyntaxSettings& s, bool bColour, HFONT hBold, HFONT hItalic, int nCharWidth) {
+        m_pSyntax = &s;
+        m_bColour = bColour;
+        m_hBold = hBold;
+        m_hItalic = hItalic;
+        m_nCharWidth = nCharWidth;
+    }
+    bool ClassedTextOut(int x, int y, std::string_view text, const std::uint8_t* pClasses) override {
+        if (!m_pSyntax) return TextOut(x, y, text, TextAlign::left);
+        ::SetTextAlign(m_hDC, TA_LEFT | TA_TOP);
+        bool bOk = true;
+        for (std::size_t i = 0; i < text.size() && bOk;) {
+            std::size_t j = i + 1;
+            while (j < text.size() && pClasses[j] == pClasses[i]) ++j;
+            auto nClass = static_cast<ESyntaxClass>(pClasses[i]);
+            if (m_bColour) {
+                std::uint32_t rgb = SyntaxColour(*m_pSyntax, nClass, RGB(255, 255, 255)); // on paper
+                ::SetTextColor(m_hDC, rgb == SYNTAX_SCHEME_COLOUR ? RGB(0, 0, 0) : rgb);
+            } else {
+                unsigned nStyle = SyntaxStyle(nClass);
+                HFONT hFont = (nStyle & SYNTAX_BOLD) && m_hBold ? m_hBold : (nStyle & SYNTAX_ITALIC) && m_hItalic ? m_hItalic : m_hFont;
+                ::SelectObject(m_hDC, hFont);
+            }
+            // Each run at its own column, so a wider bold face cannot push the rest along.
+            bOk = ::TextOutA(m_hDC, x + static_cast<int>(i) * m_nCharWidth, y, text.data() + i, static_cast<int>(j - i)) != 0;
+            i = j;
+        }
+        ::SetTextColor(m_hDC, RGB(0, 0, 0));
+        ::SelectObject(m_hDC, m_hFont);
+        return bOk;
+    }
+
 private:
     CPrintSetup& m_job;
     HDC m_hDC;
     HFONT m_hFont;
+    const CSyntaxSettings* m_pSyntax = nullptr;
+    bool m_bColour = false;
+    HFONT m_hBold = nullptr, m_hItalic = nullptr;
+    int m_nCharWidth = 1;
 };
 
 std::string DevNamesPart(HGLOBAL hDevNames, WORD DEVNAMES::*offset) {
@@ -416,6 +456,31 @@ void CPrintSetup::PrintEditText(HWND hEdit, const std::string& strTitle, bool bF
         format.nCharWidth = size.cx > 0 ? size.cx : 1;
 
         CGdiPageDevice printer(*this, dc, font);
+        // Code colours when the settings ask for them in print too.
+        const CSyntaxSettings& syntax = m_host.Settings().m_syntax;
+        ELanguage nLang = bFileWindow && syntax.bPrint ? LanguageForFile(syntax, strTitle) : LANG_NONE;
+        CFontHandle bold, italic;
+        CLexState st;
+        std::vector<std::uint8_t> classes;
+        if (nLang != LANG_NONE) {
+            bool bColour = ::GetDeviceCaps(dc, BITSPIXEL) * ::GetDeviceCaps(dc, PLANES) > 1;
+            if (!bColour) {
+                LOGFONTA lfStyle = lf;
+                lfStyle.lfWeight = FW_BOLD;
+                bold.Reset(::CreateFontIndirectA(&lfStyle));
+                lfStyle = lf;
+                lfStyle.lfItalic = TRUE;
+                italic.Reset(::CreateFontIndirectA(&lfStyle));
+            }
+            printer.SetColouring(syntax, bColour, bold.Get(), italic.Get(), format.nCharWidth);
+            // A selection's lines start in the state the text before them leaves.
+            for (std::size_t p = 0; bSelection;) {
+                std::size_t e = FindLineBreak(text, p);
+                if (e == std::string::npos || e >= dwStart) break;
+                st = LexLine(nLang, st, std::string_view(text).substr(p, e - p), nullptr);
+                p = e + LINE_BREAK_LENGTH;
+            }
+        }
         CPageLayout layout(printer, format);
         bool bPrinted = false;
         {
@@ -423,7 +488,13 @@ void CPrintSetup::PrintEditText(HWND hEdit, const std::string& strTitle, bool bF
             if (layout.Begin())
                 for (std::string_view line : PrintLines(text, bSelection, dwStart, dwEnd)) {
                     if (layout.Stopped()) break;
-                    layout.PrintLine(line);
+                    if (nLang == LANG_NONE) {
+                        layout.PrintLine(line);
+                        continue;
+                    }
+                    classes.resize(line.size());
+                    st = LexLine(nLang, st, line, classes.data());
+                    layout.PrintLine(line, classes.data());
                 }
             CPageLayout::Outcome outcome = layout.Finish();
             ::SelectObject(dc, hOldFont);

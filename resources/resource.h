@@ -453,3 +453,17 @@
 
 // ---- The edit limit and the undo history
 #define IDS_EDIT_LIMIT_REACHED 700 // a change would have grown an edit window's text past its limit
+
+// ---- Syntax colouring: the class names in the Colouring dialog's list (in class order) and its texts
+#define IDS_SYNTAX_CLASS_FIRST 740  // 740 to 758, one per class
+#define IDS_SYNTAX_BAD_FILES 759    // the file table is malformed or names an unknown language
+#define IDS_SYNTAX_SCHEME 760       // the list's note for a class left at the scheme's colour
+#define IDD_COLOURING 496
+#define IDC_GS_COLOURING 257        // Global Settings: opens the Colouring dialog
+#define IDC_CO_ENABLED 201
+#define IDC_CO_PRINT 202
+#define IDC_CO_FILES 203
+#define IDC_CO_CLASSES 204
+#define IDC_CO_CHANGE 251
+#define IDC_CO_DEFAULT 252
+#define IDC_CO_RESET_ALL 253

@@ -175,6 +175,23 @@ void SplitSelectionText(const std::string& strText, std::string& strDir, std::st
     strNames = quoted(name.substr(slash + 1));
 }
 
+void MarkGrepMatches(PatternBuffer& buffer, std::string_view line, std::uint8_t* pClasses, std::uint8_t nClass) {
+    COpenRequest req;
+    std::size_t nUsed = ParseLogReference(line, req);
+    if (nUsed == 0 || line.substr(nUsed, 2) != ": ") return;
+    // The listed line as it was searched, so anchors and word tests see its own ends.
+    std::string_view text = line.substr(nUsed + 2);
+    auto nSize = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+    MatchRegisters regs{};
+    for (int32_t nStart = 0; nStart <= nSize;) {
+        int32_t p = SearchPattern(buffer, text.data(), nSize, nStart, nSize - nStart, &regs);
+        if (p < 0) break;
+        int32_t nEnd = std::max(regs.end[0], p);
+        for (int32_t i = p; i < nEnd; ++i) pClasses[nUsed + 2 + static_cast<std::size_t>(i)] = nClass;
+        nStart = nEnd > p ? nEnd : p + 1;
+    }
+}
+
 // ---- CGrepSearch ----
 
 CGrepSearch::CGrepSearch(CHost& host, PatternBuffer& buffer, CGrepOptions options, CGrepOutput& out,

@@ -25,6 +25,10 @@ inline constexpr int GREP_DEPTH_LIMIT = 64;
 // \< text \> for whole words. A REGEX_ code.
 int CompileGrepPattern(std::string_view text, bool bMatchCase, bool bWholeWord, PatternBuffer& buffer);
 
+// In a line of the log a search wrote, "name(line): text", sets the bytes of text the pattern matches
+// to nClass (the log's match colour); other lines are left as they are.
+void MarkGrepMatches(PatternBuffer& buffer, std::string_view line, std::uint8_t* pClasses, std::uint8_t nClass);
+
 // The files a search goes through, in order: the In Files text expanded as a file set with the
 // directory (when not empty) as the prefix of its words. A wildcard that matched nothing names no
 // file and is dropped; a name typed exactly stays, so that a missing file is reported. With

@@ -1,5 +1,6 @@
 // The Global Search dialog and the search it asks the frame to run.
 #include "search/grepdlg.h"
+#include "text/syntax.h"
 #include "core/messages.h"
 #include "resources/resource.h"
 #include "search/grep.h"
@@ -9,6 +10,8 @@
 #include "ui/dlghelp.h"
 #include "ui/filedlg.h"
 #include "ui/qxchild.h"
+
+#include <memory>
 
 CGrepDialog::CGrepDialog(CWinHost& host) : CDialog(IDD_GREP, host.Frame().m_hWnd), m_host(host) {
     m_strDirectory = host.Files().CurrentDirectory();
@@ -184,6 +187,12 @@ void CGrepDialog::Search() {
                     pLog = CQxLog::Create(m_host, m_host.Format(IDS_GREP_TITLE, m_strText.c_str()), true);
                 }
                 if (!pLog) throw std::bad_alloc(); // a window that could not be made: out of resources
+                // The log shows what matched: a pattern of its own, for as long as the log lives.
+                auto pMatch = std::make_shared<PatternBuffer>(40);
+                if (CompileGrepPattern(m_strText, m_bMatchCase, m_bWholeWord, *pMatch) == REGEX_OK)
+                    pLog->SetHighlight([pMatch](std::string_view line, std::uint8_t* pClasses) {
+                        MarkGrepMatches(*pMatch, line, pClasses, SYN_MATCH);
+                    });
                 {
                     CHostWait wait(m_host);
                     CTickClock clock;

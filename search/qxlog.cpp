@@ -2,6 +2,7 @@
 #include "search/qxlog.h"
 #include "core/filesystem.h"
 #include "core/messages.h"
+#include "edit/editctrl.h"
 #include "resources/resource.h"
 #include "text/textfile.h"
 
@@ -26,12 +27,22 @@ bool CQxLog::Show(CQxLog* pLog, const std::string& strTitle) {
     HICON hIcon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_ORBELD));
     pLog->SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(hIcon));
     pLog->SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(hIcon));
+    pLog->ApplyColouring();
     return true;
 }
 
 CQxLog* CQxLog::Create(CWinHost& host, const std::string& strTitle, bool bNavigable) {
     auto* pLog = new CQxLog(host, NewLogOptions(host), bNavigable);
     return Show(pLog, strTitle) ? pLog : nullptr;
+}
+
+void CQxLog::ApplyColouring() {
+    const CSyntaxSettings& s = m_host.Settings().m_syntax;
+    SetEditColouring(m_edit.GetSafeHwnd(), s.bEnabled ? LANG_LOG : LANG_NONE, s);
+}
+
+void CQxLog::SetHighlight(std::function<void(std::string_view, std::uint8_t*)> highlight) {
+    SetEditHighlight(m_edit.GetSafeHwnd(), std::move(highlight));
 }
 
 bool CQxLog::Append(std::string_view text) {
@@ -146,6 +157,9 @@ LRESULT CQxLog::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     LRESULT lResult = 0;
     if (m_nav.OnMessage(nMsg, wParam, lParam, lResult)) return lResult;
     switch (nMsg) {
+    case UM_COLOURSCHANGED:
+        ApplyColouring();
+        return 0;
     case UM_APPENDTEXT:
         // A pointer is taken only from our own code; other programs send WM_COPYDATA.
         if (!IsPrivateSend(nMsg, wParam, lParam)) return 0;

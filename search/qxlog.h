@@ -7,6 +7,8 @@
 #include "edit/textwnd.h"
 #include "ui/resultsnav.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,8 @@ public:
     // Flushes and marks the log clean.
     void Finish();
     bool IsOutOfSpace() const { return m_bOutOfSpace; }
+    // Marks more of each painted line than the colouring does: a search's matches.
+    void SetHighlight(std::function<void(std::string_view, std::uint8_t*)> highlight);
     // Follows the log's lines to the places they name, when they name any.
     CResultsNavigator& Navigator() { return m_nav; }
 
@@ -48,6 +52,7 @@ private:
     std::string CaretLineText() override;
     void SelectReference(std::size_t nChars) override;
     void CaretToPoint(LPARAM lParam) override;
+    void ApplyColouring(); // references, verdicts and compare sides in their colours
     void OnRefused(UINT);
     void OnHelp(UINT);
     // Writes the log's text to a file the user names; the log stays a log.

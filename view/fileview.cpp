@@ -218,10 +218,12 @@ void CFileView::OnPaint() {
         int nFirstRow = std::max(0, (static_cast<int>(ps.rcPaint.top) - v.m_nTextTop) / v.m_nLineHeight);
         int nLastRow = std::min(v.m_nVisibleLines - 1, (static_cast<int>(ps.rcPaint.bottom) - v.m_nTextTop) / v.m_nLineHeight);
         std::int32_t nCells = v.m_nLeftColumn + v.m_nVisibleColumns + 1;
+        std::vector<COLORREF> colours;
         try {
             for (int nRow = nFirstRow; nRow <= nLastRow; ++nRow) {
                 std::int64_t nLine = v.m_nTopLine + nRow;
                 std::string text = RowText(nLine, nCells);
+                bool bColours = RowColours(nLine, nCells, colours);
                 // The pieces of the row by display column: before the selection, in it, after it.
                 std::int32_t nSelFrom = INT32_MAX, nSelTo = INT32_MAX;
                 if (bSelection && nLine >= start.m_nLine && nLine <= end.m_nLine) {
@@ -241,8 +243,23 @@ void CFileView::OnPaint() {
                     std::size_t nFrom = std::min(text.size(), static_cast<std::size_t>(nCol));
                     std::size_t nCount = std::min(text.size() - nFrom, static_cast<std::size_t>(v.m_nVisibleColumns + 1));
                     ::SetBkColor(hdc, crBack);
-                    ::ExtTextOutA(hdc, x, y, ETO_OPAQUE | ETO_CLIPPED, &rc, text.data() + nFrom,
-                                  static_cast<UINT>(nCount), nullptr);
+                    if (bColours && crBack == crWindow) {
+                        // The background once, then each run of cells of one colour over it.
+                        ::ExtTextOutA(hdc, x, y, ETO_OPAQUE | ETO_CLIPPED, &rc, nullptr, 0, nullptr);
+                        for (std::size_t i = nFrom; i < nFrom + nCount;) {
+                            COLORREF cr = i < colours.size() ? colours[i] : m_crText;
+                            std::size_t j = i + 1;
+                            while (j < nFrom + nCount && (j < colours.size() ? colours[j] : m_crText) == cr) ++j;
+                            ::SetTextColor(hdc, cr);
+                            ::ExtTextOutA(hdc, x + static_cast<int>(i - nFrom) * v.m_nCharWidth, y, ETO_CLIPPED, &rc,
+                                          text.data() + i, static_cast<UINT>(j - i), nullptr);
+                            i = j;
+                        }
+                        ::SetTextColor(hdc, m_crText);
+                    } else {
+                        ::ExtTextOutA(hdc, x, y, ETO_OPAQUE | ETO_CLIPPED, &rc, text.data() + nFrom,
+                                      static_cast<UINT>(nCount), nullptr);
+                    }
                     x = nRight;
                     if (nTo != INT32_MAX) nCol = nTo;
                 };

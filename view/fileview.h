@@ -42,6 +42,9 @@ protected:
     // up to nCells cells when the row is that long; empty past the last record. Throws
     // CFileException when the read fails.
     virtual std::string RowText(std::int64_t nLine, std::int32_t nCells) = 0;
+    // The text colour of each cell of the row from display column 0 (at most nCells), for views that
+    // colour their text; false when the row is drawn in the text colour alone.
+    virtual bool RowColours(std::int64_t, std::int32_t, std::vector<COLORREF>&) { return false; }
     // The cells a selection covers on rows between its first and last: from, and up to.
     virtual std::int32_t RowSelectionStart() const { return 0; }
     virtual std::int32_t RowSelectionEnd() const { return INT32_MAX; }

@@ -9,6 +9,7 @@
 #include "ui/fileio.h"
 #include "ui/helplookup.h"
 #include "ui/helpwin.h"
+#include "text/syntaxscheme.h"
 #include "view/textlogic.h"
 
 #include <algorithm>
@@ -68,6 +69,7 @@ bool CTextFileView::OpenViewFile(bool bReload) {
         bool bComplete = pFile->IsIndexComplete();
         m_bIndexStopped = false;
         AttachFile(std::move(pFile), nLimit);
+        m_syntax.SetLanguage(ColourLanguage());
         if (!bComplete) ::SetTimer(m_hWnd, VIEW_TIMER_INDEX, 1, nullptr);
         return true;
     } catch (const std::bad_alloc&) {
@@ -123,6 +125,58 @@ void CTextFileView::CompleteIndex() {
     if (!m_pFile || Lines().IsIndexComplete() || m_bIndexStopped) return;
     CHostWait wait(m_host);
     while (m_pFile && !Lines().IsIndexComplete() && !m_bIndexStopped && !m_bIndexing) IndexStep(VIEW_INDEX_STEP * 16);
+}
+
+namespace {
+// The view's lines as the lexers read them.
+class CRecordSource : public CSyntaxSource {
+public:
+    CRecordSource(CRecordFile& file, std::int32_t nLimit) : m_file(file), m_nLimit(std::max(nLimit, 1)) {}
+    std::size_t LineCount() const override { return static_cast<std::size_t>(m_file.m_nRecordCount); }
+    std::string_view Line(std::size_t nLine, std::string& buf) const override {
+        buf.resize(static_cast<std::size_t>(m_nLimit));
+        auto n = static_cast<std::int64_t>(nLine);
+        if (m_file.SeekRecord(n) != n) return {};
+        std::int32_t nRead = m_file.ReadRecord(buf.data(), m_nLimit);
+        return std::string_view(buf.data(), static_cast<std::size_t>(std::max(nRead, 0)));
+    }
+
+private:
+    CRecordFile& m_file;
+    std::int32_t m_nLimit;
+};
+} // namespace
+
+ELanguage CTextFileView::ColourLanguage() const { return LanguageForFile(m_host.Settings().m_syntax, m_strPath); }
+
+ELanguage CLogFileView::ColourLanguage() const { return m_host.Settings().m_syntax.bEnabled ? LANG_LOG : LANG_NONE; }
+
+bool CTextFileView::RowColours(std::int64_t nLine, std::int32_t nCells, std::vector<COLORREF>& cells) {
+    if (m_syntax.Language() == LANG_NONE || !m_pFile || nLine < 0 || nLine >= m_pFile->m_nRecordCount) return false;
+    CLexState st = m_syntax.StateAt(CRecordSource(*m_pFile, m_view.m_nColumnLimit), static_cast<std::size_t>(nLine));
+    std::string_view text = LoadLine(nLine);
+    m_classes.resize(text.size());
+    LexLine(m_syntax.Language(), st, text, m_classes.data());
+    const CSyntaxSettings& s = m_host.Settings().m_syntax;
+    COLORREF crBack = ::GetSysColor(COLOR_WINDOW), map[SYN_CLASSES];
+    for (int c = 0; c < SYN_CLASSES; ++c) {
+        std::uint32_t rgb = SyntaxColour(s, static_cast<ESyntaxClass>(c), crBack);
+        map[c] = rgb == SYNTAX_SCHEME_COLOUR ? m_crText : rgb;
+    }
+    // Cells as the row's text expands them: a tab fills to the next stop in its byte's colour.
+    cells.clear();
+    std::size_t nMax = static_cast<std::size_t>(std::max(nCells, 0)), nTab = static_cast<std::size_t>(std::max(TabSize(), 1));
+    for (std::size_t i = 0; i < text.size() && cells.size() < nMax; ++i) {
+        COLORREF cr = map[m_classes[i]];
+        if (text[i] != '\t') {
+            cells.push_back(cr);
+            continue;
+        }
+        do
+            cells.push_back(cr);
+        while (cells.size() % nTab != 0 && cells.size() < nMax);
+    }
+    return true;
 }
 
 std::string_view CTextFileView::LoadLine(std::int64_t nLine) {
@@ -337,6 +391,8 @@ void CTextFileView::CheckGrowth() {
     }
     if (RecordCount() == nBefore && lines.m_nFileLength == m_nFollowLength) return;
     m_nFollowLength = lines.m_nFileLength;
+    // The last line may have grown: the lexer states from there on are lexed again.
+    m_syntax.Invalidate(static_cast<std::size_t>(std::max<std::int64_t>(nBefore - 1, 0)));
     m_view.m_nColumnLimit = std::max(m_view.m_nColumnLimit, std::min(lines.m_nMaxRecordLength, LINE_DISPLAY_LIMIT - 1) + 1);
     if (static_cast<std::size_t>(m_view.m_nColumnLimit) + 1 > m_line.size()) m_line.assign(static_cast<std::size_t>(m_view.m_nColumnLimit) + 1, '\0');
     if (m_bFollow && bAtEnd) {
@@ -374,6 +430,10 @@ void CTextFileView::SelectWordOrLine(int x) {
 
 LRESULT CTextFileView::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     switch (nMsg) {
+    case UM_COLOURSCHANGED:
+        m_syntax.SetLanguage(ColourLanguage());
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        return 0;
     case WM_LBUTTONDBLCLK:
         SelectWordOrLine(static_cast<short>(LOWORD(lParam)));
         return 0;

@@ -2,6 +2,7 @@
 // lead to the files and lines they name.
 #pragma once
 
+#include "text/syntaxlines.h"
 #include "ui/resultsnav.h"
 #include "view/fileview.h"
 
@@ -41,6 +42,9 @@ protected:
     std::string_view LoadLine(std::int64_t nLine);
 
     std::string RowText(std::int64_t nLine, std::int32_t nCells) override;
+    bool RowColours(std::int64_t nLine, std::int32_t nCells, std::vector<COLORREF>& cells) override;
+    // The language the view colours its lines in: the file's, by the settings' table.
+    virtual ELanguage ColourLanguage() const;
     std::int32_t DisplayWidth(std::int64_t nLine) override;
     void CharToDisp(CViewPos& pos) override;
     void DispToChar(CViewPos& pos) override;
@@ -64,6 +68,8 @@ protected:
     bool m_bIndexStopped = false;      // indexing stopped for lack of memory: what is indexed stays
     bool m_bIndexing = false;          // an index step runs (its question box may dispatch the timer)
     std::uint64_t m_nFollowLength = 0; // the file's length when last checked
+    CSyntaxLines m_syntax;                 // the colouring language and lexer states
+    std::vector<std::uint8_t> m_classes;   // of the row being coloured
 };
 
 class CLogFileView : public CTextFileView, private CResultsNavigator::CLines {
@@ -86,6 +92,7 @@ private:
     std::string CaretLineText() override;
     void SelectReference(std::size_t nChars) override;
     void CaretToPoint(LPARAM lParam) override;
+    ELanguage ColourLanguage() const override;
 
     CResultsNavigator m_nav;
     std::string m_strTitle;

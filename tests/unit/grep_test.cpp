@@ -488,3 +488,34 @@ TEST_F(GrepTest, LineNumbersPastTwoToThe31StayWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// The log's colouring marks what the pattern matched in each listed line, and only there.
+TEST(GrepMatches, MarkWhatThePatternMatchesInTheListedText) {
+    struct Row {
+        const char* pattern;
+        bool bCase, bWord;
+        std::string line;
+        const char* marks; // '^' under each marked byte
+    } rows[] = {
+        {"ab", true, false, "x.c(3): ab cab AB", "        ^^  ^^   "},
+        {"ab", false, false, "x.c(3): ab cab AB", "        ^^  ^^ ^^"},
+        {"ab", true, true, "x.c(3): ab cab ab", "        ^^     ^^"},
+        {"^ab", true, false, "ab.c(3): ab ab", "         ^^   "},          // ^ is the listed line's start
+        {"x", true, false, "\"a b.c\"(7): x", "            ^"},            // a quoted name is passed over
+        {"needle", true, false, "2 matching lines", "                "}, // no reference: nothing marked
+        {"c", true, false, "c.c(1): c", "        ^"},                       // the name itself is not searched
+    };
+    for (const Row& r : rows) {
+        PatternBuffer buffer(40);
+        ASSERT_EQ(CompileGrepPattern(r.pattern, r.bCase, r.bWord, buffer), REGEX_OK) << r.pattern;
+        std::vector<std::uint8_t> classes(r.line.size(), 0);
+        MarkGrepMatches(buffer, r.line, classes.data(), 9);
+        std::string got;
+        for (auto c : classes) got += c == 9 ? '^' : ' ';
+        EXPECT_EQ(got, r.marks) << r.pattern << " in " << r.line;
+    }
+}
+
+} // namespace

@@ -436,3 +436,41 @@ TEST(PageLayout, HighResolutionPagesLayOutBeyondSixteenBits) {
     EXPECT_GT(page1[nLines].y, 32767);
 }
 } // namespace
+
+namespace {
+
+// Records the classes that come with each printed line.
+class CClassRecordingDevice : public CRecordingDevice {
+public:
+    std::vector<std::string> m_classed; // per line: the text, then one digit per character's class
+    bool ClassedTextOut(int x, int y, std::string_view text, const std::uint8_t* pClasses) override {
+        std::string s(text);
+        s += '|';
+        for (std::size_t i = 0; i < text.size(); ++i) s += static_cast<char>('0' + pClasses[i]);
+        m_classed.push_back(s);
+        return TextOut(x, y, text, TextAlign::left);
+    }
+};
+
+TEST(PageLayout, ClassesFollowTheirCharactersThroughTabsAndWrapping) {
+    CClassRecordingDevice dev;
+    CPageFormat f = SmallPage(); // 30 columns, tabs of 8
+    CPageLayout layout(dev, f);
+    ASSERT_TRUE(layout.Begin());
+    std::string line = "ab\tcd" + std::string(30, 'x');
+    std::vector<std::uint8_t> classes(line.size(), 3);
+    classes[0] = 1, classes[1] = 1, classes[2] = 2; // the tab's blanks take the tab's class
+    layout.PrintLine(line, classes.data());
+    layout.PrintLine("plain"); // a line without classes prints as text alone
+    layout.PrintLine("z", std::vector<std::uint8_t>{4}.data());
+    EXPECT_EQ(layout.Finish(), CPageLayout::Outcome::printed);
+    ASSERT_EQ(dev.m_classed.size(), 3u);
+    EXPECT_EQ(dev.m_classed[0], "ab      cd" + std::string(20, 'x') + "|112222223" + std::string(21, '3'));
+    EXPECT_EQ(dev.m_classed[1], std::string(10, 'x') + "|" + std::string(10, '3'));
+    EXPECT_EQ(dev.m_classed[2], "z|4");
+    bool bPlain = false;
+    for (const auto& t : dev.m_texts) bPlain = bPlain || t.strText == "plain";
+    EXPECT_TRUE(bPlain);
+}
+
+} // namespace

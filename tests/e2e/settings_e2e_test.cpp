@@ -12,9 +12,16 @@
 
 namespace {
 
-// Positions in the Key Bindings dialog's lists: "Search:Grep" among the commands, "F6" among the keys.
-const int GREP_LINE = 42;
-const int F6_KEY = 52;
+// Lines of the Key Bindings dialog's lists, found by their texts (the lists grow as commands are
+// added): "Search:Grep" among the commands, "F6" among the keys.
+WPARAM GrepLine(HWND hKeys) {
+    return static_cast<WPARAM>(::SendDlgItemMessageA(hKeys, IDC_KEY_COMMANDS, LB_FINDSTRINGEXACT,
+                                                     static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Search:Grep")));
+}
+LRESULT F6Key(HWND hKeys) {
+    return ::SendDlgItemMessageA(hKeys, IDC_KEY_KEY, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                 reinterpret_cast<LPARAM>("F6"));
+}
 
 HWND FindDialog(DWORD dwProcessId, const char* pszTitle) {
     struct Find {
@@ -91,9 +98,11 @@ TEST(GlobalSettings, BindingFlagMarginsAndFilterLastAcrossARestart) {
 
         HWND hKeys = Open(orbeld, hGlobal, IDC_GS_KEY_BINDINGS, "Key Bindings");
         ASSERT_NE(hKeys, nullptr);
-        ::SendDlgItemMessageA(hKeys, IDC_KEY_COMMANDS, LB_SETCURSEL, GREP_LINE, 0);
+        ASSERT_GE(static_cast<LRESULT>(GrepLine(hKeys)), 0);
+        ASSERT_GE(F6Key(hKeys), 0);
+        ::SendDlgItemMessageA(hKeys, IDC_KEY_COMMANDS, LB_SETCURSEL, GrepLine(hKeys), 0);
         Notify(hKeys, IDC_KEY_COMMANDS, LBN_SELCHANGE);
-        ::SendDlgItemMessageA(hKeys, IDC_KEY_KEY, CB_SETCURSEL, F6_KEY, 0);
+        ::SendDlgItemMessageA(hKeys, IDC_KEY_KEY, CB_SETCURSEL, static_cast<WPARAM>(F6Key(hKeys)), 0);
         Notify(hKeys, IDC_KEY_KEY, CBN_SELCHANGE); // Ctrl and Shift stay checked from Ctrl+Shift+F5
         ::SendMessageA(hKeys, WM_COMMAND, IDC_KEY_SET, 0);
         Close(hKeys, IDOK);
@@ -128,9 +137,9 @@ TEST(GlobalSettings, BindingFlagMarginsAndFilterLastAcrossARestart) {
 
     HWND hKeys = Open(orbeld, hGlobal, IDC_GS_KEY_BINDINGS, "Key Bindings");
     ASSERT_NE(hKeys, nullptr);
-    ::SendDlgItemMessageA(hKeys, IDC_KEY_COMMANDS, LB_SETCURSEL, GREP_LINE, 0);
+    ::SendDlgItemMessageA(hKeys, IDC_KEY_COMMANDS, LB_SETCURSEL, GrepLine(hKeys), 0);
     Notify(hKeys, IDC_KEY_COMMANDS, LBN_SELCHANGE);
-    EXPECT_EQ(::SendDlgItemMessageA(hKeys, IDC_KEY_KEY, CB_GETCURSEL, 0, 0), F6_KEY);
+    EXPECT_EQ(::SendDlgItemMessageA(hKeys, IDC_KEY_KEY, CB_GETCURSEL, 0, 0), F6Key(hKeys));
     EXPECT_TRUE(Checked(hKeys, IDC_KEY_CONTROL));
     EXPECT_TRUE(Checked(hKeys, IDC_KEY_SHIFT));
     EXPECT_FALSE(Checked(hKeys, IDC_KEY_ALT));

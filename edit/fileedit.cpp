@@ -10,6 +10,9 @@
 
 namespace {
 int g_nUntitled = 0; // untitled windows of this run: File1, File2, ...
+// A file without a byte beyond ASCII opens in the code page: it then saves exactly as it always did,
+// and a character typed into it is what the tools of the code page expect.
+constexpr TextEncoding ASCII_FILE_ENCODING = ENCODING_ANSI;
 } // namespace
 
 CQxFileEdit::CQxFileEdit(CWinHost& host, unsigned nOptions, std::string strPath)
@@ -56,6 +59,10 @@ bool CQxFileEdit::Load(bool bAddRecent) {
     case LoadOutcome::refused: return false;
     }
     m_nLineEnds = format;
+    // The mark is no text: it goes back in front when the window is saved.
+    TextEncoding nEncoding = DetectEncoding(text, ASCII_FILE_ENCODING);
+    if (nEncoding == ENCODING_UTF8_BOM) text.erase(0, UTF8_BOM.size());
+    SetEncoding(nEncoding);
     ::SetWindowTextA(m_edit.m_hWnd, text.c_str());
     m_edit.SendMessage(EM_SETMODIFY, FALSE);
     m_edit.SendMessage(EM_EMPTYUNDOBUFFER);

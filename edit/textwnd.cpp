@@ -8,6 +8,7 @@
 #include "text/edittext.h"
 #include "text/findtext.h"
 #include "ui/dlghelp.h"
+#include "edit/editctrl.h"
 #include "ui/filedlg.h"
 #include "ui/fileio.h"
 #include "ui/helplookup.h"
@@ -72,9 +73,15 @@ bool CQxTextWindow::AskSaveName(const std::string& strProposed, const std::strin
     return true;
 }
 
+void CQxTextWindow::SetEncoding(TextEncoding nEncoding) {
+    m_nEncoding = nEncoding;
+    m_edit.SendMessage(EM_SETUTF8, IsUtf8Encoding(nEncoding));
+}
+
 bool CQxTextWindow::WriteText(const std::string& strPath, LineEndFormat format) {
     try {
         std::string data = FromControlText(m_edit.GetText(), format);
+        if (m_nEncoding == ENCODING_UTF8_BOM) data.insert(0, UTF8_BOM);
         CSaveResult saved = WriteFileSafely(strPath, data, (m_host.Settings().m_lFlags & FLAG_MAKE_BAK) != 0);
         if (saved.BackupFailed()) m_host.ReportFileError(saved.strBackup, saved.backupCause, MB_ICONEXCLAMATION);
         return true;
@@ -359,6 +366,9 @@ LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
             case EN_QX_CARETMOVED: {
                 long lLine, nCol;
                 m_edit.GetCaretLineCol(lLine, nCol);
+                // Columns count characters, which in UTF-8 are not bytes.
+                if (IsUtf8Encoding(m_nEncoding))
+                    nCol = ColumnOfPos(m_edit.GetLine(lLine), static_cast<std::size_t>(nCol), 1, true);
                 m_host.SetCaretPosition(lLine + 1, static_cast<int>(nCol + 1));
                 return 0;
             }

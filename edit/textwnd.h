@@ -5,6 +5,7 @@
 
 #include "edit/typing.h"
 #include "text/textfile.h"
+#include "text/utf8text.h"
 #include "ui/qxchild.h"
 
 class CQxTextWindow : public CQxChild {
@@ -21,6 +22,9 @@ public:
     void SetModified(bool bModified);
 
     CQxEdit m_edit;
+    // The bytes of the text as UTF-8 (the control draws and steps by characters) or in the code page.
+    TextEncoding m_nEncoding = ENCODING_ANSI;
+    void SetEncoding(TextEncoding nEncoding);
 
 protected:
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;

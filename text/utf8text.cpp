@@ -207,3 +207,32 @@ std::string Utf8Fold(std::string_view text) {
     }
     return out;
 }
+
+bool IsUtf8WordChar(char32_t c) {
+    if (c < 0x80) return c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+    if (c == REPLACEMENT_CHAR) return false;
+    if (c <= 0xBF) return c == 0xAA || c == 0xB5 || c == 0xBA; // the Latin-1 letters among its signs
+    if (c == 0xD7 || c == 0xF7) return false;
+    if (c >= 0x2000 && c <= 0x206F) return false;
+    if (c >= 0x3000 && c <= 0x303F) return false; // CJK punctuation
+    return true;
+}
+
+namespace {
+bool WordCharAt(std::string_view text, std::size_t p) {
+    return Utf8SequenceLength(text, p) != 0 && IsUtf8WordChar(Utf8CharAt(text, p));
+}
+} // namespace
+
+std::size_t Utf8WordStart(std::string_view text, std::size_t p) {
+    while (p > 0 && p < text.size() && WordCharAt(text, p) && WordCharAt(text, Utf8Prev(text, p))) p = Utf8Prev(text, p);
+    return p;
+}
+
+std::size_t Utf8WordEnd(std::string_view text, std::size_t p) {
+    std::size_t start = p;
+    while (p < text.size() && WordCharAt(text, p)) p = Utf8Next(text, p);
+    if (p != start) return p;
+    if (p >= text.size() || text[p] == '\0' || text[p] == '\r') return p;
+    return Utf8Next(text, p);
+}

@@ -47,6 +47,14 @@ std::u16string Utf16FromUtf8(std::string_view text);
 // UTF-16 to UTF-8; an unpaired surrogate becomes REPLACEMENT_CHAR.
 std::string Utf8FromUtf16(std::u16string_view text);
 
+// Word characters for double-clicks in UTF-8 text: ASCII letters, digits and "_", and every character
+// beyond ASCII but the punctuation and symbols of Latin-1 and General Punctuation.
+bool IsUtf8WordChar(char32_t c);
+// As WordStart and WordEnd of the edit rules, over whole characters: the start of the word around p,
+// and the end of the word at p, or of the one character there when it is none.
+std::size_t Utf8WordStart(std::string_view text, std::size_t p);
+std::size_t Utf8WordEnd(std::string_view text, std::size_t p);
+
 // Simple case folding to lower case: ASCII, Latin-1 Supplement, Latin Extended-A and Greek and
 // Cyrillic basics. Others are returned unchanged.
 char32_t FoldCase(char32_t c);

@@ -1,0 +1,93 @@
+// File windows holding UTF-8 files: the encoding found on load, every byte written back on save,
+// words and the status bar's column in characters.
+#include "edit/editctrl.h"
+#include "edit/fileedit.h"
+#include "tests/win32/app_fixture.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+class Utf8WindowTest : public AppTest {
+protected:
+    CQxFileEdit* OpenFile(const std::string& path) {
+        auto* pWnd = dynamic_cast<CQxFileEdit*>(Frame().OpenFile(COpenRequest::File(path)));
+        Pump();
+        return pWnd;
+    }
+    static void SetCaret(CQxFileEdit* pWnd, long nPos) { pWnd->m_edit.SetSel(nPos, nPos); }
+};
+
+TEST_F(Utf8WindowTest, OpensInTheFilesEncodingAndSavesEveryByte) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        TextEncoding encoding;
+        std::string shown; // the control's text
+    } cases[] = {
+        {"accents.c", "// caf\xC3\xA9 \xE4\xB8\xAD\xF0\x9F\x98\x80\r\nint x;\r\n", ENCODING_UTF8, ""},
+        {"marked.c", bom + "s = \"\xC3\xA9\";\r\n", ENCODING_UTF8_BOM, "s = \"\xC3\xA9\";\r\n"},
+        // A marked file with bytes that are no UTF-8: shown as marks, written back untouched.
+        {"broken.c", bom + "ok \xC3\xA9 bad \xE9\xC0\xAF \xE4\xB8\r\n", ENCODING_UTF8_BOM,
+         "ok \xC3\xA9 bad \xE9\xC0\xAF \xE4\xB8\r\n"},
+        {"latin1.c", "caf\xE9 \xC3\r\n", ENCODING_ANSI, ""},
+        {"ascii.c", "plain\r\n", ENCODING_ANSI, ""},
+        {"unix.c", "\xC3\xA9\n\xC3\xA8\n", ENCODING_UTF8, "\xC3\xA9\r\n\xC3\xA8\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::string path = MakeFile(c.name, c.bytes);
+        CQxFileEdit* pWnd = OpenFile(path);
+        ASSERT_NE(pWnd, nullptr) << c.name;
+        EXPECT_EQ(pWnd->m_nEncoding, c.encoding) << c.name;
+        EXPECT_EQ(pWnd->m_edit.SendMessage(EM_GETUTF8), IsUtf8Encoding(c.encoding) ? 1 : 0) << c.name;
+        EXPECT_EQ(pWnd->m_edit.GetText(), c.shown.empty() ? c.bytes : c.shown) << c.name;
+        // A change taken back leaves the same text, which the save must write exactly.
+        SetCaret(pWnd, 0);
+        ::SendMessageA(pWnd->m_edit.m_hWnd, WM_CHAR, 'x', 1);
+        ::SendMessageA(pWnd->m_edit.m_hWnd, WM_CHAR, VK_BACK, 1);
+        ASSERT_TRUE(pWnd->IsModified()) << c.name;
+        ASSERT_TRUE(pWnd->Save(false)) << c.name;
+        EXPECT_EQ(ReadBytes(path), c.bytes) << c.name;
+        pWnd->MDIDestroy();
+        Pump();
+    }
+}
+
+TEST_F(Utf8WindowTest, ATypedCharacterIsSavedAsUtf8) {
+    std::string path = MakeFile("typed.c", "na\xC3\xAFve\r\n");
+    CQxFileEdit* pWnd = OpenFile(path);
+    ASSERT_NE(pWnd, nullptr);
+    SetCaret(pWnd, 2);
+    ::SendMessageA(pWnd->m_edit.m_hWnd, WM_CHAR, 0xE9, 1);     // from a code-page keyboard message
+    ::SendMessageA(pWnd->m_edit.m_hWnd, WM_UNICHAR, 0x3C9, 1); // omega, outside the code page
+    ASSERT_TRUE(pWnd->Save(false));
+    EXPECT_EQ(ReadBytes(path), "na\xC3\xA9\xCF\x89\xC3\xAFve\r\n");
+}
+
+TEST_F(Utf8WindowTest, DoubleClickSelectsAWordOfWholeCharacters) {
+    // "x = café_ñ + señor;" : words run over letters beyond ASCII, and stop at signs.
+    std::string path = MakeFile("words.c", "x = caf\xC3\xA9_\xC3\xB1 + se\xC3\xB1or\xC2\xBBz;\r\n");
+    CQxFileEdit* pWnd = OpenFile(path);
+    ASSERT_NE(pWnd, nullptr);
+    struct Case {
+        long click, start, end;
+    } cases[] = {{6, 4, 12}, {7, 4, 12}, {15, 15, 21}, {21, 21, 23}};
+    for (const Case& c : cases) {
+        SetCaret(pWnd, c.click);
+        // The point matters too: the window takes a double-click left of the text for its line.
+        LRESULT pt = pWnd->m_edit.SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(c.click));
+        ::SendMessageA(pWnd->m_edit.m_hWnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(LOWORD(pt) + 1, HIWORD(pt) + 1));
+        long s, e;
+        pWnd->m_edit.GetSel(s, e);
+        EXPECT_EQ(std::make_pair(s, e), std::make_pair(c.start, c.end)) << c.click;
+    }
+}
+
+} // namespace

@@ -16,6 +16,7 @@
 #include "ui/qxchild.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 const int MARGIN = 8; // the strip left of the control where clicks select lines
@@ -102,17 +103,50 @@ int CQxTextWindow::GetSelectionKind() {
     return ::GetSelectionKind(m_edit.GetText(), s, e);
 }
 
+CUtf8SearchTexts::CUtf8SearchTexts(CSearchState& state, bool bFold)
+    : m_state(state), m_strFind(state.m_strFind), m_strReplace(state.m_strReplace), m_bMatchCase(state.m_bMatchCase) {
+    state.m_strFind = Utf8FromAnsi(m_strFind);
+    state.m_strReplace = Utf8FromAnsi(m_strReplace);
+    if (bFold) {
+        state.m_strFind = Utf8FoldPattern(state.m_strFind);
+        state.m_bMatchCase = true;
+    }
+    state.m_bNeedsCompile = true;
+}
+
+CUtf8SearchTexts::~CUtf8SearchTexts() {
+    m_state.m_strFind = std::move(m_strFind);
+    m_state.m_strReplace = std::move(m_strReplace);
+    m_state.m_bMatchCase = m_bMatchCase;
+    m_state.m_bNeedsCompile = true;
+}
+
 bool CQxTextWindow::SelectionToFindText(CSearchState& state) {
     long s, e;
     m_edit.GetSel(s, e);
     if (s == e) return false;
-    return ::SelectionToFindText(state, m_edit.GetText(), s, e);
+    std::string text = m_edit.GetText();
+    if (IsUtf8Encoding(m_nEncoding)) {
+        // The find text is the dialogs' and so in the code page.
+        auto first = static_cast<std::size_t>(std::min(s, e)), last = static_cast<std::size_t>(std::max(s, e));
+        if (last > text.size()) last = text.size();
+        std::string picked = AnsiFromUtf8(std::string_view(text).substr(first, last - first));
+        return ::SelectionToFindText(state, picked, 0, static_cast<long>(picked.size()));
+    }
+    return ::SelectionToFindText(state, text, s, e);
 }
 
 bool CQxTextWindow::SearchFor(CSearchState& state, bool bInteractive, long lStart, long lRange) {
     long s, e;
     m_edit.GetSel(s, e);
     std::string text = m_edit.GetText();
+    std::optional<CUtf8SearchTexts> utf8;
+    if (IsUtf8Encoding(m_nEncoding)) {
+        // Folded text keeps every position, so the match found there is the match here.
+        bool bFold = !state.m_bMatchCase;
+        utf8.emplace(state, bFold);
+        if (bFold) text = Utf8Fold(text);
+    }
     CFindResult r = FindInText(state, m_host, text, s, e, bInteractive, lStart, lRange);
     if (r.nOutcome != FIND_FOUND) return false;
     m_edit.m_nPrevPos = e;

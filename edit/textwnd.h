@@ -4,9 +4,26 @@
 #pragma once
 
 #include "edit/typing.h"
+#include "text/findtext.h"
 #include "text/textfile.h"
 #include "text/utf8text.h"
 #include "ui/qxchild.h"
+
+// For one search of UTF-8 text: the state's find and replace texts, which the dialogs give in the code
+// page, in UTF-8, and the find text folded by hand when bFold (the pattern compiler folds bytes by the
+// code page, which splits UTF-8 letters); as they were again, to be compiled afresh, at scope exit.
+class CUtf8SearchTexts {
+public:
+    CUtf8SearchTexts(CSearchState& state, bool bFold);
+    ~CUtf8SearchTexts();
+    CUtf8SearchTexts(const CUtf8SearchTexts&) = delete;
+    CUtf8SearchTexts& operator=(const CUtf8SearchTexts&) = delete;
+
+private:
+    CSearchState& m_state;
+    std::string m_strFind, m_strReplace;
+    bool m_bMatchCase;
+};
 
 class CQxTextWindow : public CQxChild {
 public:

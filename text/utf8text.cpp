@@ -1,5 +1,8 @@
 // UTF-8 recognition, stepping, columns, conversion and case folding.
 #include "text/utf8text.h"
+#include "framework/charclass.h"
+
+#include <unordered_map>
 
 namespace {
 
@@ -182,7 +185,6 @@ char32_t FoldCase(char32_t c) {
     if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
     if (c == 0x178) return 0xFF;
-    if (c == 0x17F) return 's';
     // Latin Extended-A pairs capital and small letters, the capital first, with one shift of parity.
     if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
         return c | 1;
@@ -204,6 +206,52 @@ std::string Utf8Fold(std::string_view text) {
         }
         AppendUtf8(out, FoldCase(Utf8CharAt(text, p)));
         p += n;
+    }
+    return out;
+}
+
+std::string Utf8FromAnsi(std::string_view text) {
+    const CCharClasses& classes = CharClasses();
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (char c : text) AppendUtf8(out, classes.unicode[static_cast<unsigned char>(c)]);
+    return out;
+}
+
+std::string AnsiFromUtf8(std::string_view text, bool* pLost) {
+    const CCharClasses& classes = CharClasses();
+    std::unordered_map<char32_t, char> codes;
+    for (int i = 255; i > 0; --i) codes[classes.unicode[i]] = static_cast<char>(i);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t p = 0; p < text.size(); p = Utf8Next(text, p)) {
+        char32_t c = Utf8CharAt(text, p);
+        auto it = c < 0x80 ? codes.end() : codes.find(c);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (it != codes.end()) {
+            out += it->second;
+        } else {
+            out += '?';
+            if (pLost) *pLost = true;
+        }
+    }
+    return out;
+}
+
+std::string Utf8FoldPattern(std::string_view pattern) {
+    std::string out;
+    out.reserve(pattern.size());
+    for (std::size_t p = 0; p < pattern.size();) {
+        if (pattern[p] == '\\' && p + 1 < pattern.size()) {
+            std::size_t q = Utf8Next(pattern, p + 1);
+            out.append(pattern.substr(p, q - p));
+            p = q;
+            continue;
+        }
+        std::size_t q = Utf8Next(pattern, p);
+        out += Utf8Fold(pattern.substr(p, q - p));
+        p = q;
     }
     return out;
 }

@@ -55,8 +55,17 @@ bool IsUtf8WordChar(char32_t c);
 std::size_t Utf8WordStart(std::string_view text, std::size_t p);
 std::size_t Utf8WordEnd(std::string_view text, std::size_t p);
 
+// Code-page text (the dialogs', the settings') as UTF-8, by the active code page's table.
+std::string Utf8FromAnsi(std::string_view text);
+// UTF-8 as code-page text; a character the code page lacks becomes "?" and sets *pLost.
+std::string AnsiFromUtf8(std::string_view text, bool* pLost = nullptr);
+
 // Simple case folding to lower case: ASCII, Latin-1 Supplement, Latin Extended-A and Greek and
 // Cyrillic basics. Others are returned unchanged.
 char32_t FoldCase(char32_t c);
-// A UTF-8 text folded character by character; ill-formed bytes are kept as they are.
+// A UTF-8 text folded character by character; ill-formed bytes are kept as they are. Every folding
+// keeps a character's length in bytes, so positions in the folded text are positions in the text.
 std::string Utf8Fold(std::string_view text);
+// A search pattern folded as Utf8Fold folds the text it is to find, but for the character after a
+// backslash, whose case may be the point of it (\W is not \w).
+std::string Utf8FoldPattern(std::string_view pattern);

@@ -102,4 +102,31 @@ TEST(Utf8Text, FoldsCaseOfLatinLetters) {
     EXPECT_EQ(Utf8Fold("\xC3\x89T\xC3\x89 \xC5\x81\xC3\x93" "D\xC5\xB9 \xE9"), "\xC3\xA9t\xC3\xA9 \xC5\x82\xC3\xB3" "d\xC5\xBA \xE9");
 }
 
+TEST(Utf8Text, ConvertsCodePageText) {
+    // The table in use is Windows-1252 natively: its 0x80-0x9F are not Latin-1.
+    EXPECT_EQ(Utf8FromAnsi("caf\xE9 \x80\x9F"), "caf\xC3\xA9 \xE2\x82\xAC\xC5\xB8");
+    bool bLost = false;
+    EXPECT_EQ(AnsiFromUtf8("caf\xC3\xA9 \xE2\x82\xAC\xC5\xB8", &bLost), "caf\xE9 \x80\x9F");
+    EXPECT_FALSE(bLost);
+    EXPECT_EQ(AnsiFromUtf8("\xCF\x89=\xE4\xB8\xAD", &bLost), "?=?");
+    EXPECT_TRUE(bLost);
+}
+
+TEST(Utf8Text, FoldsAPatternButNotItsEscapes) {
+    struct Case {
+        const char* pattern;
+        const char* folded;
+    } cases[] = {
+        {"\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9"},
+        {"\\W[A-Z]\\<\xC3\x89", "\\W[a-z]\\<\xC3\xA9"},
+        {"\\\xC3\x89x", "\\\xC3\x89x"}, // an escaped character is taken as it is, whole
+        {"end\\", "end\\"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Utf8FoldPattern(c.pattern), c.folded) << c.pattern;
+    // Folding never changes a length, so matches in a folded text are matches in the text.
+    std::string all;
+    for (char32_t c = 0x80; c < 0x800; ++c) AppendUtf8(all, c);
+    EXPECT_EQ(Utf8Fold(all).size(), all.size());
+}
+
 } // namespace

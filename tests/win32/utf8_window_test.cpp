@@ -90,4 +90,47 @@ TEST_F(Utf8WindowTest, DoubleClickSelectsAWordOfWholeCharacters) {
     }
 }
 
+TEST_F(Utf8WindowTest, FindTakesTheCodePagePatternToUtf8AndFoldsItsLetters) {
+    // One line: "Café CAFÉ Łódź ŁÓDŹ cafe"
+    std::string path = MakeFile("find.c", "Caf\xC3\xA9 CAF\xC3\x89 \xC5\x81\xC3\xB3" "d\xC5\xBA \xC5\x81\xC3\x93" "D\xC5\xB9 cafe\r\n");
+    CQxFileEdit* pWnd = OpenFile(path);
+    ASSERT_NE(pWnd, nullptr);
+    struct Case {
+        const char* find; // as the dialog gives it: in the code page
+        bool bMatchCase;
+        long start, end;  // -1: not found
+    } cases[] = {
+        {"caf\xE9", true, -1, -1},
+        {"Caf\xE9", true, 0, 5},
+        {"CAF\xC9", true, 6, 11},
+        {"caf\xE9", false, 0, 5},
+        {"caf\xC9 c", false, 0, 7},
+        {"\xF3" "d", false, 14, 17},  // o acute in both cases, no L stroke in the code page
+        {"cafe", false, 28, 32},
+    };
+    for (const Case& c : cases) {
+        CSearchState state;
+        state.m_strFind = c.find;
+        state.m_bMatchCase = c.bMatchCase;
+        SetCaret(pWnd, 0);
+        bool bFound = pWnd->SearchFor(state, false, 0, 100);
+        long s, e;
+        pWnd->m_edit.GetSel(s, e);
+        EXPECT_EQ(bFound ? std::make_pair(s, e) : std::make_pair(-1L, -1L), std::make_pair(c.start, c.end)) << c.find;
+        EXPECT_EQ(state.m_strFind, c.find) << "the dialog's text is the dialog's again";
+    }
+}
+
+TEST_F(Utf8WindowTest, ReplaceAllWritesTheReplacementInUtf8) {
+    std::string path = MakeFile("replace.c", "caf\xC3\xA9 caf\xC3\xA9s\r\n");
+    CQxFileEdit* pWnd = OpenFile(path);
+    ASSERT_NE(pWnd, nullptr);
+    CSearchState state;
+    state.m_strFind = "f\xE9";      // as typed in the dialog, in the code page
+    state.m_strReplace = "\xE8\\0"; // e grave, then the match itself
+    pWnd->ReplaceAll(state);
+    EXPECT_EQ(pWnd->m_edit.GetText(), "ca\xC3\xA8" "f\xC3\xA9 ca\xC3\xA8" "f\xC3\xA9s\r\n");
+    EXPECT_EQ(state.m_strReplace, "\xE8\\0");
+}
+
 } // namespace

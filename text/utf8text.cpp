@@ -229,6 +229,8 @@ std::string AnsiFromUtf8(std::string_view text, bool* pLost) {
         auto it = c < 0x80 ? codes.end() : codes.find(c);
         if (c < 0x80) {
             out += static_cast<char>(c);
+        } else if (c == 0xFEFF) {
+            // The byte-order mark shows nothing: nothing is lost without it.
         } else if (it != codes.end()) {
             out += it->second;
         } else {

@@ -57,7 +57,8 @@ std::size_t Utf8WordEnd(std::string_view text, std::size_t p);
 
 // Code-page text (the dialogs', the settings') as UTF-8, by the active code page's table.
 std::string Utf8FromAnsi(std::string_view text);
-// UTF-8 as code-page text; a character the code page lacks becomes "?" and sets *pLost.
+// UTF-8 as code-page text; a character the code page lacks becomes "?" and sets *pLost. A byte-order
+// mark, which shows nothing, is left out.
 std::string AnsiFromUtf8(std::string_view text, bool* pLost = nullptr);
 
 // Simple case folding to lower case: ASCII, Latin-1 Supplement, Latin Extended-A and Greek and

@@ -108,6 +108,8 @@ TEST(Utf8Text, ConvertsCodePageText) {
     bool bLost = false;
     EXPECT_EQ(AnsiFromUtf8("caf\xC3\xA9 \xE2\x82\xAC\xC5\xB8", &bLost), "caf\xE9 \x80\x9F");
     EXPECT_FALSE(bLost);
+    EXPECT_EQ(AnsiFromUtf8("\xEF\xBB\xBFx", &bLost), "x");
+    EXPECT_FALSE(bLost);
     EXPECT_EQ(AnsiFromUtf8("\xCF\x89=\xE4\xB8\xAD", &bLost), "?=?");
     EXPECT_TRUE(bLost);
 }

@@ -77,6 +77,7 @@ bool CQxTextWindow::AskSaveName(const std::string& strProposed, const std::strin
 void CQxTextWindow::SetEncoding(TextEncoding nEncoding) {
     m_nEncoding = nEncoding;
     m_edit.SendMessage(EM_SETUTF8, IsUtf8Encoding(nEncoding));
+    if (IsActive()) m_host.SetEncodingField(EncodingFieldItem());
 }
 
 bool CQxTextWindow::WriteText(const std::string& strPath, LineEndFormat format) {

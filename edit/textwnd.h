@@ -42,6 +42,7 @@ public:
     // The bytes of the text as UTF-8 (the control draws and steps by characters) or in the code page.
     TextEncoding m_nEncoding = ENCODING_ANSI;
     void SetEncoding(TextEncoding nEncoding);
+    int EncodingFieldItem() const override { return 1 + m_nEncoding; }
 
 protected:
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;

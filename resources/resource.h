@@ -447,3 +447,8 @@
 #define IDS_NO_COMPILE_TOOL 672     // the profile names no compiler (or resource compiler) for the file
 #define IDS_HELP_NO_VIEWER 673      // a help page no program shows: offered as text instead
 #define IDS_HELP_FILE_NO_VIEWER 674 // a help file (".hlp") no program shows
+
+// ---- UTF-8 text
+#define IDS_ENCODING_ITEMS 780            // the status bar's encoding field: none, then each TextEncoding
+#define IDS_REOPEN_ENCODING_MODIFIED 781  // reopening in the other encoding drops unsaved changes
+#define ID_FILE_REOPEN_ENCODING 2040      // reopens the file read as UTF-8, or in the code page

@@ -3,6 +3,7 @@
 #include "edit/editctrl.h"
 #include "edit/fileedit.h"
 #include "tests/win32/app_fixture.h"
+#include "tests/win32/dialog_answerer.h"
 
 #include <fstream>
 #include <iterator>
@@ -131,6 +132,33 @@ TEST_F(Utf8WindowTest, ReplaceAllWritesTheReplacementInUtf8) {
     pWnd->ReplaceAll(state);
     EXPECT_EQ(pWnd->m_edit.GetText(), "ca\xC3\xA8" "f\xC3\xA9 ca\xC3\xA8" "f\xC3\xA9s\r\n");
     EXPECT_EQ(state.m_strReplace, "\xE8\\0");
+}
+
+TEST_F(Utf8WindowTest, ReopeningInTheOtherEncodingReadsTheSameBytesAgain) {
+    const std::string bytes = "\xEF\xBB\xBF" "caf\xC3\xA9\r\n";
+    std::string path = MakeFile("reopen.c", bytes);
+    CQxFileEdit* pWnd = OpenFile(path);
+    ASSERT_NE(pWnd, nullptr);
+    ASSERT_EQ(pWnd->m_nEncoding, ENCODING_UTF8_BOM);
+    Frame().RouteCommand(ID_FILE_REOPEN_ENCODING);
+    EXPECT_EQ(pWnd->m_nEncoding, ENCODING_ANSI);
+    EXPECT_EQ(pWnd->m_edit.GetText(), bytes); // the mark is text now, and saved as such
+    EXPECT_EQ(pWnd->m_edit.SendMessage(EM_GETUTF8), 0);
+    Frame().RouteCommand(ID_FILE_REOPEN_ENCODING);
+    EXPECT_EQ(pWnd->m_nEncoding, ENCODING_UTF8_BOM);
+    EXPECT_EQ(pWnd->m_edit.GetText(), "caf\xC3\xA9\r\n");
+
+    // Unsaved changes are lost only when the user says so.
+    ::SendMessageA(pWnd->m_edit.m_hWnd, WM_CHAR, 'x', 1);
+    {
+        CDialogAnswerer answer(IDNO);
+        Frame().RouteCommand(ID_FILE_REOPEN_ENCODING);
+        EXPECT_EQ(answer.Texts().size(), 1u);
+    }
+    EXPECT_EQ(pWnd->m_nEncoding, ENCODING_UTF8_BOM);
+    EXPECT_TRUE(pWnd->IsModified());
+    ASSERT_TRUE(pWnd->Save(false));
+    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBFx" "caf\xC3\xA9\r\n");
 }
 
 } // namespace

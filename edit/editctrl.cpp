@@ -547,14 +547,15 @@ void CEditWnd::DrawRun(HDC dc, int x, int y, const std::string& run, const std::
         ::ExtTextOutA(dc, x, y, 0, nullptr, run.data(), static_cast<UINT>(run.size()), dx.data());
         return;
     }
-    // dx has one width a character; a character beyond the BMP takes two UTF-16 units, the second
-    // of which adds nothing.
+    // dx has one width a character; a character beyond the BMP takes two UTF-16 units. The first
+    // advances nothing, so a font that draws each unit alone still keeps both on the character's place.
     std::u16string wide = Utf16FromUtf8(run);
     std::vector<INT> wdx;
     wdx.reserve(wide.size());
     for (std::size_t i = 0, k = 0; i < wide.size(); ++i) {
-        bool bLow = wide[i] >= 0xDC00 && wide[i] <= 0xDFFF && i > 0 && wide[i - 1] >= 0xD800 && wide[i - 1] <= 0xDBFF;
-        wdx.push_back(bLow || k >= dx.size() ? 0 : dx[k++]);
+        bool bHigh = wide[i] >= 0xD800 && wide[i] <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+                     wide[i + 1] <= 0xDFFF;
+        wdx.push_back(bHigh || k >= dx.size() ? 0 : dx[k++]);
     }
     ::ExtTextOutW(dc, x, y, 0, nullptr, reinterpret_cast<LPCWSTR>(wide.data()), static_cast<UINT>(wide.size()),
                   wdx.data());

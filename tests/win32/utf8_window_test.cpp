@@ -120,6 +120,13 @@ TEST_F(Utf8WindowTest, FindTakesTheCodePagePatternToUtf8AndFoldsItsLetters) {
         EXPECT_EQ(bFound ? std::make_pair(s, e) : std::make_pair(-1L, -1L), std::make_pair(c.start, c.end)) << c.find;
         EXPECT_EQ(state.m_strFind, c.find) << "the dialog's text is the dialog's again";
     }
+    // What the user is told names the text as typed.
+    CSearchState state;
+    state.m_strFind = "x\xE9z";
+    CDialogAnswerer answer(IDOK);
+    EXPECT_FALSE(pWnd->SearchFor(state, true));
+    EXPECT_EQ(answer.Texts(), (std::vector<std::string>{"Cannot find 'x\xE9z'\nRestart from start?",
+                                                        "Cannot find 'x\xE9z'"}));
 }
 
 TEST_F(Utf8WindowTest, ReplaceAllWritesTheReplacementInUtf8) {

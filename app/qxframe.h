@@ -90,6 +90,7 @@ public:
     void CreateScreenFont();
     void SetStatusSwitch(Switch which, bool bOn) override { m_status.Switch(which, bOn); }
     void SetIndentSelection(int nState) override { m_status.Indent(nState); }
+    void SetEncodingField(int nItem) override { m_status.Encoding(nItem); }
     void SetCaretPosition(std::int64_t llLine, int nColumn) override { m_status.Caret(llLine, nColumn); }
     void TrackEditPopup(POINT ptScreen) override;
     CSearchState& SearchState() override { return m_search; }

@@ -19,7 +19,8 @@ void CFrameStatus::Create(HWND hFrame) {
         m_nFieldRead = m_bar.CreateSwitch(text(IDS_SWITCH_EDIT).c_str(), text(IDS_SWITCH_READ).c_str());
         m_nFieldModified = m_bar.CreateSwitch(text(IDS_SWITCH_CLEAN).c_str(), text(IDS_SWITCH_MODIFIED).c_str());
         m_nFieldAutoSave = m_bar.CreateSwitch(text(IDS_SWITCH_NOAUTOSAVE).c_str(), text(IDS_SWITCH_AUTOSAVE).c_str());
-        ok = m_nFieldAutoSave != ZENDL_NO_FIELD;
+        m_nFieldEncoding = m_bar.CreateSelection(text(IDS_ENCODING_ITEMS).c_str());
+        ok = m_nFieldAutoSave != ZENDL_NO_FIELD && m_nFieldEncoding != ZENDL_NO_FIELD;
         if (ok && !(m_settings.m_lFlags & FLAG_HIDE_CLOCK)) m_bar.CreateClock();
     }
     if (!ok) {
@@ -83,6 +84,10 @@ void CFrameStatus::Switch(CWinHost::Switch which, bool bOn) {
 
 void CFrameStatus::Indent(int nState) {
     if (Shown()) m_bar.SetFieldSelection(m_nFieldIndent, nState);
+}
+
+void CFrameStatus::Encoding(int nItem) {
+    if (Shown()) m_bar.SetFieldSelection(m_nFieldEncoding, nItem);
 }
 
 void CFrameStatus::Caret(std::int64_t llLine, int nColumn) {

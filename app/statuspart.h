@@ -33,11 +33,12 @@ public:
     void Switch(CWinHost::Switch which, bool bOn);
     void Indent(int nState);
     void Caret(std::int64_t llLine, int nColumn);
+    void Encoding(int nItem);
 
 private:
     CQxSettings& m_settings;
     CHost& m_host;
     CQxStatusBar m_bar;
     UINT m_nFieldPos = 0, m_nFieldOvr = 0, m_nFieldIndent = 0, m_nFieldRead = 0, m_nFieldModified = 0,
-         m_nFieldAutoSave = 0;
+         m_nFieldAutoSave = 0, m_nFieldEncoding = 0;
 };

@@ -6,11 +6,13 @@
 #include "text/editbuffer.h"
 #include "text/syntaxlines.h"
 #include "text/syntaxscheme.h"
+#include "text/utf8text.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -60,6 +62,15 @@ private:
     long VisibleLines() const { return std::max(1L, (m_rcFormat.bottom - m_rcFormat.top) / m_nLineHeight); }
     int NextTab(int x) const;
     int CharWidth(char c, int x) const { return c == '\t' ? NextTab(x) - x : m_cx[static_cast<unsigned char>(c)]; }
+    // The width of the character at p when it starts at x, and where the next one starts.
+    int CharWidthAt(std::size_t p, int x, std::size_t& nNext) const;
+    int WideCharWidth(char32_t c) const;
+    // One character of the text and its length in bytes; 0 where no well-formed UTF-8 starts.
+    char32_t Utf8At(std::size_t p, std::size_t& nLength) const;
+    std::size_t CharBefore(std::size_t p) const;
+    void DrawRun(HDC dc, int x, int y, const std::string& run, const std::vector<INT>& dx) const;
+    void OnUnicodeChar(char32_t c);
+    void TakeTypedCharacter();
     int XOfPos(std::size_t nPos) const; // from the start of its line
     std::size_t PosOfX(std::size_t nLine, int x) const;
     int LineWidth(std::size_t nLine) const { return XOfPos(m_buf.LineEnd(nLine)); }
@@ -78,6 +89,7 @@ private:
     void ReplaceSel(std::string_view text, bool bCanUndo);
     void AfterChange(unsigned nResult, const RECT* prcChanged = nullptr);
     void Copy() const;
+    void CopyUtf8(std::string_view text) const;
     void Paste();
     bool Undo(bool bRedo = false); // true when a step was taken
 
@@ -109,6 +121,8 @@ private:
     int m_nTextWidth = -1; // widest line in pixels; -1 until asked for
     bool m_bFocus = false;
     bool m_bDragging = false;
+    bool m_bUtf8 = false;
+    mutable std::unordered_map<char32_t, int> m_wideWidths; // measured as first drawn, for this font
     SCROLLINFO m_siVert{0, 0, 0, -1, 0, 0, 0}; // as last set on the bars
     SCROLLINFO m_siHorz{0, 0, 0, -1, 0, 0, 0};
 
@@ -169,6 +183,7 @@ void CEditWnd::SetFont(HFONT hFont) {
     ::GetTextExtentPoint32A(dc, letters, 52, &size);
     m_nAveChar = std::max(1, static_cast<int>((size.cx / 26 + 1) / 2));
     m_nTextWidth = -1;
+    m_wideWidths.clear();
     SetFormatRect();
     if (m_bFocus) {
         ::CreateCaret(m_hWnd, nullptr, 1, m_nLineHeight);
@@ -195,17 +210,60 @@ int CEditWnd::NextTab(int x) const {
     return (x / nStep + 1) * nStep;
 }
 
+char32_t CEditWnd::Utf8At(std::size_t p, std::size_t& nLength) const {
+    char bytes[4];
+    std::size_t n = std::min<std::size_t>(4, m_buf.Length() - p);
+    m_buf.CopyTo(bytes, p, n);
+    std::string_view seq(bytes, n);
+    nLength = Utf8SequenceLength(seq, 0);
+    return Utf8CharAt(seq, 0);
+}
+
+std::size_t CEditWnd::CharBefore(std::size_t p) const {
+    std::size_t nFrom = p < 4 ? 0 : p - 4;
+    char bytes[4];
+    m_buf.CopyTo(bytes, nFrom, p - nFrom);
+    return nFrom + Utf8Prev(std::string_view(bytes, p - nFrom), p - nFrom);
+}
+
+int CEditWnd::WideCharWidth(char32_t c) const {
+    auto it = m_wideWidths.find(c);
+    if (it != m_wideWidths.end()) return it->second;
+    std::string utf8;
+    AppendUtf8(utf8, c);
+    std::u16string wide = Utf16FromUtf8(utf8);
+    CClientDC dc(m_hWnd);
+    CSelectObject select(dc, m_hFont ? static_cast<HGDIOBJ>(m_hFont) : ::GetStockObject(SYSTEM_FONT));
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(wide.data()), static_cast<int>(wide.size()), &size);
+    int w = std::max(1, static_cast<int>(size.cx));
+    m_wideWidths.emplace(c, w);
+    return w;
+}
+
+int CEditWnd::CharWidthAt(std::size_t p, int x, std::size_t& nNext) const {
+    char c = m_buf.At(p);
+    if (!m_bUtf8 || static_cast<unsigned char>(c) < 0x80) {
+        nNext = p + 1;
+        return CharWidth(c, x);
+    }
+    std::size_t n;
+    char32_t ch = Utf8At(p, n);
+    nNext = p + std::max<std::size_t>(n, 1);
+    return WideCharWidth(ch);
+}
+
 int CEditWnd::XOfPos(std::size_t nPos) const {
     int x = 0;
-    for (std::size_t p = m_buf.LineStart(m_buf.LineFromPos(nPos)); p < nPos; ++p) x += CharWidth(m_buf.At(p), x);
+    for (std::size_t p = m_buf.LineStart(m_buf.LineFromPos(nPos)), q; p < nPos; p = q) x += CharWidthAt(p, x, q);
     return x;
 }
 
 std::size_t CEditWnd::PosOfX(std::size_t nLine, int x) const {
-    std::size_t p = m_buf.LineStart(nLine), end = m_buf.LineEnd(nLine);
+    std::size_t p = m_buf.LineStart(nLine), end = m_buf.LineEnd(nLine), q;
     int cur = 0;
-    for (; p < end; ++p) {
-        int w = CharWidth(m_buf.At(p), cur);
+    for (; p < end; p = q) {
+        int w = CharWidthAt(p, cur, q);
         if (x < cur + w / 2 + (w & 1)) break; // nearer to this character's left edge
         cur += w;
     }
@@ -369,6 +427,10 @@ void CEditWnd::AfterChange(unsigned nResult, const RECT* prcChanged) {
 void CEditWnd::Copy() const {
     std::size_t s = m_buf.SelMin(), e = m_buf.SelMax();
     if (s == e) return;
+    if (m_bUtf8) {
+        CopyUtf8(m_buf.Text(s, e));
+        return;
+    }
     CGlobalHandle hMem(::GlobalAlloc(GMEM_MOVEABLE, e - s + 1));
     if (!hMem) return;
     {
@@ -383,16 +445,56 @@ void CEditWnd::Copy() const {
     if (::SetClipboardData(CF_TEXT, hMem)) hMem.Detach();
 }
 
+namespace {
+// A global memory copy of bytes with the terminating zero the clipboard formats want.
+CGlobalHandle ClipboardMemory(const void* pData, std::size_t nBytes, std::size_t nZero) {
+    CGlobalHandle hMem(::GlobalAlloc(GMEM_MOVEABLE, nBytes + nZero));
+    if (!hMem) return hMem;
+    CGlobalLock<char> lock(hMem);
+    if (!lock) return CGlobalHandle();
+    std::copy_n(static_cast<const char*>(pData), nBytes, lock.Get());
+    std::fill_n(lock.Get() + nBytes, nZero, '\0');
+    return hMem;
+}
+} // namespace
+
+void CEditWnd::CopyUtf8(std::string_view text) const {
+    // Unicode for programs that read it, and the code page's rendering for those that do not.
+    std::u16string wide = Utf16FromUtf8(text);
+    int nAnsi = ::WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(wide.data()), static_cast<int>(wide.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<std::size_t>(std::max(0, nAnsi)), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(wide.data()), static_cast<int>(wide.size()), ansi.data(),
+                          nAnsi, nullptr, nullptr);
+    CGlobalHandle hWide = ClipboardMemory(wide.data(), wide.size() * sizeof(char16_t), sizeof(char16_t));
+    CGlobalHandle hAnsi = ClipboardMemory(ansi.data(), ansi.size(), 1);
+    if (!hWide || !hAnsi) return;
+    CClipboard clip(m_hWnd);
+    if (!clip) return;
+    ::EmptyClipboard();
+    if (::SetClipboardData(CF_UNICODETEXT, hWide)) hWide.Detach();
+    if (::SetClipboardData(CF_TEXT, hAnsi)) hAnsi.Detach();
+}
+
 void CEditWnd::Paste() {
     if (ReadOnly()) return;
     std::string text;
     {
         CClipboard clip(m_hWnd);
         if (!clip) return;
-        HANDLE h = ::GetClipboardData(CF_TEXT);
-        CGlobalLock<const char> lock(h);
-        if (!lock) return;
-        text.assign(lock.Get(), strnlen(lock.Get(), ::GlobalSize(h)));
+        if (m_bUtf8) {
+            HANDLE h = ::GetClipboardData(CF_UNICODETEXT);
+            CGlobalLock<const char16_t> lock(h);
+            if (!lock) return;
+            std::size_t nMax = ::GlobalSize(h) / sizeof(char16_t), n = 0;
+            while (n < nMax && lock.Get()[n]) ++n;
+            text = Utf8FromUtf16(std::u16string_view(lock.Get(), n));
+        } else {
+            HANDLE h = ::GetClipboardData(CF_TEXT);
+            CGlobalLock<const char> lock(h);
+            if (!lock) return;
+            text.assign(lock.Get(), strnlen(lock.Get(), ::GlobalSize(h)));
+        }
     }
     ReplaceSel(text, true);
 }
@@ -418,14 +520,15 @@ std::size_t CEditWnd::MoveForward(std::size_t e) const {
     if (e >= m_buf.Length()) return e;
     // A line break is passed over whole.
     if (m_buf.At(e) == '\r' && e + 1 < m_buf.Length() && m_buf.At(e + 1) == '\n') return e + 2;
-    return e + 1;
+    std::size_t n = 1;
+    if (m_bUtf8) Utf8At(e, n);
+    return e + std::max<std::size_t>(n, 1);
 }
 
 std::size_t CEditWnd::MoveBackward(std::size_t e) const {
     if (e == 0) return 0;
-    --e;
-    if (e > 0 && m_buf.At(e) == '\n' && m_buf.At(e - 1) == '\r') --e;
-    return e;
+    if (e > 1 && m_buf.At(e - 1) == '\n' && m_buf.At(e - 2) == '\r') return e - 2;
+    return m_bUtf8 ? CharBefore(e) : e - 1;
 }
 
 std::size_t CEditWnd::WordLeft(std::size_t e) const {
@@ -515,6 +618,61 @@ void CEditWnd::OnChar(char c) {
     }
 }
 
+void CEditWnd::DrawRun(HDC dc, int x, int y, const std::string& run, const std::vector<INT>& dx) const {
+    if (!m_bUtf8) {
+        ::ExtTextOutA(dc, x, y, 0, nullptr, run.data(), static_cast<UINT>(run.size()), dx.data());
+        return;
+    }
+    // dx has one width a character; a character beyond the BMP takes two UTF-16 units. The first
+    // advances nothing, so a font that draws each unit alone still keeps both on the character's place.
+    std::u16string wide = Utf16FromUtf8(run);
+    std::vector<INT> wdx;
+    wdx.reserve(wide.size());
+    for (std::size_t i = 0, k = 0; i < wide.size(); ++i) {
+        bool bHigh = wide[i] >= 0xD800 && wide[i] <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+                     wide[i + 1] <= 0xDFFF;
+        wdx.push_back(bHigh || k >= dx.size() ? 0 : dx[k++]);
+    }
+    ::ExtTextOutW(dc, x, y, 0, nullptr, reinterpret_cast<LPCWSTR>(wide.data()), static_cast<UINT>(wide.size()),
+                  wdx.data());
+}
+
+void CEditWnd::OnUnicodeChar(char32_t c) {
+    if (ReadOnly() || c < 32 || c == 127) return;
+    std::string text;
+    if (m_bUtf8) {
+        AppendUtf8(text, c);
+    } else {
+        // A character the code page lacks becomes its default character, as a code-page program types it.
+        std::string utf8;
+        AppendUtf8(utf8, c);
+        std::u16string wide = Utf16FromUtf8(utf8);
+        char bytes[8];
+        int n = ::WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(wide.data()), static_cast<int>(wide.size()),
+                                      bytes, sizeof bytes, nullptr, nullptr);
+        if (n <= 0) return;
+        text.assign(bytes, static_cast<std::size_t>(n));
+    }
+    ReplaceSel(text, true);
+}
+
+void CEditWnd::TakeTypedCharacter() {
+    // The key's character is already queued; fetched as an ANSI message it would be in the code page,
+    // which lacks most characters. Taken wide here, it reaches the owner's typing rules as WM_UNICHAR.
+    MSG msg;
+    if (!::PeekMessageW(&msg, m_hWnd, WM_CHAR, WM_CHAR, PM_NOREMOVE) || msg.wParam < 0x80) return;
+    ::PeekMessageW(&msg, m_hWnd, WM_CHAR, WM_CHAR, PM_REMOVE);
+    auto c = static_cast<char32_t>(msg.wParam);
+    if (c >= 0xD800 && c <= 0xDBFF) {
+        MSG low;
+        if (!::PeekMessageW(&low, m_hWnd, WM_CHAR, WM_CHAR, PM_NOREMOVE) || low.wParam < 0xDC00 || low.wParam > 0xDFFF)
+            return;
+        ::PeekMessageW(&low, m_hWnd, WM_CHAR, WM_CHAR, PM_REMOVE);
+        c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(low.wParam) - 0xDC00);
+    }
+    ::SendMessageA(m_hWnd, WM_UNICHAR, c, msg.lParam);
+}
+
 void CEditWnd::OnPaint() {
     CPaintDC dc(m_hWnd);
     const RECT& rcPaint = dc.Info().rcPaint;
@@ -561,10 +719,12 @@ void CEditWnd::OnPaint() {
             // A blank looks alike in every colour, so it never splits a run: fewer, longer runs to draw.
             while (q < nEnd && (q >= s && q < e) == bSel && (bSel || m_buf.At(q) == ' ' || colourAt(q) == crRun) && x < nRight) {
                 char c = m_buf.At(q);
-                int w = CharWidth(c, x);
+                std::size_t qNext;
+                int w = CharWidthAt(q, x, qNext);
                 if (c != '\t' && x + w > m_nXOffset) {
                     if (line.empty()) x0 = x;
-                    line += c, dx.push_back(w);
+                    for (std::size_t b = q; b < qNext; ++b) line += m_buf.At(b);
+                    dx.push_back(w);
                 } else if (c == '\t' && !line.empty()) {
                     break;
                 }
@@ -573,13 +733,12 @@ void CEditWnd::OnPaint() {
                     ::FillRect(dc, &rc, hSel);
                 }
                 x += w;
-                ++q;
+                q = qNext;
                 if (c == '\t') break;
             }
             if (!line.empty()) {
                 ::SetTextColor(dc, crRun);
-                ::ExtTextOutA(dc, m_rcFormat.left + x0 - m_nXOffset, y, 0, nullptr, line.data(),
-                              static_cast<UINT>(line.size()), dx.data());
+                DrawRun(dc, m_rcFormat.left + x0 - m_nXOffset, y, line, dx);
             }
             p = q;
         }
@@ -774,8 +933,17 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYDOWN:
         OnKeyDown(wParam);
+        if (m_bUtf8) TakeTypedCharacter();
         return 0;
     case WM_CHAR:
+        if (m_bUtf8 && wParam >= 0x80 && wParam <= 0xFF) {
+            // A code-page character typed into UTF-8 text.
+            char c = static_cast<char>(wParam);
+            WCHAR w[2];
+            int n = ::MultiByteToWideChar(CP_ACP, 0, &c, 1, w, 2);
+            if (n > 0) OnUnicodeChar(w[0]);
+            return 0;
+        }
         OnChar(static_cast<char>(wParam));
         return 0;
     case WM_SYSCHAR:
@@ -784,6 +952,24 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
+    case WM_UNICHAR:
+        if (wParam == UNICODE_NOCHAR) return TRUE;
+        if (wParam < 0x80)
+            OnChar(static_cast<char>(wParam));
+        else
+            OnUnicodeChar(static_cast<char32_t>(wParam));
+        return 0;
+    case EM_SETUTF8:
+        if (m_bUtf8 != (wParam != 0)) {
+            m_bUtf8 = wParam != 0;
+            m_nTextWidth = -1;
+            ::InvalidateRect(m_hWnd, nullptr, FALSE);
+            UpdateScrollBars();
+            PlaceCaret();
+        }
+        return 0;
+    case EM_GETUTF8:
+        return m_bUtf8;
     case WM_SETFOCUS:
         m_bFocus = true;
         ::CreateCaret(m_hWnd, nullptr, 1, m_nLineHeight);

@@ -19,6 +19,12 @@ constexpr const char* EDIT_WINDOW_CLASS = "OrbeldEdit";
 // selection's ends in order, the caret at either).
 constexpr UINT EM_QX_GETCARET = WM_APP + 0x40;
 
+// Our control's own messages. EM_SETUTF8 (wParam TRUE or FALSE) says whether the text's bytes are
+// UTF-8: it is then drawn as Unicode and the caret steps over whole characters; positions in every
+// message stay byte offsets. EM_GETUTF8 answers it.
+constexpr UINT EM_SETUTF8 = WM_USER + 0x140;
+constexpr UINT EM_GETUTF8 = WM_USER + 0x141;
+
 // Registers the class once per process; true when it is there afterwards.
 bool RegisterEditWindowClass();
 

@@ -6,6 +6,7 @@
 #include "text/findtext.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -22,6 +23,8 @@ void CQxFileEdit::ReplaceSelection(CSearchState& state) {
     m_edit.GetSel(s, e);
     try {
         std::string clip = ReplacementUsesClipboard(state) ? ClipboardText(m_hWnd) : std::string();
+        std::optional<CUtf8SearchTexts> utf8;
+        if (IsUtf8Encoding(m_nEncoding)) utf8.emplace(state, false), clip = Utf8FromAnsi(clip);
         ApplyChange(ReplaceSelectionChange(state, m_edit.GetText(), s, e, clip));
     } catch (const std::bad_alloc&) {
         m_host.MemoryAlert();
@@ -33,6 +36,9 @@ void CQxFileEdit::ReplaceAll(CSearchState& state) {
     m_edit.GetSel(s, e);
     try {
         std::string clip = ReplacementUsesClipboard(state) ? ClipboardText(m_hWnd) : std::string();
+        // Replace All searches the text as replaced so far: the engine's own folding, of ASCII, serves.
+        std::optional<CUtf8SearchTexts> utf8;
+        if (IsUtf8Encoding(m_nEncoding)) utf8.emplace(state, false), clip = Utf8FromAnsi(clip);
         CReplaceAllResult r = ReplaceAllChange(state, m_host, m_edit.GetText(), s, e, clip);
         if (r.nCount > 0) ApplyChange(r.change);
     } catch (const std::bad_alloc&) {

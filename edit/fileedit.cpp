@@ -12,6 +12,9 @@
 
 namespace {
 int g_nUntitled = 0; // untitled windows of this run: File1, File2, ...
+// A file without a byte beyond ASCII opens in the code page: it then saves exactly as it always did,
+// and a character typed into it is what the tools of the code page expect.
+constexpr TextEncoding ASCII_FILE_ENCODING = ENCODING_ANSI;
 } // namespace
 
 CQxFileEdit::CQxFileEdit(CWinHost& host, unsigned nOptions, std::string strPath)
@@ -44,7 +47,7 @@ CQxFileEdit* CQxFileEdit::NewUntitled(CWinHost& host) {
 
 std::string CQxFileEdit::GetTitle() const { return m_strPath.empty() ? CQxChild::GetTitle() : m_strPath; }
 
-bool CQxFileEdit::Load(bool bAddRecent) {
+bool CQxFileEdit::Load(bool bAddRecent, std::optional<TextEncoding> nAsked) {
     std::string text;
     LineEndFormat format = LINEEND_DOS;
     switch (LoadText(m_host, m_strPath, EDIT_LIMIT, text, format)) {
@@ -59,6 +62,12 @@ bool CQxFileEdit::Load(bool bAddRecent) {
     case LoadOutcome::refused: return false;
     }
     m_nLineEnds = format;
+    // The mark is no text: it goes back in front when the window is saved.
+    TextEncoding nEncoding = DetectEncoding(text, ASCII_FILE_ENCODING);
+    // Asked for the code page, a mark is three characters of the text like any others.
+    if (nAsked) nEncoding = *nAsked == ENCODING_ANSI ? ENCODING_ANSI : text.starts_with(UTF8_BOM) ? ENCODING_UTF8_BOM : ENCODING_UTF8;
+    if (nEncoding == ENCODING_UTF8_BOM) text.erase(0, UTF8_BOM.size());
+    SetEncoding(nEncoding);
     ::SetWindowTextA(m_edit.m_hWnd, text.c_str());
     m_edit.SendMessage(EM_SETMODIFY, FALSE);
     m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
@@ -140,6 +149,7 @@ bool CQxFileEdit::OnCmdMsg(UINT nID, CCmdUI* pUI) {
     static const E commands[] = {
         {ID_FILE_SAVE, ID_FILE_SAVE, &CQxFileEdit::OnSave, &CQxFileEdit::OnUpdateSave, true},
         {ID_FILE_SAVE_AS, ID_FILE_SAVE_AS, &CQxFileEdit::OnSaveAs, nullptr},
+        {ID_FILE_REOPEN_ENCODING, ID_FILE_REOPEN_ENCODING, &CQxFileEdit::OnReopenEncoding, &CQxFileEdit::OnUpdateReopenEncoding},
         {ID_OPT_OVERTYPE, ID_OPT_OVERTYPE, &CQxFileEdit::OnOvertype, &CQxFileEdit::OnUpdateOvertype},
         {ID_OPT_MAINTAIN_INDENT, ID_OPT_MAINTAIN_INDENT, &CQxFileEdit::OnIndentMode, &CQxFileEdit::OnUpdateIndentMode},
         {ID_OPT_BLOCK_INDENT, ID_OPT_BLOCK_INDENT, &CQxFileEdit::OnIndentMode, &CQxFileEdit::OnUpdateIndentMode},
@@ -173,6 +183,20 @@ void CQxFileEdit::OnSave(UINT) {
 }
 
 void CQxFileEdit::OnSaveAs(UINT) { Save(true); }
+
+void CQxFileEdit::OnUpdateReopenEncoding(CCmdUI* pUI) { pUI->Enable(!(m_nFlags & CHILD_UNTITLED) && !m_strPath.empty()); }
+
+void CQxFileEdit::OnReopenEncoding(UINT) {
+    if (IsModified() &&
+        m_host.Ask(MB_YESNO | MB_ICONQUESTION, IDS_REOPEN_ENCODING_MODIFIED, GetTitle().c_str()) != IDYES)
+        return;
+    long lLine, nCol;
+    m_edit.GetCaretLineCol(lLine, nCol);
+    // A failed read leaves the window as it was.
+    if (!Load(false, IsUtf8Encoding(m_nEncoding) ? ENCODING_ANSI : ENCODING_UTF8)) return;
+    m_fileTime = GetFileTime(m_strPath);
+    m_edit.GotoLineCol(lLine, 0);
+}
 
 void CQxFileEdit::OnUpdateOvertype(CCmdUI* pUI) { pUI->SetCheck(!(m_nFlags & CHILD_OVERTYPE)); }
 

@@ -4,6 +4,8 @@
 
 #include "edit/textwnd.h"
 
+#include <optional>
+
 class CQxFileEdit : public CQxTextWindow {
 public:
     // A window for the file at strPath (full lower-case path), or untitled when it is empty.
@@ -28,9 +30,12 @@ protected:
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    bool Load(bool bAddRecent);
+    // Reads the file into the window, in nEncoding, or as found in its bytes without one.
+    bool Load(bool bAddRecent, std::optional<TextEncoding> nEncoding = std::nullopt);
     // Colours the text as the file's name says, in the colours of the settings.
     void ApplyColouring();
+    void OnReopenEncoding(UINT);
+    void OnUpdateReopenEncoding(CCmdUI* pUI);
     void CheckFile();
     // The window's directory follows its file.
     void TakeDirectoryOfPath();

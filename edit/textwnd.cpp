@@ -8,6 +8,7 @@
 #include "text/edittext.h"
 #include "text/findtext.h"
 #include "ui/dlghelp.h"
+#include "edit/editctrl.h"
 #include "ui/filedlg.h"
 #include "ui/fileio.h"
 #include "ui/helplookup.h"
@@ -15,6 +16,7 @@
 #include "ui/qxchild.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 const int MARGIN = 8; // the strip left of the control where clicks select lines
@@ -72,9 +74,16 @@ bool CQxTextWindow::AskSaveName(const std::string& strProposed, const std::strin
     return true;
 }
 
+void CQxTextWindow::SetEncoding(TextEncoding nEncoding) {
+    m_nEncoding = nEncoding;
+    m_edit.SendMessage(EM_SETUTF8, IsUtf8Encoding(nEncoding));
+    if (IsActive()) m_host.SetEncodingField(EncodingFieldItem());
+}
+
 bool CQxTextWindow::WriteText(const std::string& strPath, LineEndFormat format) {
     try {
         std::string data = FromControlText(m_edit.GetText(), format);
+        if (m_nEncoding == ENCODING_UTF8_BOM) data.insert(0, UTF8_BOM);
         CSaveResult saved = WriteFileSafely(strPath, data, (m_host.Settings().m_lFlags & FLAG_MAKE_BAK) != 0);
         if (saved.BackupFailed()) m_host.ReportFileError(saved.strBackup, saved.backupCause, MB_ICONEXCLAMATION);
         return true;
@@ -95,17 +104,50 @@ int CQxTextWindow::GetSelectionKind() {
     return ::GetSelectionKind(m_edit.GetText(), s, e);
 }
 
+CUtf8SearchTexts::CUtf8SearchTexts(CSearchState& state, bool bFold) : m_state(state), m_strReplace(state.m_strReplace) {
+    // The find text itself stays the dialogs', which the questions and reports show; only the compiled
+    // pattern is UTF-8.
+    std::string find = Utf8FromAnsi(state.m_strFind);
+    if (bFold) find = Utf8FoldPattern(find);
+    std::string pattern = state.m_bWholeWord ? "\\<" + find + "\\>" : find;
+    state.m_pattern.m_bFoldCase = !state.m_bMatchCase && !bFold;
+    // A pattern that does not compile is compiled again as typed, so its error is reported as ever.
+    state.m_bNeedsCompile =
+        CompilePattern(pattern.data(), static_cast<int32_t>(pattern.size()), state.m_pattern) != REGEX_OK;
+    state.m_strReplace = Utf8FromAnsi(m_strReplace);
+}
+
+CUtf8SearchTexts::~CUtf8SearchTexts() {
+    m_state.m_strReplace = std::move(m_strReplace);
+    m_state.m_bNeedsCompile = true;
+}
+
 bool CQxTextWindow::SelectionToFindText(CSearchState& state) {
     long s, e;
     m_edit.GetSel(s, e);
     if (s == e) return false;
-    return ::SelectionToFindText(state, m_edit.GetText(), s, e);
+    std::string text = m_edit.GetText();
+    if (IsUtf8Encoding(m_nEncoding)) {
+        // The find text is the dialogs' and so in the code page.
+        auto first = static_cast<std::size_t>(std::min(s, e)), last = static_cast<std::size_t>(std::max(s, e));
+        if (last > text.size()) last = text.size();
+        std::string picked = AnsiFromUtf8(std::string_view(text).substr(first, last - first));
+        return ::SelectionToFindText(state, picked, 0, static_cast<long>(picked.size()));
+    }
+    return ::SelectionToFindText(state, text, s, e);
 }
 
 bool CQxTextWindow::SearchFor(CSearchState& state, bool bInteractive, long lStart, long lRange) {
     long s, e;
     m_edit.GetSel(s, e);
     std::string text = m_edit.GetText();
+    std::optional<CUtf8SearchTexts> utf8;
+    if (IsUtf8Encoding(m_nEncoding)) {
+        // Folded text keeps every position, so the match found there is the match here.
+        bool bFold = !state.m_bMatchCase;
+        utf8.emplace(state, bFold);
+        if (bFold) text = Utf8Fold(text);
+    }
     CFindResult r = FindInText(state, m_host, text, s, e, bInteractive, lStart, lRange);
     if (r.nOutcome != FIND_FOUND) return false;
     m_edit.m_nPrevPos = e;
@@ -371,6 +413,9 @@ LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
                 if (!IsActive()) return 0;
                 long lLine, nCol;
                 m_edit.GetCaretLineCol(lLine, nCol);
+                // Columns count characters, which in UTF-8 are not bytes.
+                if (IsUtf8Encoding(m_nEncoding))
+                    nCol = ColumnOfPos(m_edit.GetLine(lLine), static_cast<std::size_t>(nCol), 1, true);
                 m_host.SetCaretPosition(lLine + 1, static_cast<int>(nCol + 1));
                 return 0;
             }

@@ -5,6 +5,7 @@
 #include "framework/handles.h"
 #include "resources/resource.h"
 #include "text/editlogic.h"
+#include "text/utf8text.h"
 #include "ui/qxchild.h"
 
 bool CQxEdit::Create(HWND hParent, bool bHScroll, bool bVScroll) {
@@ -70,6 +71,8 @@ std::string CQxEdit::GetText() const { return WindowText(); }
 void CQxEdit::ReplaceSel(const std::string& strText, bool bCanUndo) {
     SendMessage(EM_REPLACESEL, bCanUndo, reinterpret_cast<LPARAM>(strText.c_str()));
 }
+
+bool CQxEdit::IsUtf8() const { return SendMessage(EM_GETUTF8) != 0; }
 
 bool CQxEdit::IsScrolledSideways() const {
     RECT rc{};
@@ -145,7 +148,8 @@ bool CQxEdit::OnChar(WPARAM wParam, LPARAM) {
         std::string line = GetLine(lLine);
         std::size_t col = static_cast<std::size_t>(s - LineIndex(lLine));
         // At a line's end overtype inserts rather than eat the line break.
-        if (col < line.size()) SendMessage(EM_SETSEL, static_cast<WPARAM>(s), s + 1);
+        std::size_t next = IsUtf8() ? Utf8Next(line, col) : col + 1;
+        if (col < line.size()) SendMessage(EM_SETSEL, static_cast<WPARAM>(s), s + static_cast<long>(next - col));
         return false;
     }
     if (c == '\r' && (flags & CHILD_MAINTAIN_INDENT)) {
@@ -194,8 +198,9 @@ void CQxEdit::OnDoubleClick() {
     long start = LineIndex(lLine);
     std::string line = GetLine(lLine) + "\r";
     auto p = static_cast<std::size_t>(s - start);
-    long ws = start + static_cast<long>(WordStart(line, p));
-    long we = start + static_cast<long>(WordEnd(line, p));
+    bool bUtf8 = IsUtf8();
+    long ws = start + static_cast<long>(bUtf8 ? Utf8WordStart(line, p) : WordStart(line, p));
+    long we = start + static_cast<long>(bUtf8 ? Utf8WordEnd(line, p) : WordEnd(line, p));
     SetSel(ws, we);
 }
 
@@ -203,6 +208,10 @@ LRESULT CQxEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     switch (nMsg) {
     case WM_CHAR:
         if (OnChar(wParam, lParam)) return 0;
+        break;
+    case WM_UNICHAR:
+        // A character beyond ASCII obeys the rules of any printable one (read-only, overtype).
+        if (wParam != UNICODE_NOCHAR && OnChar(wParam < 0x80 ? wParam : 0x80, lParam)) return 0;
         break;
     case WM_KEYDOWN: {
         if (OnKeyDown(wParam, lParam)) return 0;

@@ -36,6 +36,7 @@ public:
     void PostCaretMoved();
     // The first column is out of sight to the left.
     bool IsScrolledSideways() const;
+    bool IsUtf8() const; // the control's text is UTF-8
 
     long m_nPrevPos = 0;         // position before the last jump; Goto Line's default
     bool m_bHScrollAllowed = true; // the program scrolled; the next horizontal scroll was not the user's

@@ -26,6 +26,14 @@ constexpr CCharClasses MakeWindows1252() {
         t.alnum[c] = true;
     for (int c : {0xAA, 0xB5, 0xBA, 0xDF})
         t.alnum[c] = true; // letters without a partner
+    // Latin-1 but for 0x80-0x9F, where the code page puts signs and letters of its own; the five codes
+    // it leaves free stand for the control characters of the same number, as the system maps them.
+    constexpr char16_t HIGH[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    for (int i = 0; i < 256; ++i)
+        t.unicode[i] = i >= 0x80 && i < 0xA0 ? HIGH[i - 0x80] : static_cast<char16_t>(i);
     return t;
 }
 

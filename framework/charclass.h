@@ -8,6 +8,7 @@ struct CCharClasses {
     std::array<unsigned char, 256> upper; // each code's capital, the code itself when it has none
     std::array<unsigned char, 256> lower; // each code's small letter, likewise
     std::array<bool, 256> alnum;          // a letter or a digit of the code page
+    std::array<char16_t, 256> unicode;    // the character each code stands for
 };
 
 // Windows-1252, the table in use until another is put in place.

@@ -467,3 +467,8 @@
 #define IDC_CO_CHANGE 251
 #define IDC_CO_DEFAULT 252
 #define IDC_CO_RESET_ALL 253
+
+// ---- UTF-8 text
+#define IDS_ENCODING_ITEMS 780            // the status bar's encoding field: none, then each TextEncoding
+#define IDS_REOPEN_ENCODING_MODIFIED 781  // reopening in the other encoding drops unsaved changes
+#define ID_FILE_REOPEN_ENCODING 2040      // reopens the file read as UTF-8, or in the code page

@@ -4,6 +4,7 @@
 #include "framework/ansi.h"
 #include "resources/resource.h"
 #include "search/fileset.h"
+#include "text/utf8text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -120,6 +121,12 @@ int CompileGrepPattern(std::string_view text, bool bMatchCase, bool bWholeWord, 
     return CompilePattern(pattern.c_str(), static_cast<int32_t>(pattern.size()), buffer);
 }
 
+int CompileGrepUtf8Pattern(std::string_view text, bool bMatchCase, bool bWholeWord, PatternBuffer& buffer) {
+    std::string pattern = Utf8FromAnsi(text);
+    if (!bMatchCase) pattern = Utf8FoldPattern(pattern);
+    return CompileGrepPattern(pattern, true, bWholeWord, buffer);
+}
+
 std::vector<std::string> GrepFileSet(CFileSystem& fs, const std::string& strDir, const std::string& strFiles,
                                      bool bSubdirectories) {
     CFileDir set(fs);
@@ -225,7 +232,13 @@ void CGrepSearch::SearchBlock(const std::string& strName, int32_t nSize, bool bL
     m_pName = &strName;
     m_nLogged = 0;
     m_nCounted = 0;
-    SearchLines(m_buffer, m_pBlock.get(), nSize, LINE_PIECE_LIMIT, false, m_matches, this);
+    const char* pSearched = m_pBlock.get();
+    if (m_bUtf8File && m_bFoldUtf8) {
+        // Folding keeps every length, so the lines found there are the block's lines.
+        m_strFolded = Utf8Fold(std::string_view(m_pBlock.get(), static_cast<std::size_t>(nSize)));
+        pSearched = m_strFolded.data();
+    }
+    SearchLines(m_bUtf8File ? *m_pUtf8Buffer : m_buffer, pSearched, nSize, LINE_PIECE_LIMIT, false, m_matches, this);
     LogMatches();
     const char* pText = m_pBlock.get();
     if (!bLast)
@@ -254,7 +267,12 @@ void CGrepSearch::LogMatches() {
         line += std::to_string(lLine);
         line += "): ";
         const std::size_t nAt = line.size();
-        line.append(pText + m.m_nStart, static_cast<std::size_t>(m.m_nLength));
+        std::string_view found(pText + m.m_nStart, static_cast<std::size_t>(m.m_nLength));
+        // The log is code-page text like every window but a UTF-8 one.
+        if (m_bUtf8File)
+            line += AnsiFromUtf8(found);
+        else
+            line.append(found);
         // The log is a text: a NUL would end it there.
         std::replace(line.begin() + static_cast<std::ptrdiff_t>(nAt), line.end(), '\0', ' ');
         Log(line);
@@ -285,6 +303,8 @@ std::int64_t CGrepSearch::SearchFile(const std::string& strPath) {
     char* pBlock = m_pBlock.get();
     std::size_t nHave = 0; // bytes in the block: what the last search left, then what was read
     std::optional<CFileException::Cause> failure; // a read that failed, reported after the lines before it
+    m_bUtf8File = false;
+    bool bDetected = false;
     for (bool bEnd = false, bFailed = false; !bEnd;) {
         // A full block, or the end of the file: then the last line needs no LF.
         const std::size_t nOld = nHave;
@@ -315,6 +335,12 @@ std::int64_t CGrepSearch::SearchFile(const std::string& strPath) {
             else // a line longer than the block: its whole pieces now, keeping the last byte back so a
                  // CR that a LF follows is never taken for part of the line
                 nUse = (nHave - 1) / static_cast<std::size_t>(LINE_PIECE_LIMIT) * LINE_PIECE_LIMIT;
+        }
+        if (!bDetected && nHave > 0) {
+            // The loader's rule, on the start of the file.
+            bDetected = true;
+            m_bUtf8File = m_pUtf8Buffer &&
+                          IsUtf8Encoding(DetectEncoding(std::string_view(pBlock, nHave), ENCODING_ANSI, !bEnd));
         }
         if (nUse > 0) SearchBlock(name, static_cast<int32_t>(nUse), bEnd);
         std::memmove(pBlock, pBlock + nUse, nHave - nUse);

@@ -24,6 +24,10 @@ inline constexpr int GREP_DEPTH_LIMIT = 64;
 // Compiles the search text as Global Search does: case folded unless bMatchCase, and wrapped as
 // \< text \> for whole words. A REGEX_ code.
 int CompileGrepPattern(std::string_view text, bool bMatchCase, bool bWholeWord, PatternBuffer& buffer);
+// The pattern for files whose bytes are UTF-8: the code-page text in UTF-8 and, when case does not
+// matter, folded as the search then folds those files' lines (the compiler folds bytes by the code
+// page, which would split UTF-8 letters). The answer is CompileGrepPattern's.
+int CompileGrepUtf8Pattern(std::string_view text, bool bMatchCase, bool bWholeWord, PatternBuffer& buffer);
 
 // In a line of the log a search wrote, "name(line): text", sets the bytes of text the pattern matches
 // to nClass (the log's match colour); other lines are left as they are.
@@ -98,6 +102,9 @@ public:
     std::int64_t SearchFile(const std::string& strPath);
 
     const CGrepResult& Result() const { return m_result; }
+    // Files found to be UTF-8 (by the loader's rule, on their first block) are searched with this
+    // pattern from CompileGrepUtf8Pattern, folded when bFold, and their lines logged in the code page.
+    void SetUtf8Pattern(PatternBuffer& buffer, bool bFold) { m_pUtf8Buffer = &buffer, m_bFoldUtf8 = bFold; }
 
 private:
     void SearchBlock(const std::string& strName, int32_t nSize, bool bLast);
@@ -129,4 +136,8 @@ private:
     std::size_t m_nLogged = 0;
     int32_t m_nCounted = 0;
     std::uint32_t m_nLastPump = 0;
+    PatternBuffer* m_pUtf8Buffer = nullptr;
+    bool m_bFoldUtf8 = false;
+    bool m_bUtf8File = false; // the file being searched
+    std::string m_strFolded;  // its block folded, when it is searched so
 };

@@ -150,10 +150,11 @@ int CGrepDialog::Say(UINT nType, const std::string& strText) {
 
 void CGrepDialog::Search() {
     CMdiFrame& frame = m_host.Frame();
-    PatternBuffer buffer(40);
+    PatternBuffer buffer(40), utf8Buffer(40);
     int nCode = REGEX_ERR_MEMORY;
     try {
         nCode = CompileGrepPattern(m_strText, m_bMatchCase, m_bWholeWord, buffer);
+        if (nCode == REGEX_OK) nCode = CompileGrepUtf8Pattern(m_strText, m_bMatchCase, m_bWholeWord, utf8Buffer);
     } catch (const std::bad_alloc&) {
     }
     if (nCode == REGEX_ERR_MEMORY) {
@@ -199,6 +200,7 @@ void CGrepDialog::Search() {
                     CLogOutput out(m_host, *pLog, box, &clock);
                     CGrepSearch search(m_host, buffer, CGrepOptions{m_bListLines, pLog->m_strDirectory}, out,
                                        &clock);
+                    search.SetUtf8Pattern(utf8Buffer, !m_bMatchCase);
                     try {
                         result = search.SearchFiles(names);
                     } catch (const std::bad_alloc&) {

@@ -66,6 +66,7 @@ void CQxChild::UpdateStatusSwitches() {
     m_host.SetStatusSwitch(CWinHost::SWITCH_READ_ONLY, (m_nFlags & CHILD_READ_ONLY) != 0);
     m_host.SetStatusSwitch(CWinHost::SWITCH_MODIFIED, (m_nFlags & CHILD_MODIFIED) != 0);
     m_host.SetIndentSelection((m_nFlags & CHILD_BLOCK_INDENT) ? 2 : (m_nFlags & CHILD_MAINTAIN_INDENT) ? 1 : 0);
+    m_host.SetEncodingField(EncodingFieldItem());
 }
 
 bool CQxChild::OnCmdMsg(UINT nID, CCmdUI* pUI) {

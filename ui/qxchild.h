@@ -57,6 +57,8 @@ protected:
     LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
     // Shows the window's state on the status bar switches.
     virtual void UpdateStatusSwitches();
+    // The status bar's encoding field for this window: 0 (none) unless it shows text.
+    virtual int EncodingFieldItem() const { return 0; }
     void OnToggleScroll(UINT nID);
     void OnUpdateToggleScroll(CCmdUI* pUI);
     void OnFont(UINT);

@@ -26,6 +26,7 @@ public:
     // Status bar fields; each does nothing while the bar is hidden.
     virtual void SetStatusSwitch(Switch which, bool bOn) = 0;
     virtual void SetIndentSelection(int nState) = 0; // 0 none, 1 maintain, 2 block
+    virtual void SetEncodingField(int nItem) = 0;    // 0 none, else 1 + the window's TextEncoding
     // 1-based; a hex view gives a byte offset. Line -1 marks a minimised window.
     virtual void SetCaretPosition(std::int64_t llLine, int nColumn) = 0;
     // The editing popup menu at a screen point.

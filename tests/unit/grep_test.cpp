@@ -323,6 +323,37 @@ TEST_F(GrepTest, LinesAreNumberedAsTheEditorNumbersThem) {
     }
 }
 
+TEST_F(GrepTest, EachFileIsSearchedInItsOwnEncoding) {
+    // e acute as the dialog gives it, in the code page; the files hold it in either encoding, and each
+    // holds bytes that the other encoding's pattern would take for it.
+    m_tree.AddFile("c:\\work\\utf8.c", "// \xE9\x96\x8B\r\nx = \"caf\xC3\xA9\";\r\ny = \"CAF\xC3\x89\";\r\n");
+    m_tree.AddFile("c:\\work\\ansi.c", "// caf\xC3\xA9 as code-page text\r\nx = \"caf\xE9\";\r\n");
+    m_tree.AddFile("c:\\work\\marked.c", "\xEF\xBB\xBF" "caf\xC3\xA9\r\n");
+    const std::vector<std::string> files{"c:\\work\\utf8.c", "c:\\work\\ansi.c", "c:\\work\\marked.c"};
+    struct Case {
+        bool bMatchCase;
+        Lines log;
+    } cases[] = {
+        {true, {"utf8.c(2): x = \"caf\xE9\";", "ansi.c(2): x = \"caf\xE9\";", "marked.c(1): caf\xE9"}},
+        {false,
+         {"utf8.c(2): x = \"caf\xE9\";", "utf8.c(3): y = \"CAF\xC9\";", "ansi.c(2): x = \"caf\xE9\";",
+          "marked.c(1): caf\xE9"}},
+    };
+    for (const Case& c : cases) {
+        m_log.m_lines.clear();
+        PatternBuffer utf8(40);
+        ASSERT_EQ(CompileGrepPattern("caf\xE9", c.bMatchCase, false, m_buffer), REGEX_OK);
+        ASSERT_EQ(CompileGrepUtf8Pattern("caf\xE9", c.bMatchCase, false, utf8), REGEX_OK);
+        CGrepSearch search(m_host, m_buffer, CGrepOptions{true, "c:\\work"}, m_log, &m_clock);
+        search.SetUtf8Pattern(utf8, !c.bMatchCase);
+        search.SearchFiles(files);
+        Lines expected = c.log;
+        expected.push_back("");
+        expected.push_back("Total found = " + std::to_string(c.log.size()));
+        EXPECT_EQ(m_log.m_lines, expected) << c.bMatchCase;
+    }
+}
+
 TEST_F(GrepTest, CountLinesNameTheFileInFull) {
     m_tree.AddFile("c:\\work\\a.c", "hit\nno\nhit hit\n");
     m_tree.AddFile("c:\\work\\b.c", "nothing\n");

@@ -152,6 +152,19 @@ TEST_F(GrepWindowTest, ASearchFillsALogWhoseLinesLeadBackToTheirSource) {
     EXPECT_EQ(Documents(), nWindows);
 }
 
+TEST_F(GrepWindowTest, AUtf8FileIsSearchedInUtf8AndACodePageFileInTheCodePage) {
+    // Each file holds bytes that the other encoding's pattern for e acute would take for it.
+    Write("utf8.c", "// \xE9\x96\x8B\r\nname = \"Ren\xC3\xA9\";\r\n");
+    Write("ansi.c", "// Ren\xC3\xA9 read as code-page text\r\nname = \"Ren\xE9\";\r\n");
+    CCurrentDirectory cwd(m_tree.Path(""));
+    OpenDialog("Ren\xE9\"", "*.c", false);
+    ::SendMessageA(m_hDialog, WM_COMMAND, IDOK, 0);
+    CQxLog* pLog = ActiveLog();
+    ASSERT_NE(pLog, nullptr);
+    EXPECT_EQ(pLog->m_edit.GetText(),
+              "ansi.c(2): name = \"Ren\xE9\";\r\nutf8.c(2): name = \"Ren\xE9\";\r\n\r\nTotal found = 2\r\n");
+}
+
 TEST_F(GrepWindowTest, CancelKeepsThePartialLog) {
     Write("a.c", "x y\r\n");
     // Each of these costs the pattern a long time per line: Cancel comes while they are searched.

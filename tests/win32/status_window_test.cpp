@@ -92,4 +92,27 @@ TEST_F(StatusWindowTest, ThePositionGoesWithTheLastDocumentWindow) {
     EXPECT_FALSE(HasInk(Pixels(StatusBarWindow(), rcField))) << "the last window's position stayed";
 }
 
+TEST_F(StatusWindowTest, TheColumnCountsCharactersInUtf8) {
+    Frame().StatusMessage(0, 0);
+    const RECT rcField = PositionFieldInside(StatusBarWindow());
+    ASSERT_GT(rcField.right, rcField.left);
+    auto shownAt = [&](const char* name, const char* text, long nPos) {
+        auto* pWnd = dynamic_cast<CQxFileEdit*>(Frame().OpenFile(COpenRequest::File(MakeFile(name, text))));
+        if (!pWnd) return std::vector<COLORREF>();
+        Pump(); // the new window is active before its caret moves
+        pWnd->m_edit.SetSel(nPos, nPos);
+        Pump();
+        Frame().StatusMessage(0, 0); // the file's figures would cover the fields
+        return Pixels(StatusBarWindow(), rcField);
+    };
+    // After two e acutes: column 3 in UTF-8, as after two ASCII letters; in the code page the same
+    // four bytes are four characters.
+    const std::vector<COLORREF> utf8 = shownAt("col8.c", "\xC3\xA9\xC3\xA9x\r\n", 4);
+    const std::vector<COLORREF> ascii = shownAt("cola.c", "eex\r\n", 2);
+    const std::vector<COLORREF> ansi = shownAt("colc.c", "\xE9\xE9\xE9\xE9x\r\n", 4);
+    ASSERT_TRUE(HasInk(utf8));
+    EXPECT_EQ(utf8, ascii);
+    EXPECT_NE(utf8, ansi);
+}
+
 } // namespace

@@ -1,0 +1,171 @@
+// File windows holding UTF-8 files: the encoding found on load, every byte written back on save,
+// words and the status bar's column in characters.
+#include "edit/editctrl.h"
+#include "edit/fileedit.h"
+#include "tests/win32/app_fixture.h"
+#include "tests/win32/dialog_answerer.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+class Utf8WindowTest : public AppTest {
+protected:
+    CQxFileEdit* OpenFile(const std::string& path) {
+        auto* pWnd = dynamic_cast<CQxFileEdit*>(Frame().OpenFile(COpenRequest::File(path)));
+        Pump();
+        return pWnd;
+    }
+    static void SetCaret(CQxFileEdit* pWnd, long nPos) { pWnd->m_edit.SetSel(nPos, nPos); }
+};
+
+TEST_F(Utf8WindowTest, OpensInTheFilesEncodingAndSavesEveryByte) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        TextEncoding encoding;
+        std::string shown; // the control's text
+    } cases[] = {
+        {"accents.c", "// caf\xC3\xA9 \xE4\xB8\xAD\xF0\x9F\x98\x80\r\nint x;\r\n", ENCODING_UTF8, ""},
+        {"marked.c", bom + "s = \"\xC3\xA9\";\r\n", ENCODING_UTF8_BOM, "s = \"\xC3\xA9\";\r\n"},
+        // A marked file with bytes that are no UTF-8: shown as marks, written back untouched.
+        {"broken.c", bom + "ok \xC3\xA9 bad \xE9\xC0\xAF \xE4\xB8\r\n", ENCODING_UTF8_BOM,
+         "ok \xC3\xA9 bad \xE9\xC0\xAF \xE4\xB8\r\n"},
+        {"latin1.c", "caf\xE9 \xC3\r\n", ENCODING_ANSI, ""},
+        {"ascii.c", "plain\r\n", ENCODING_ANSI, ""},
+        {"unix.c", "\xC3\xA9\n\xC3\xA8\n", ENCODING_UTF8, "\xC3\xA9\r\n\xC3\xA8\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::string path = MakeFile(c.name, c.bytes);
+        CQxFileEdit* pWnd = OpenFile(path);
+        ASSERT_NE(pWnd, nullptr) << c.name;
+        EXPECT_EQ(pWnd->m_nEncoding, c.encoding) << c.name;
+        EXPECT_EQ(pWnd->m_edit.SendMessage(EM_GETUTF8), IsUtf8Encoding(c.encoding) ? 1 : 0) << c.name;
+        EXPECT_EQ(pWnd->m_edit.GetText(), c.shown.empty() ? c.bytes : c.shown) << c.name;
+        // A change taken back leaves the same text, which the save must write exactly.
+        SetCaret(pWnd, 0);
+        ::SendMessageA(pWnd->m_edit.m_hWnd, WM_CHAR, 'x', 1);
+        ::SendMessageA(pWnd->m_edit.m_hWnd, WM_CHAR, VK_BACK, 1);
+        ASSERT_TRUE(pWnd->IsModified()) << c.name;
+        ASSERT_TRUE(pWnd->Save(false)) << c.name;
+        EXPECT_EQ(ReadBytes(path), c.bytes) << c.name;
+        pWnd->MDIDestroy();
+        Pump();
+    }
+}
+
+TEST_F(Utf8WindowTest, ATypedCharacterIsSavedAsUtf8) {
+    std::string path = MakeFile("typed.c", "na\xC3\xAFve\r\n");
+    CQxFileEdit* pWnd = OpenFile(path);
+    ASSERT_NE(pWnd, nullptr);
+    SetCaret(pWnd, 2);
+    ::SendMessageA(pWnd->m_edit.m_hWnd, WM_CHAR, 0xE9, 1);     // from a code-page keyboard message
+    ::SendMessageA(pWnd->m_edit.m_hWnd, WM_UNICHAR, 0x3C9, 1); // omega, outside the code page
+    ASSERT_TRUE(pWnd->Save(false));
+    EXPECT_EQ(ReadBytes(path), "na\xC3\xA9\xCF\x89\xC3\xAFve\r\n");
+}
+
+TEST_F(Utf8WindowTest, DoubleClickSelectsAWordOfWholeCharacters) {
+    // "x = café_ñ + señor;" : words run over letters beyond ASCII, and stop at signs.
+    std::string path = MakeFile("words.c", "x = caf\xC3\xA9_\xC3\xB1 + se\xC3\xB1or\xC2\xBBz;\r\n");
+    CQxFileEdit* pWnd = OpenFile(path);
+    ASSERT_NE(pWnd, nullptr);
+    struct Case {
+        long click, start, end;
+    } cases[] = {{6, 4, 12}, {7, 4, 12}, {15, 15, 21}, {21, 21, 23}};
+    for (const Case& c : cases) {
+        SetCaret(pWnd, c.click);
+        // The point matters too: the window takes a double-click left of the text for its line.
+        LRESULT pt = pWnd->m_edit.SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(c.click));
+        ::SendMessageA(pWnd->m_edit.m_hWnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(LOWORD(pt) + 1, HIWORD(pt) + 1));
+        long s, e;
+        pWnd->m_edit.GetSel(s, e);
+        EXPECT_EQ(std::make_pair(s, e), std::make_pair(c.start, c.end)) << c.click;
+    }
+}
+
+TEST_F(Utf8WindowTest, FindTakesTheCodePagePatternToUtf8AndFoldsItsLetters) {
+    // One line: "Café CAFÉ Łódź ŁÓDŹ cafe"
+    std::string path = MakeFile("find.c", "Caf\xC3\xA9 CAF\xC3\x89 \xC5\x81\xC3\xB3" "d\xC5\xBA \xC5\x81\xC3\x93" "D\xC5\xB9 cafe\r\n");
+    CQxFileEdit* pWnd = OpenFile(path);
+    ASSERT_NE(pWnd, nullptr);
+    struct Case {
+        const char* find; // as the dialog gives it: in the code page
+        bool bMatchCase;
+        long start, end;  // -1: not found
+    } cases[] = {
+        {"caf\xE9", true, -1, -1},
+        {"Caf\xE9", true, 0, 5},
+        {"CAF\xC9", true, 6, 11},
+        {"caf\xE9", false, 0, 5},
+        {"caf\xC9 c", false, 0, 7},
+        {"\xF3" "d", false, 14, 17},  // o acute in both cases, no L stroke in the code page
+        {"cafe", false, 28, 32},
+    };
+    for (const Case& c : cases) {
+        CSearchState state;
+        state.m_strFind = c.find;
+        state.m_bMatchCase = c.bMatchCase;
+        SetCaret(pWnd, 0);
+        bool bFound = pWnd->SearchFor(state, false, 0, 100);
+        long s, e;
+        pWnd->m_edit.GetSel(s, e);
+        EXPECT_EQ(bFound ? std::make_pair(s, e) : std::make_pair(-1L, -1L), std::make_pair(c.start, c.end)) << c.find;
+        EXPECT_EQ(state.m_strFind, c.find) << "the dialog's text is the dialog's again";
+    }
+    // What the user is told names the text as typed.
+    CSearchState state;
+    state.m_strFind = "x\xE9z";
+    CDialogAnswerer answer(IDOK);
+    EXPECT_FALSE(pWnd->SearchFor(state, true));
+    EXPECT_EQ(answer.Texts(), (std::vector<std::string>{"Cannot find 'x\xE9z'\nRestart from start?",
+                                                        "Cannot find 'x\xE9z'"}));
+}
+
+TEST_F(Utf8WindowTest, ReplaceAllWritesTheReplacementInUtf8) {
+    std::string path = MakeFile("replace.c", "caf\xC3\xA9 caf\xC3\xA9s\r\n");
+    CQxFileEdit* pWnd = OpenFile(path);
+    ASSERT_NE(pWnd, nullptr);
+    CSearchState state;
+    state.m_strFind = "f\xE9";      // as typed in the dialog, in the code page
+    state.m_strReplace = "\xE8\\0"; // e grave, then the match itself
+    pWnd->ReplaceAll(state);
+    EXPECT_EQ(pWnd->m_edit.GetText(), "ca\xC3\xA8" "f\xC3\xA9 ca\xC3\xA8" "f\xC3\xA9s\r\n");
+    EXPECT_EQ(state.m_strReplace, "\xE8\\0");
+}
+
+TEST_F(Utf8WindowTest, ReopeningInTheOtherEncodingReadsTheSameBytesAgain) {
+    const std::string bytes = "\xEF\xBB\xBF" "caf\xC3\xA9\r\n";
+    std::string path = MakeFile("reopen.c", bytes);
+    CQxFileEdit* pWnd = OpenFile(path);
+    ASSERT_NE(pWnd, nullptr);
+    ASSERT_EQ(pWnd->m_nEncoding, ENCODING_UTF8_BOM);
+    Frame().RouteCommand(ID_FILE_REOPEN_ENCODING);
+    EXPECT_EQ(pWnd->m_nEncoding, ENCODING_ANSI);
+    EXPECT_EQ(pWnd->m_edit.GetText(), bytes); // the mark is text now, and saved as such
+    EXPECT_EQ(pWnd->m_edit.SendMessage(EM_GETUTF8), 0);
+    Frame().RouteCommand(ID_FILE_REOPEN_ENCODING);
+    EXPECT_EQ(pWnd->m_nEncoding, ENCODING_UTF8_BOM);
+    EXPECT_EQ(pWnd->m_edit.GetText(), "caf\xC3\xA9\r\n");
+
+    // Unsaved changes are lost only when the user says so.
+    ::SendMessageA(pWnd->m_edit.m_hWnd, WM_CHAR, 'x', 1);
+    {
+        CDialogAnswerer answer(IDNO);
+        Frame().RouteCommand(ID_FILE_REOPEN_ENCODING);
+        EXPECT_EQ(answer.Texts().size(), 1u);
+    }
+    EXPECT_EQ(pWnd->m_nEncoding, ENCODING_UTF8_BOM);
+    EXPECT_TRUE(pWnd->IsModified());
+    ASSERT_TRUE(pWnd->Save(false));
+    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBFx" "caf\xC3\xA9\r\n");
+}
+
+} // namespace

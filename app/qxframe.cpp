@@ -90,12 +90,15 @@ void CQxFrame::UpdateCaption() {
     // refresh it when a new window opens maximised.
     BOOL bMax = FALSE;
     HWND hChild = GetActiveChildHandle(&bMax);
-    std::string caption = LoadResString(IDS_APP_TITLE);
+    const std::string name = LoadResString(IDS_APP_TITLE);
+    std::string caption = name;
     if (hChild && bMax) {
         CQxChild* pChild = ChildFromHandle(hChild);
         caption += " - [" + (pChild ? pChild->GetTitle() : std::string()) + "]";
     }
-    if (WindowText() != caption) ::SetWindowTextA(m_hWnd, caption.c_str());
+    // The frame's own text stays the program's name: setting it makes the system add the maximised
+    // window's title once more.
+    if (WindowText() != caption) ::SetWindowTextA(m_hWnd, name.c_str());
 }
 
 // ---- commands ----

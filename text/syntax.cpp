@@ -489,20 +489,29 @@ CLexState LexMake(const CLexState& stIn, std::string_view line, std::uint8_t* pC
 
 // --- Module-definition files ---
 
+// A ';' comment to the line's end or a quoted string at i, as module-definition files and assembly
+// write them: where it ends, or i when line[i] starts neither.
+std::size_t CommentOrQuoteEnd(CLineLexer& lx, std::string_view line, std::size_t i) {
+    const std::size_t n = lx.Size();
+    const char c = line[i];
+    if (c == ';') {
+        lx.Set(i, n, SYN_COMMENT);
+        return n;
+    }
+    if (c != '"' && c != '\'') return i;
+    std::size_t f = line.find(c, i + 1);
+    std::size_t e = f == std::string_view::npos ? n : f + 1;
+    lx.Set(i, e, SYN_STRING);
+    return e;
+}
+
 CLexState LexDef(std::string_view line, std::uint8_t* pClasses) {
     CLineLexer lx(line, pClasses);
     std::size_t n = lx.Size(), i = 0;
     while (i < n) {
         char c = line[i];
-        if (c == ';') {
-            lx.Set(i, n, SYN_COMMENT);
-            break;
-        }
-        if (c == '"' || c == '\'') {
-            std::size_t f = line.find(c, i + 1);
-            std::size_t e = f == std::string_view::npos ? n : f + 1;
-            lx.Set(i, e, SYN_STRING);
-            i = e;
+        if (std::size_t end = CommentOrQuoteEnd(lx, line, i); end != i) {
+            i = end;
         } else if (c == '@' || IsDigit(c)) {
             std::size_t e = lx.NumberEnd(i + 1);
             lx.Set(i, e, SYN_NUMBER);
@@ -680,15 +689,8 @@ CLexState LexAsm(std::string_view line, std::uint8_t* pClasses) {
     std::size_t n = lx.Size(), i = 0;
     while (i < n) {
         char c = line[i];
-        if (c == ';') {
-            lx.Set(i, n, SYN_COMMENT);
-            break;
-        }
-        if (c == '"' || c == '\'') {
-            std::size_t f = line.find(c, i + 1);
-            std::size_t e = f == std::string_view::npos ? n : f + 1;
-            lx.Set(i, e, SYN_STRING);
-            i = e;
+        if (std::size_t end = CommentOrQuoteEnd(lx, line, i); end != i) {
+            i = end;
         } else if (IsDigit(c)) {
             std::size_t e = lx.NumberEnd(i);
             lx.Set(i, e, SYN_NUMBER);

@@ -133,7 +133,7 @@ TEST_F(AppTest, TheCaptionNamesTheNewWindowWhenWindowsAreMaximised) {
     ASSERT_NE(Frame().OpenFile(COpenRequest::File(a)), nullptr);
     ASSERT_NE(Frame().OpenFile(COpenRequest::File(b)), nullptr);
     Pump();
-    EXPECT_NE(Frame().WindowText().find("cap_b.c"), std::string::npos) << Frame().WindowText();
+    EXPECT_EQ(Frame().WindowText(), "Orbeld - [" + b + "]"); // the window's title once
 }
 
 // The frame makes the edit windows' font from "ScreenFont" and makes it again when asked, for

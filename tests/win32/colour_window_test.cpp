@@ -81,19 +81,6 @@ TEST_F(ColourWindows, ResultsLogsColourErrorsReferencesAndCompareSides) {
 
 // ---- the Code Colours dialog, driven from a second thread as a user would ----
 
-HWND WaitForDialog(const char* pszTitle) {
-    HWND hDlg = nullptr;
-    WaitFor([&] {
-        hDlg = FindOwnDialogBox([&](HWND h) {
-            char text[64] = {};
-            ::GetWindowTextA(h, text, sizeof text);
-            return std::string(text) == pszTitle;
-        });
-        return hDlg != nullptr;
-    });
-    return hDlg;
-}
-
 // Presses OK on a dialog that may answer with a message box: the box's text, or "" when none came.
 std::string PressOkExpectingBox(HWND hDlg) {
     ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);

@@ -34,6 +34,21 @@ inline HWND FindOwnDialogBox(const std::function<bool(HWND)>& pick = {}) {
     return search.second;
 }
 
+// The dialog box of this process captioned pszTitle, once it shows; null when none came in the
+// usual wait.
+inline HWND WaitForDialog(const char* pszTitle) {
+    HWND hDlg = nullptr;
+    WaitFor([&] {
+        hDlg = FindOwnDialogBox([&](HWND h) {
+            char text[64] = {};
+            ::GetWindowTextA(h, text, sizeof text);
+            return std::string(text) == pszTitle;
+        });
+        return hDlg != nullptr;
+    });
+    return hDlg;
+}
+
 class CDialogAnswerer {
 public:
     // With pick, only the boxes it accepts are answered.

@@ -13,19 +13,6 @@ namespace {
 
 // ---- driving a dialog from a second thread; the test thread runs its modal loop ----
 
-HWND WaitForDialog(const char* pszTitle) {
-    HWND hDlg = nullptr;
-    WaitFor([&] {
-        hDlg = FindOwnDialogBox([&](HWND h) {
-            char text[64] = {};
-            ::GetWindowTextA(h, text, sizeof text);
-            return std::string(text) == pszTitle;
-        });
-        return hDlg != nullptr;
-    });
-    return hDlg;
-}
-
 std::string ItemText(HWND hDlg, int nId) {
     char text[256] = {};
     ::GetDlgItemTextA(hDlg, nId, text, sizeof text);

@@ -261,7 +261,9 @@ void CQxTextWindow::ContextHelp(UINT nID) {
         HelpOnCaretWord(m_host, nID == ID_HELP_SDK ? HELP_SOURCE_SDK : HELP_SOURCE_ENV, line, nCol);
 }
 
-void CQxTextWindow::OnPrint(UINT) { m_host.PrintSetup().PrintEditText(m_edit.m_hWnd, GetTitle(), true); }
+void CQxTextWindow::OnPrint(UINT) {
+    m_host.PrintSetup().PrintEditText(m_edit.m_hWnd, GetTitle(), true, IsUtf8Encoding(m_nEncoding));
+}
 void CQxTextWindow::OnFileStats(UINT) { ShowFileStatistics(); }
 void CQxTextWindow::OnHelpAtCaret(UINT nID) { ContextHelp(nID); }
 

@@ -1,6 +1,5 @@
 // Printing an edit window's text through the system's printer dialogs and a printer context.
 #include "print/printer.h"
-#include "edit/editctrl.h"
 #include "print/datetext.h"
 #include "resources/resource.h"
 #include "text/editbuffer.h"
@@ -387,7 +386,7 @@ bool CPrintSetup::RunPrintDialog(bool bSelectionOffered, bool& bFailed) {
     return true;
 }
 
-void CPrintSetup::PrintEditText(HWND hEdit, const std::string& strTitle, bool bFileWindow) {
+void CPrintSetup::PrintEditText(HWND hEdit, const std::string& strTitle, bool bFileWindow, bool bUtf8) {
     std::string name = strTitle;
     if (bFileWindow) {
         std::size_t slash = strTitle.find_last_of('\\');
@@ -413,7 +412,7 @@ void CPrintSetup::PrintEditText(HWND hEdit, const std::string& strTitle, bool bF
         format.strHeader = SettingOr("PageHeader", IDS_DEFAULT_HEADER, false);
         format.strFooter = SettingOr("PageFooter", IDS_DEFAULT_FOOTER, false);
         format.nTabSize = m_host.Settings().m_nTabSize;
-        format.bUtf8 = ::SendMessageA(hEdit, EM_GETUTF8, 0, 0) != 0;
+        format.bUtf8 = bUtf8;
         format.texts.strFileName = name;
         format.texts.strPath = strTitle;
         if (!format.strHeader.empty() || !format.strFooter.empty()) {

@@ -80,17 +80,18 @@ bool CQxFileEdit::Save(bool bAsNew) {
     std::string oldPath = m_strPath;
     LineEndFormat oldFormat = m_nLineEnds;
     bool bWasModified = IsModified();
+    TextEncoding nEncoding = m_nEncoding;
     if (bAsNew || m_strPath.empty()) {
         // The Save As dialog: the name without its directory, and the window's line-end format.
         std::string proposed =
             m_strPath.empty() ? CQxChild::GetTitle() : m_strPath.substr(m_strPath.find_last_of('\\') + 1);
         std::string path;
-        if (!AskSaveName(proposed, m_strPath, m_nLineEnds, path)) return false;
+        if (!AskSaveName(proposed, m_strPath, m_nLineEnds, path, &nEncoding)) return false;
         m_strPath = path;
         m_nFlags |= CHILD_MODIFIED; // written even when unchanged
     }
     if (!IsModified()) return true;
-    if (!WriteText(m_strPath, m_nLineEnds)) {
+    if (!WriteText(m_strPath, m_nLineEnds, nEncoding)) {
         m_strPath = oldPath;
         m_nLineEnds = oldFormat;
         SetModified(bWasModified); // a failed Save As leaves a clean window clean

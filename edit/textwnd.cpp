@@ -54,9 +54,10 @@ void CQxTextWindow::ShowScrollBars() {
 }
 
 bool CQxTextWindow::AskSaveName(const std::string& strProposed, const std::string& strCurrent,
-                                LineEndFormat& nLineEnds, std::string& strPath) {
+                                LineEndFormat& nLineEnds, std::string& strPath, TextEncoding* pEncoding) {
     CQxFileDialog dlg(m_host, false, "", strProposed.c_str(), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY);
     dlg.SetFileFormat(nLineEnds);
+    if (pEncoding) dlg.SetEncoding(*pEncoding);
     dlg.SetInitialDir(m_strDirectory);
     if (dlg.DoModal() != IDOK) {
         m_host.RecentFilesChanged();
@@ -70,6 +71,8 @@ bool CQxTextWindow::AskSaveName(const std::string& strProposed, const std::strin
     }
     if (dlg.m_nFileFormat >= LINEEND_DOS && dlg.m_nFileFormat <= LINEEND_MAC)
         nLineEnds = static_cast<LineEndFormat>(dlg.m_nFileFormat);
+    if (pEncoding && dlg.m_nEncoding >= ENCODING_ANSI && dlg.m_nEncoding <= ENCODING_UTF8_BOM)
+        *pEncoding = static_cast<TextEncoding>(dlg.m_nEncoding);
     strPath = path;
     return true;
 }
@@ -81,11 +84,36 @@ void CQxTextWindow::SetEncoding(TextEncoding nEncoding) {
 }
 
 bool CQxTextWindow::WriteText(const std::string& strPath, LineEndFormat format) {
+    return WriteText(strPath, format, m_nEncoding);
+}
+
+bool CQxTextWindow::WriteText(const std::string& strPath, LineEndFormat format, TextEncoding nEncoding) {
     try {
-        std::string data = FromControlText(m_edit.GetText(), format);
-        if (m_nEncoding == ENCODING_UTF8_BOM) data.insert(0, UTF8_BOM);
+        std::string text = m_edit.GetText();
+        bool bConvert = IsUtf8Encoding(nEncoding) != IsUtf8Encoding(m_nEncoding);
+        if (bConvert) {
+            // Into the code page a character it lacks (or a byte that was no character) becomes
+            // "?": never without the user's word.
+            bool bLost = false;
+            text = IsUtf8Encoding(nEncoding) ? Utf8FromAnsi(text) : AnsiFromUtf8(text, &bLost);
+            if (bLost && m_host.Ask(MB_YESNO | MB_ICONEXCLAMATION, IDS_SAVE_LOSES_CHARACTERS, strPath.c_str()) != IDYES)
+                return false;
+        }
+        std::string data = FromControlText(text, format);
+        if (nEncoding == ENCODING_UTF8_BOM) data.insert(0, UTF8_BOM);
         CSaveResult saved = WriteFileSafely(strPath, data, (m_host.Settings().m_lFlags & FLAG_MAKE_BAK) != 0);
         if (saved.BackupFailed()) m_host.ReportFileError(saved.strBackup, saved.backupCause, MB_ICONEXCLAMATION);
+        if (nEncoding != m_nEncoding) {
+            // The window now holds what the file holds, in its encoding; the old bytes cannot be undone to.
+            SetEncoding(nEncoding);
+            if (bConvert) {
+                long lLine, nCol;
+                m_edit.GetCaretLineCol(lLine, nCol);
+                ::SetWindowTextA(m_edit.m_hWnd, text.c_str());
+                m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
+                m_edit.GotoLineCol(lLine, 0);
+            }
+        }
         return true;
     } catch (const CFileException& e) {
         m_host.ReportFileError(strPath, e.m_cause);
@@ -233,7 +261,9 @@ void CQxTextWindow::ContextHelp(UINT nID) {
         HelpOnCaretWord(m_host, nID == ID_HELP_SDK ? HELP_SOURCE_SDK : HELP_SOURCE_ENV, line, nCol);
 }
 
-void CQxTextWindow::OnPrint(UINT) { m_host.PrintSetup().PrintEditText(m_edit.m_hWnd, GetTitle(), true); }
+void CQxTextWindow::OnPrint(UINT) {
+    m_host.PrintSetup().PrintEditText(m_edit.m_hWnd, GetTitle(), true, IsUtf8Encoding(m_nEncoding));
+}
 void CQxTextWindow::OnFileStats(UINT) { ShowFileStatistics(); }
 void CQxTextWindow::OnHelpAtCaret(UINT nID) { ContextHelp(nID); }
 

@@ -50,13 +50,16 @@ protected:
     bool IsActive() const;
     // The Save As dialog, proposing strProposed in nLineEnds; on OK the chosen full path and
     // format. False when cancelled, or when the name is that of a file another window shows
-    // (strCurrent, the window's own file, excepted).
+    // (strCurrent, the window's own file, excepted). With pEncoding the encoding is offered too.
     bool AskSaveName(const std::string& strProposed, const std::string& strCurrent, LineEndFormat& nLineEnds,
-                     std::string& strPath);
+                     std::string& strPath, TextEncoding* pEncoding = nullptr);
     // Writes the text to strPath with the line ends of format, safely and with a backup when the
     // settings ask for one; a failure is reported and leaves the old file. False when nothing
-    // was written.
+    // was written. In another encoding than the window's the text is converted, and the window
+    // takes the written text and its encoding; characters the code page lacks are lost only when
+    // the user agrees.
     bool WriteText(const std::string& strPath, LineEndFormat format);
+    bool WriteText(const std::string& strPath, LineEndFormat format, TextEncoding nEncoding);
     // Adds the selection to the clipboard's text; false (with the alert) without a selection.
     bool CopyAppend();
     void OnMarkClean(UINT);

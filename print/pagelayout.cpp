@@ -1,5 +1,6 @@
 // The page layout of printed text.
 #include "print/pagelayout.h"
+#include "text/utf8text.h"
 #include "text/editbuffer.h"
 
 #include <algorithm>
@@ -257,11 +258,14 @@ void CPageLayout::Emit(int nColumn) {
         if (!EndPage() || m_device.Cancelled() || !BeginPage()) return;
     }
     if (m_nPage >= m_format.nFromPage && nColumn > 0) {
-        std::string_view text = std::string_view(m_line).substr(0, nColumn);
-        if (!m_bClasses)
-            Draw(m_format.area.nLeft, m_y, text, TextAlign::left);
-        else if (!m_device.ClassedTextOut(m_format.area.nLeft, m_y, text, m_classes.data()))
+        const std::uint8_t* pClasses = m_bClasses ? m_classes.data() : nullptr;
+        if (m_format.bUtf8) {
+            if (!m_device.Utf8TextOut(m_format.area.nLeft, m_y, m_line, pClasses)) m_bFailed = true;
+        } else if (!m_bClasses) {
+            Draw(m_format.area.nLeft, m_y, m_line, TextAlign::left);
+        } else if (!m_device.ClassedTextOut(m_format.area.nLeft, m_y, m_line, pClasses)) {
             m_bFailed = true;
+        }
     }
     m_y += m_format.nLineHeight;
 }
@@ -271,26 +275,29 @@ void CPageLayout::PrintLine(std::string_view line) { PrintLine(line, nullptr); }
 void CPageLayout::PrintLine(std::string_view line, const std::uint8_t* pClasses) {
     if (Stopped() || !m_bInPage) return;
     m_bClasses = pClasses != nullptr;
-    m_line.assign(static_cast<std::size_t>(m_nColumns), ' ');
-    if (m_bClasses) m_classes.assign(static_cast<std::size_t>(m_nColumns), 0);
+    m_line.clear();
+    m_classes.clear();
     int nColumn = 0;
     // An empty line still takes a line of height: its one "character" is the line end.
     std::size_t nChars = std::max<std::size_t>(line.size(), 1);
-    for (std::size_t i = 0; i < nChars; ++i) {
+    for (std::size_t i = 0; i < nChars;) {
         char c = i < line.size() ? line[i] : '\0';
+        std::size_t n = m_format.bUtf8 && i < line.size() ? Utf8Next(line, i) - i : 1;
         if (c == '\t') {
-            // The buffer is blank past the column, so moving to the next stop writes the blanks.
             int nStop = std::min((nColumn / m_nTabSize + 1) * m_nTabSize, m_nColumns);
-            if (m_bClasses) std::fill(m_classes.begin() + nColumn, m_classes.begin() + nStop, pClasses[i]);
+            m_line.append(static_cast<std::size_t>(nStop - nColumn), ' ');
+            if (m_bClasses) m_classes.insert(m_classes.end(), static_cast<std::size_t>(nStop - nColumn), pClasses[i]);
             nColumn = nStop;
         } else if (c != '\0' && c != '\r') {
-            if (m_bClasses) m_classes[static_cast<std::size_t>(nColumn)] = pClasses[i];
-            m_line[nColumn++] = c;
+            m_line.append(line.substr(i, n));
+            if (m_bClasses) m_classes.insert(m_classes.end(), n, pClasses[i]);
+            ++nColumn;
         }
-        if (i + 1 == nChars || nColumn >= m_nColumns) {
+        i += n;
+        if (i >= nChars || nColumn >= m_nColumns) {
             Emit(nColumn);
-            std::fill(m_line.begin(), m_line.begin() + nColumn, ' ');
-            if (m_bClasses) std::fill(m_classes.begin(), m_classes.begin() + nColumn, 0);
+            m_line.clear();
+            m_classes.clear();
             nColumn = 0;
             if (Stopped() || !m_bInPage) return;
         }

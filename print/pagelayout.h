@@ -88,6 +88,11 @@ public:
     virtual bool ClassedTextOut(int x, int y, std::string_view text, const std::uint8_t*) {
         return TextOut(x, y, text, TextAlign::left);
     }
+    // A text line in UTF-8, one column a character, left-aligned at x; pClasses (one class a byte)
+    // when it is coloured. A device that knows no UTF-8 prints the bytes as they are.
+    virtual bool Utf8TextOut(int x, int y, std::string_view text, const std::uint8_t* pClasses) {
+        return pClasses ? ClassedTextOut(x, y, text, pClasses) : TextOut(x, y, text, TextAlign::left);
+    }
     // The user cancelled the job.
     virtual bool Cancelled() = 0;
 };
@@ -97,6 +102,7 @@ struct CPageFormat {
     int nLineHeight = 1;
     int nCharWidth = 1;
     int nTabSize = 8;
+    bool bUtf8 = false;    // the text is UTF-8: a column is a character, not a byte
     std::string strHeader; // empty: no header
     std::string strFooter; // empty: no footer
     CHeaderTexts texts;
@@ -144,7 +150,7 @@ private:
     bool m_bInPage = false;
     bool m_bStopped = false; // past the last requested page
     bool m_bFailed = false;  // the device refused a page or a text
-    std::string m_line;      // the printed line being filled
-    std::vector<std::uint8_t> m_classes; // its classes, when the line came with them
+    std::string m_line;      // the printed line being filled (its bytes)
+    std::vector<std::uint8_t> m_classes; // its classes (one a byte), when the line came with them
     bool m_bClasses = false;
 };

@@ -4,6 +4,7 @@
 #include "resources/resource.h"
 #include "text/editbuffer.h"
 #include "text/syntaxscheme.h"
+#include "text/utf8text.h"
 #include "ui/dlghelp.h"
 
 #include <ctime>
@@ -140,15 +141,7 @@ public:
         for (std::size_t i = 0; i < text.size() && bOk;) {
             std::size_t j = i + 1;
             while (j < text.size() && pClasses[j] == pClasses[i]) ++j;
-            auto nClass = static_cast<ESyntaxClass>(pClasses[i]);
-            if (m_bColour) {
-                std::uint32_t rgb = SyntaxColour(*m_pSyntax, nClass, RGB(255, 255, 255)); // on paper
-                ::SetTextColor(m_hDC, rgb == SYNTAX_SCHEME_COLOUR ? RGB(0, 0, 0) : rgb);
-            } else {
-                unsigned nStyle = SyntaxStyle(nClass);
-                HFONT hFont = (nStyle & SYNTAX_BOLD) && m_hBold ? m_hBold : (nStyle & SYNTAX_ITALIC) && m_hItalic ? m_hItalic : m_hFont;
-                ::SelectObject(m_hDC, hFont);
-            }
+            UseClass(pClasses[i]);
             // Each run at its own column, so a wider bold face cannot push the rest along.
             bOk = ::TextOutA(m_hDC, x + static_cast<int>(i) * m_nCharWidth, y, text.data() + i, static_cast<int>(j - i)) != 0;
             i = j;
@@ -157,8 +150,54 @@ public:
         ::SelectObject(m_hDC, m_hFont);
         return bOk;
     }
+    bool Utf8TextOut(int x, int y, std::string_view text, const std::uint8_t* pClasses) override {
+        if (!m_pSyntax) pClasses = nullptr;
+        ::SetTextAlign(m_hDC, TA_LEFT | TA_TOP);
+        bool bOk = true;
+        std::u16string wide;
+        std::vector<INT> dx;
+        int nColumn = 0;
+        for (std::size_t i = 0; i < text.size() && bOk;) {
+            // A run of one class as UTF-16, each character on its own column: a character beyond
+            // the BMP is two units of which the first advances nothing.
+            wide.clear();
+            dx.clear();
+            int nFirst = nColumn;
+            std::size_t j = i;
+            while (j < text.size() && (!pClasses || pClasses[j] == pClasses[i])) {
+                std::string one;
+                AppendUtf8(one, Utf8CharAt(text, j));
+                std::u16string units = Utf16FromUtf8(one);
+                for (std::size_t k = 0; k < units.size(); ++k) dx.push_back(k + 1 == units.size() ? m_nCharWidth : 0);
+                wide += units;
+                ++nColumn;
+                j = Utf8Next(text, j);
+            }
+            if (pClasses) UseClass(pClasses[i]);
+            bOk = ::ExtTextOutW(m_hDC, x + nFirst * m_nCharWidth, y, 0, nullptr, reinterpret_cast<LPCWSTR>(wide.data()),
+                                static_cast<UINT>(wide.size()), dx.data()) != 0;
+            i = j;
+        }
+        ::SetTextColor(m_hDC, RGB(0, 0, 0));
+        ::SelectObject(m_hDC, m_hFont);
+        return bOk;
+    }
+    void SetCharWidth(int nCharWidth) { m_nCharWidth = nCharWidth; }
 
 private:
+    // The colour, or on a printer without colours the face, of a colouring class.
+    void UseClass(std::uint8_t nClassByte) {
+        auto nClass = static_cast<ESyntaxClass>(nClassByte);
+        if (m_bColour) {
+            std::uint32_t rgb = SyntaxColour(*m_pSyntax, nClass, RGB(255, 255, 255)); // on paper
+            ::SetTextColor(m_hDC, rgb == SYNTAX_SCHEME_COLOUR ? RGB(0, 0, 0) : rgb);
+        } else {
+            unsigned nStyle = SyntaxStyle(nClass);
+            HFONT hFont = (nStyle & SYNTAX_BOLD) && m_hBold ? m_hBold : (nStyle & SYNTAX_ITALIC) && m_hItalic ? m_hItalic : m_hFont;
+            ::SelectObject(m_hDC, hFont);
+        }
+    }
+
     CPrintSetup& m_job;
     HDC m_hDC;
     HFONT m_hFont;
@@ -347,7 +386,7 @@ bool CPrintSetup::RunPrintDialog(bool bSelectionOffered, bool& bFailed) {
     return true;
 }
 
-void CPrintSetup::PrintEditText(HWND hEdit, const std::string& strTitle, bool bFileWindow) {
+void CPrintSetup::PrintEditText(HWND hEdit, const std::string& strTitle, bool bFileWindow, bool bUtf8) {
     std::string name = strTitle;
     if (bFileWindow) {
         std::size_t slash = strTitle.find_last_of('\\');
@@ -373,6 +412,7 @@ void CPrintSetup::PrintEditText(HWND hEdit, const std::string& strTitle, bool bF
         format.strHeader = SettingOr("PageHeader", IDS_DEFAULT_HEADER, false);
         format.strFooter = SettingOr("PageFooter", IDS_DEFAULT_FOOTER, false);
         format.nTabSize = m_host.Settings().m_nTabSize;
+        format.bUtf8 = bUtf8;
         format.texts.strFileName = name;
         format.texts.strPath = strTitle;
         if (!format.strHeader.empty() || !format.strFooter.empty()) {
@@ -456,6 +496,7 @@ void CPrintSetup::PrintEditText(HWND hEdit, const std::string& strTitle, bool bF
         format.nCharWidth = size.cx > 0 ? size.cx : 1;
 
         CGdiPageDevice printer(*this, dc, font);
+        printer.SetCharWidth(format.nCharWidth);
         // Code colours when the settings ask for them in print too.
         const CSyntaxSettings& syntax = m_host.Settings().m_syntax;
         ELanguage nLang = bFileWindow && syntax.bPrint ? LanguageForFile(syntax, strTitle) : LANG_NONE;

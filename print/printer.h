@@ -20,8 +20,9 @@ public:
     // Print Setup: true when OK was pressed; the printer chosen serves every later job.
     bool PrintSetup();
     // Prints the text of an edit control; strTitle is its window's title, the file's full path
-    // for a file window, whose printed name is then the part after the last backslash.
-    void PrintEditText(HWND hEdit, const std::string& strTitle, bool bFileWindow);
+    // for a file window, whose printed name is then the part after the last backslash. bUtf8: the
+    // control's bytes are UTF-8, printed as characters.
+    void PrintEditText(HWND hEdit, const std::string& strTitle, bool bFileWindow, bool bUtf8 = false);
 
     // Printing from the command line runs unattended: from now on every job goes to the default
     // printer without the print dialog. False, after saying so, when there is no default printer.

@@ -282,6 +282,10 @@
 #define IDC_FORMAT_UNIX 1057
 #define IDC_FORMAT_MAC 1058
 #define IDC_FORMAT_GROUP 1072
+#define IDC_ENCODING_GROUP 1100    // Save As: the encoding the file is written in
+#define IDC_ENCODING_ANSI 1101     // (in TextEncoding order)
+#define IDC_ENCODING_UTF8 1102
+#define IDC_ENCODING_UTF8_BOM 1103
 #define IDC_EDIT_CONTROL 3244
 #define IDC_GOTO_NUMBER 201      // the line number, an edit made over the placeholder
 #define IDC_GOTO_WHEEL 211       // the thumb wheel beside it
@@ -471,4 +475,5 @@
 // ---- UTF-8 text
 #define IDS_ENCODING_ITEMS 780            // the status bar's encoding field: none, then each TextEncoding
 #define IDS_REOPEN_ENCODING_MODIFIED 781  // reopening in the other encoding drops unsaved changes
+#define IDS_SAVE_LOSES_CHARACTERS 790     // saving in the code page would turn characters into "?"
 #define ID_FILE_REOPEN_ENCODING 2040      // reopens the file read as UTF-8, or in the code page

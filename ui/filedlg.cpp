@@ -76,6 +76,12 @@ void CQxFileDialog::OnInitDialog(HWND hDlg) {
         for (int id : {IDC_FORMAT_GROUP, IDC_FORMAT_DOS, IDC_FORMAT_UNIX, IDC_FORMAT_MAC})
             ::ShowWindow(::GetDlgItem(hDlg, id), SW_HIDE);
     }
+    if (m_nEncoding >= 0 && !m_bOpen) {
+        ::CheckRadioButton(hDlg, IDC_ENCODING_ANSI, IDC_ENCODING_UTF8_BOM, IDC_ENCODING_ANSI + m_nEncoding);
+    } else {
+        for (int id : {IDC_ENCODING_GROUP, IDC_ENCODING_ANSI, IDC_ENCODING_UTF8, IDC_ENCODING_UTF8_BOM})
+            ::ShowWindow(::GetDlgItem(hDlg, id), SW_HIDE);
+    }
     if (m_dwFlags & OFN_HIDEREADONLY) ::ShowWindow(::GetDlgItem(hDlg, IDC_READ_ONLY), SW_HIDE);
     ::CheckDlgButton(hDlg, IDC_READ_ONLY, m_bReadOnly ? BST_CHECKED : BST_UNCHECKED);
 }
@@ -105,6 +111,9 @@ void CQxFileDialog::OnFileOK(HWND hDlg) {
             m_nFileFormat = i;
             break;
         }
+    if (m_nEncoding >= 0)
+        for (int i = 0; i < 3; ++i)
+            if (::IsDlgButtonChecked(hDlg, IDC_ENCODING_ANSI + i) == BST_CHECKED) m_nEncoding = i;
 }
 
 UINT_PTR CALLBACK CQxFileDialog::HookProc(HWND hDlg, UINT nMsg, WPARAM wParam, LPARAM lParam) {

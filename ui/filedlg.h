@@ -20,6 +20,8 @@ public:
                   HWND hOwner = nullptr);
 
     void SetFileFormat(int nFormat) { m_nFileFormat = nFormat; }
+    // Offers the encoding group, with nEncoding (a TextEncoding) chosen; hidden when not offered.
+    void SetEncoding(int nEncoding) { m_nEncoding = nEncoding; }
     void SetInitialDir(const std::string& strDir) { m_strInitialDir = strDir; }
     // A filter list of the caller's own ("Name|*.x|...|") in place of the stored one; its first
     // filter is chosen, and the choice is not remembered for the other dialogs.
@@ -33,6 +35,7 @@ public:
     bool m_bReadOnly = false;
     int m_nFileFormat = 0; // 0 DOS, 1 Unix, 2 Mac; 4 after OK when no format button was checked
     bool m_bHex = false;
+    int m_nEncoding = -1; // the TextEncoding chosen, after OK; -1 when the group was not offered
 
     static int s_nFilterIndex; // remembered for the rest of the run, 1-based as the dialog counts
 

@@ -219,10 +219,30 @@ void CFileView::OnPaint() {
         int nLastRow = std::min(v.m_nVisibleLines - 1, (static_cast<int>(ps.rcPaint.bottom) - v.m_nTextTop) / v.m_nLineHeight);
         std::int32_t nCells = v.m_nLeftColumn + v.m_nVisibleColumns + 1;
         std::vector<COLORREF> colours;
+        std::u16string wide;
+        std::vector<std::size_t> cellStarts;
+        std::vector<INT> dx;
         try {
             for (int nRow = nFirstRow; nRow <= nLastRow; ++nRow) {
                 std::int64_t nLine = v.m_nTopLine + nRow;
-                std::string text = RowText(nLine, nCells);
+                int y = v.m_nTextTop + nRow * v.m_nLineHeight;
+                std::string text;
+                bool bWide = WideRowText(nLine, nCells, wide, cellStarts);
+                if (!bWide) text = RowText(nLine, nCells);
+                std::size_t nRowCells = bWide ? cellStarts.size() - 1 : text.size();
+                // Cells i to j of the row at x; a character beyond the BMP is two UTF-16 units of
+                // which the first advances nothing, so both stay on the character's cell.
+                auto draw = [&](int xAt, UINT nFlags, const RECT& rc, std::size_t i, std::size_t j) {
+                    if (!bWide) {
+                        ::ExtTextOutA(hdc, xAt, y, nFlags, &rc, text.data() + i, static_cast<UINT>(j - i), nullptr);
+                        return;
+                    }
+                    std::size_t nA = cellStarts[i], nB = cellStarts[j];
+                    dx.assign(nB - nA, 0);
+                    for (std::size_t k = i; k < j; ++k) dx[cellStarts[k + 1] - 1 - nA] = v.m_nCharWidth;
+                    ::ExtTextOutW(hdc, xAt, y, nFlags, &rc, reinterpret_cast<LPCWSTR>(wide.data() + nA),
+                                  static_cast<UINT>(nB - nA), dx.data());
+                };
                 bool bColours = RowColours(nLine, nCells, colours);
                 // The pieces of the row by display column: before the selection, in it, after it.
                 std::int32_t nSelFrom = INT32_MAX, nSelTo = INT32_MAX;
@@ -230,7 +250,6 @@ void CFileView::OnPaint() {
                     nSelFrom = nLine == start.m_nLine ? start.m_nDisp : RowSelectionStart();
                     nSelTo = nLine == end.m_nLine ? end.m_nDisp : RowSelectionEnd();
                 }
-                int y = v.m_nTextTop + nRow * v.m_nLineHeight;
                 std::int32_t nCol = v.m_nLeftColumn;
                 int x = v.m_nTextLeft;
                 auto piece = [&](std::int32_t nTo, COLORREF crBack) {
@@ -240,8 +259,8 @@ void CFileView::OnPaint() {
                     int nRight = static_cast<int>(std::min<std::int64_t>(nRight64, v.m_nTextRight));
                     if (nRight <= x) return;
                     RECT rc{x, y, nRight, y + v.m_nLineHeight};
-                    std::size_t nFrom = std::min(text.size(), static_cast<std::size_t>(nCol));
-                    std::size_t nCount = std::min(text.size() - nFrom, static_cast<std::size_t>(v.m_nVisibleColumns + 1));
+                    std::size_t nFrom = std::min(nRowCells, static_cast<std::size_t>(nCol));
+                    std::size_t nCount = std::min(nRowCells - nFrom, static_cast<std::size_t>(v.m_nVisibleColumns + 1));
                     ::SetBkColor(hdc, crBack);
                     if (bColours && crBack == crWindow) {
                         // The background once, then each run of cells of one colour over it.
@@ -251,14 +270,12 @@ void CFileView::OnPaint() {
                             std::size_t j = i + 1;
                             while (j < nFrom + nCount && (j < colours.size() ? colours[j] : m_crText) == cr) ++j;
                             ::SetTextColor(hdc, cr);
-                            ::ExtTextOutA(hdc, x + static_cast<int>(i - nFrom) * v.m_nCharWidth, y, ETO_CLIPPED, &rc,
-                                          text.data() + i, static_cast<UINT>(j - i), nullptr);
+                            draw(x + static_cast<int>(i - nFrom) * v.m_nCharWidth, ETO_CLIPPED, rc, i, j);
                             i = j;
                         }
                         ::SetTextColor(hdc, m_crText);
                     } else {
-                        ::ExtTextOutA(hdc, x, y, ETO_OPAQUE | ETO_CLIPPED, &rc, text.data() + nFrom,
-                                      static_cast<UINT>(nCount), nullptr);
+                        draw(x, ETO_OPAQUE | ETO_CLIPPED, rc, nFrom, nFrom + nCount);
                     }
                     x = nRight;
                     if (nTo != INT32_MAX) nCol = nTo;

@@ -42,6 +42,10 @@ protected:
     // up to nCells cells when the row is that long; empty past the last record. Throws
     // CFileException when the read fails.
     virtual std::string RowText(std::int64_t nLine, std::int32_t nCells) = 0;
+    // The row as UTF-16 cells, for views that show their text as characters rather than in the code
+    // page: wide from display column 0 (at least nCells cells when the row is that long), and where
+    // each cell starts in it plus its end. False when the row is drawn from RowText.
+    virtual bool WideRowText(std::int64_t, std::int32_t, std::u16string&, std::vector<std::size_t>&) { return false; }
     // The text colour of each cell of the row from display column 0 (at most nCells), for views that
     // colour their text; false when the row is drawn in the text colour alone.
     virtual bool RowColours(std::int64_t, std::int32_t, std::vector<COLORREF>&) { return false; }

@@ -2,6 +2,7 @@
 #include "view/textlogic.h"
 #include "resources/resource.h"
 #include "text/editlogic.h"
+#include "text/utf8text.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,18 +17,58 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' ||
 std::int32_t Length(std::string_view line) { return static_cast<std::int32_t>(line.size()); }
 } // namespace
 
-std::int32_t DisplayColumn(std::string_view line, std::int32_t nChar, int nTab) {
+std::int32_t DisplayColumn(std::string_view line, std::int32_t nChar, int nTab, bool bUtf8) {
     nTab = std::max(nTab, 1);
     nChar = std::clamp(nChar, 0, Length(line));
+    if (bUtf8) nChar = static_cast<std::int32_t>(Utf8CharStart(line, static_cast<std::size_t>(nChar)));
     std::int32_t nDisp = 0;
-    for (std::int32_t i = 0; i < nChar; ++i) nDisp = NextCell(nDisp, line[static_cast<std::size_t>(i)], nTab);
+    for (std::int32_t i = 0; i < nChar;) {
+        nDisp = NextCell(nDisp, line[static_cast<std::size_t>(i)], nTab);
+        i = bUtf8 ? static_cast<std::int32_t>(Utf8Next(line, static_cast<std::size_t>(i))) : i + 1;
+    }
     return nDisp;
 }
 
-void DisplayToChar(std::string_view line, std::int32_t nTarget, int nTab, std::int32_t& nChar, std::int32_t& nDisp) {
+void DisplayToChar(std::string_view line, std::int32_t nTarget, int nTab, std::int32_t& nChar, std::int32_t& nDisp,
+                   bool bUtf8) {
     nTab = std::max(nTab, 1);
     nChar = nDisp = 0;
-    while (nDisp < nTarget && nChar < Length(line)) nDisp = NextCell(nDisp, line[static_cast<std::size_t>(nChar++)], nTab);
+    while (nDisp < nTarget && nChar < Length(line)) {
+        nDisp = NextCell(nDisp, line[static_cast<std::size_t>(nChar)], nTab);
+        nChar = bUtf8 ? static_cast<std::int32_t>(Utf8Next(line, static_cast<std::size_t>(nChar))) : nChar + 1;
+    }
+}
+
+std::int32_t StepChar(std::string_view line, std::int32_t nChar, int nDir, bool bUtf8) {
+    if (!bUtf8 || nChar > Length(line) || nChar < 0 || (nDir > 0 && nChar == Length(line)) || (nDir < 0 && nChar == 0))
+        return nChar + nDir;
+    auto p = static_cast<std::size_t>(nChar);
+    return static_cast<std::int32_t>(nDir > 0 ? Utf8Next(line, p) : Utf8Prev(line, p));
+}
+
+std::u16string Utf16Cells(std::string_view line, std::int32_t nCells, int nTab, std::vector<std::size_t>& cellStarts) {
+    nTab = std::max(nTab, 1);
+    std::u16string wide;
+    std::string one;
+    cellStarts.clear();
+    for (std::size_t p = 0; p < line.size() && static_cast<std::int32_t>(cellStarts.size()) < nCells;) {
+        if (line[p] == '\t') {
+            do {
+                cellStarts.push_back(wide.size());
+                wide.push_back(u' ');
+            } while (cellStarts.size() % static_cast<std::size_t>(nTab) != 0 &&
+                     static_cast<std::int32_t>(cellStarts.size()) < nCells);
+            ++p;
+            continue;
+        }
+        cellStarts.push_back(wide.size());
+        one.clear();
+        AppendUtf8(one, Utf8CharAt(line, p));
+        wide += Utf16FromUtf8(one);
+        p = Utf8Next(line, p);
+    }
+    cellStarts.push_back(wide.size());
+    return wide;
 }
 
 std::int32_t SmartHomeColumn(std::string_view line, std::int32_t nCaret) {

@@ -10,13 +10,22 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The screen cell of byte nChar (limited to the line) with tab stops every nTab cells.
-std::int32_t DisplayColumn(std::string_view line, std::int32_t nChar, int nTab);
+// The screen cell of byte nChar (limited to the line) with tab stops every nTab cells. In UTF-8 a
+// character is one cell whatever its bytes, and a byte inside one stands on its cell.
+std::int32_t DisplayColumn(std::string_view line, std::int32_t nChar, int nTab, bool bUtf8 = false);
 // The byte a target cell falls on: a cell inside a tab's spaces goes to the byte after the tab, a
 // cell beyond the line to its end. nChar and nDisp are the byte and the cell it starts at.
 void DisplayToChar(std::string_view line, std::int32_t nTarget, int nTab, std::int32_t& nChar,
-                   std::int32_t& nDisp);
+                   std::int32_t& nDisp, bool bUtf8 = false);
+// The byte one character on (nDir 1) or back (-1) from nChar: a byte in ANSI, a whole character in
+// UTF-8. From the line's end (or past it) the step is one, which the caret takes as a line change.
+std::int32_t StepChar(std::string_view line, std::int32_t nChar, int nDir, bool bUtf8);
+// The cells of a UTF-8 line from cell 0, at most nCells: tabs expanded to spaces, each character as
+// UTF-16 for the system's wide calls (an ill-formed byte as the replacement mark). cellStarts gets the
+// index in the result where each cell starts, and one more entry for the end.
+std::u16string Utf16Cells(std::string_view line, std::int32_t nCells, int nTab, std::vector<std::size_t>& cellStarts);
 
 // Where Home goes from nCaret: the first byte after the leading blanks, or the line start when the
 // caret stands there already or the line has none.

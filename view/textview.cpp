@@ -10,6 +10,7 @@
 #include "ui/helplookup.h"
 #include "ui/helpwin.h"
 #include "text/syntaxscheme.h"
+#include "text/utf8text.h"
 #include "view/textlogic.h"
 
 #include <algorithm>
@@ -66,6 +67,11 @@ bool CTextFileView::OpenViewFile(bool bReload) {
         m_line.assign(static_cast<std::size_t>(nLimit) + 1, '\0');
         m_nCachedLine = -1;
         m_nFollowLength = pFile->m_nFileLength;
+        // The encoding is told from the file's start, as the editor tells it from the whole file: a
+        // view may show a file far too large to read first. Pure ASCII shows the same either way.
+        std::string start(static_cast<std::size_t>(std::min<std::uint64_t>(pFile->m_nFileLength, VIEW_DETECT_BYTES)), '\0');
+        start.resize(pFile->ReadAt(0, start.data(), start.size()));
+        m_bUtf8 = IsUtf8Encoding(DetectEncoding(start, ENCODING_ANSI, pFile->m_nFileLength > start.size()));
         bool bComplete = pFile->IsIndexComplete();
         m_bIndexStopped = false;
         AttachFile(std::move(pFile), nLimit);
@@ -74,6 +80,9 @@ bool CTextFileView::OpenViewFile(bool bReload) {
         return true;
     } catch (const std::bad_alloc&) {
         m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, IDS_OUT_OF_MEMORY);
+        return false;
+    } catch (const CFileException& e) {
+        m_host.ReportFileError(m_strPath, e.m_cause, MB_ICONEXCLAMATION);
         return false;
     }
 }
@@ -166,7 +175,7 @@ bool CTextFileView::RowColours(std::int64_t nLine, std::int32_t nCells, std::vec
     // Cells as the row's text expands them: a tab fills to the next stop in its byte's colour.
     cells.clear();
     std::size_t nMax = static_cast<std::size_t>(std::max(nCells, 0)), nTab = static_cast<std::size_t>(std::max(TabSize(), 1));
-    for (std::size_t i = 0; i < text.size() && cells.size() < nMax; ++i) {
+    for (std::size_t i = 0; i < text.size() && cells.size() < nMax; i = m_bUtf8 ? Utf8Next(text, i) : i + 1) {
         COLORREF cr = map[m_classes[i]];
         if (text[i] != '\t') {
             cells.push_back(cr);
@@ -203,9 +212,20 @@ std::string CTextFileView::RowText(std::int64_t nLine, std::int32_t nCells) {
     return text;
 }
 
+bool CTextFileView::WideRowText(std::int64_t nLine, std::int32_t nCells, std::u16string& wide,
+                                std::vector<std::size_t>& cellStarts) {
+    if (!m_bUtf8) return false;
+    wide = Utf16Cells(LoadLine(nLine), nCells, TabSize(), cellStarts);
+    return true;
+}
+
+std::int32_t CTextFileView::StepChar(std::int64_t nLine, std::int32_t nChar, int nDir) {
+    return ::StepChar(LoadLine(nLine), nChar, nDir, m_bUtf8);
+}
+
 std::int32_t CTextFileView::DisplayWidth(std::int64_t nLine) {
     std::string_view line = LoadLine(nLine);
-    return DisplayColumn(line, static_cast<std::int32_t>(line.size()), TabSize());
+    return DisplayColumn(line, static_cast<std::int32_t>(line.size()), TabSize(), m_bUtf8);
 }
 
 void CTextFileView::CharToDisp(CViewPos& pos) {
@@ -215,7 +235,8 @@ void CTextFileView::CharToDisp(CViewPos& pos) {
     }
     std::string_view line = LoadLine(pos.m_nLine);
     pos.m_nChar = std::clamp<std::int32_t>(pos.m_nChar, 0, static_cast<std::int32_t>(line.size()));
-    pos.m_nDisp = DisplayColumn(line, pos.m_nChar, TabSize());
+    if (m_bUtf8) pos.m_nChar = static_cast<std::int32_t>(Utf8CharStart(line, static_cast<std::size_t>(pos.m_nChar)));
+    pos.m_nDisp = DisplayColumn(line, pos.m_nChar, TabSize(), m_bUtf8);
 }
 
 void CTextFileView::DispToChar(CViewPos& pos) {
@@ -223,7 +244,7 @@ void CTextFileView::DispToChar(CViewPos& pos) {
         pos.m_nChar = pos.m_nDisp = 0;
         return;
     }
-    DisplayToChar(LoadLine(pos.m_nLine), pos.m_nDisp, TabSize(), pos.m_nChar, pos.m_nDisp);
+    DisplayToChar(LoadLine(pos.m_nLine), pos.m_nDisp, TabSize(), pos.m_nChar, pos.m_nDisp, m_bUtf8);
 }
 
 void CTextFileView::GotoPosition(std::int64_t nLine, std::int32_t nColumn) {

@@ -42,6 +42,9 @@ protected:
     std::string_view LoadLine(std::int64_t nLine);
 
     std::string RowText(std::int64_t nLine, std::int32_t nCells) override;
+    bool WideRowText(std::int64_t nLine, std::int32_t nCells, std::u16string& wide,
+                     std::vector<std::size_t>& cellStarts) override;
+    std::int32_t StepChar(std::int64_t nLine, std::int32_t nChar, int nDir) override;
     bool RowColours(std::int64_t nLine, std::int32_t nCells, std::vector<COLORREF>& cells) override;
     // The language the view colours its lines in: the file's, by the settings' table.
     virtual ELanguage ColourLanguage() const;
@@ -65,6 +68,7 @@ protected:
     std::string_view m_cached;     // the cached line in m_line
     std::int64_t m_nCachedLine = -1;
     bool m_bFollow = false;
+    bool m_bUtf8 = false;              // the file's start reads as UTF-8: its lines show as characters
     bool m_bIndexStopped = false;      // indexing stopped for lack of memory: what is indexed stays
     bool m_bIndexing = false;          // an index step runs (its question box may dispatch the timer)
     std::uint64_t m_nFollowLength = 0; // the file's length when last checked
@@ -103,3 +107,4 @@ inline constexpr UINT VIEW_FOLLOW_INTERVAL = 500; // ms between growth checks
 inline constexpr UINT VIEW_TIMER_INDEX = 3;      // indexing the rest of a large file
 inline constexpr std::uint64_t VIEW_OPEN_INDEX = 4 << 20;  // bytes indexed before the first screen
 inline constexpr std::uint64_t VIEW_INDEX_STEP = 16 << 20; // bytes indexed per timer step
+inline constexpr std::size_t VIEW_DETECT_BYTES = 1 << 20;   // the start of a file its encoding is told from

@@ -194,7 +194,8 @@ void CViewState::Navigate(unsigned nMessage) {
         break;
     case UM_CHARLEFT:
         BringCaretLineIntoView(false);
-        if (--c.m_nChar < 0) {
+        c.m_nChar = c.m_nChar > 0 ? m_text.StepChar(c.m_nLine, c.m_nChar, -1) : -1;
+        if (c.m_nChar < 0) {
             c.m_nChar = c.m_nLine > 0 ? m_text.RecordLength(c.m_nLine - 1) : 0;
             Navigate(UM_LINEUP);
             return;
@@ -204,7 +205,8 @@ void CViewState::Navigate(unsigned nMessage) {
         break;
     case UM_CHARRIGHT:
         BringCaretLineIntoView(false);
-        if (++c.m_nChar > m_text.RecordLength(c.m_nLine)) {
+        c.m_nChar = m_text.StepChar(c.m_nLine, c.m_nChar, 1);
+        if (c.m_nChar > m_text.RecordLength(c.m_nLine)) {
             c.m_nChar = 0;
             if (c.m_nLine < n) {
                 Navigate(UM_LINEDOWN);

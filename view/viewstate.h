@@ -61,6 +61,9 @@ public:
     virtual std::int32_t DisplayWidth(std::int64_t nLine) = 0;
     virtual void CharToDisp(CViewPos& pos) = 0; // limits the character column, sets the display column
     virtual void DispToChar(CViewPos& pos) = 0; // the character at the display column, and the cell it starts
+    // The character column one character on (nDir 1) or back (-1) from nChar; a character may be
+    // several bytes. May go one past either end of the line, which the caller takes as a line change.
+    virtual std::int32_t StepChar(std::int64_t, std::int32_t nChar, int nDir) { return nChar + nDir; }
 };
 
 enum class ViewScroll { lineUp, lineDown, pageUp, pageDown, thumbPosition, thumbTrack, top, bottom };

@@ -473,4 +473,48 @@ TEST(PageLayout, ClassesFollowTheirCharactersThroughTabsAndWrapping) {
     EXPECT_TRUE(bPlain);
 }
 
+// Records the lines that come as UTF-8, with their classes.
+class CUtf8RecordingDevice : public CClassRecordingDevice {
+public:
+    std::vector<std::string> m_utf8; // per line: the text, then "|" and one digit a byte when classed
+    bool Utf8TextOut(int x, int y, std::string_view text, const std::uint8_t* pClasses) override {
+        std::string s(text);
+        if (pClasses) {
+            s += '|';
+            for (std::size_t i = 0; i < text.size(); ++i) s += static_cast<char>('0' + pClasses[i]);
+        }
+        m_utf8.push_back(s);
+        return CRecordingDevice::TextOut(x, y, text, TextAlign::left);
+    }
+};
+
+TEST(PageLayout, Utf8LinesWrapAndTabByCharacters) {
+    CUtf8RecordingDevice dev;
+    CPageFormat f = SmallPage(); // 30 columns, tabs of 8
+    f.bUtf8 = true;
+    CPageLayout layout(dev, f);
+    ASSERT_TRUE(layout.Begin());
+    const std::string e = "\xC3\xA9", han = "\xE4\xB8\xAD", smile = "\xF0\x9F\x98\x80";
+    // 3 characters then a tab to column 8: the tab counts characters, not the 9 bytes before it.
+    layout.PrintLine(e + han + smile + "\tx");
+    // 31 two-byte characters: 30 on the first printed line, never a character cut in two.
+    std::string many;
+    for (int i = 0; i < 31; ++i) many += e;
+    layout.PrintLine(many);
+    // Classes follow whole characters, through the tab's blanks.
+    std::string coloured = "a\t" + e;
+    std::vector<std::uint8_t> classes{1, 2, 3, 3};
+    layout.PrintLine(coloured, classes.data());
+    EXPECT_EQ(layout.Finish(), CPageLayout::Outcome::printed);
+    ASSERT_EQ(dev.m_utf8.size(), 4u);
+    EXPECT_EQ(dev.m_utf8[0], e + han + smile + "     x");
+    EXPECT_EQ(dev.m_utf8[1], many.substr(0, 60));
+    EXPECT_EQ(dev.m_utf8[2], e);
+    EXPECT_EQ(dev.m_utf8[3], "a       " + e + "|1" + std::string(7, '2') + "33");
+    EXPECT_TRUE(dev.m_classed.empty()) << "UTF-8 lines go to the device as UTF-8 only";
+    bool bHeader = false;
+    for (const auto& t : dev.m_texts) bHeader = bHeader || t.strText == TEXTS.strFileName;
+    EXPECT_TRUE(bHeader) << "the header still goes as code-page text";
+}
+
 } // namespace

@@ -333,3 +333,51 @@ TEST(HexView, BackwardFromTheStartAsksToRestart) {
     EXPECT_EQ(m.nStart, 0) << "from a later match back to the one at the start, without a question";
     EXPECT_TRUE(asked.empty());
 }
+
+TEST(TextViewColumns, Utf8CharactersAreOneCell) {
+    // "é" is 2 bytes, "中" 3, "😀" 4; tabs of 4 count cells, not bytes.
+    const std::string line = "a\xC3\xA9\t\xE4\xB8\xAD\xF0\x9F\x98\x80x";
+    struct {
+        std::int32_t nChar, nDisp;
+    } columns[] = {{0, 0}, {1, 1}, {3, 2}, {4, 4}, {7, 5}, {11, 6}, {12, 7}, {2, 1}, {9, 5}};
+    for (const auto& c : columns) {
+        EXPECT_EQ(DisplayColumn(line, c.nChar, 4, true), c.nDisp) << "byte " << c.nChar;
+        if (c.nChar == 2 || c.nChar == 9) continue; // inside a character: no cell starts there
+        std::int32_t nChar, nDisp;
+        DisplayToChar(line, c.nDisp, 4, nChar, nDisp, true);
+        EXPECT_EQ(nChar, c.nChar) << "cell " << c.nDisp;
+        EXPECT_EQ(nDisp, c.nDisp) << "cell " << c.nDisp;
+    }
+    EXPECT_EQ(DisplayColumn(line, 12, 4, false), 12) << "in the code page every byte is a cell";
+    std::int32_t nChar, nDisp;
+    DisplayToChar(line, 3, 4, nChar, nDisp, true);
+    EXPECT_EQ(nChar, 4) << "a cell in a tab's spaces goes after the tab";
+    EXPECT_EQ(nDisp, 4);
+}
+
+TEST(TextViewColumns, Utf8StepsOverWholeCharacters) {
+    const std::string line = "\xC3\xA9\xF0\x9F\x98\x80\xFFz"; // é, an emoji, an ill-formed byte, z
+    struct {
+        std::int32_t nChar;
+        int nDir;
+        bool bUtf8;
+        std::int32_t nWant;
+    } cases[] = {
+        {0, 1, true, 2},   {2, 1, true, 6},  {6, 1, true, 7},  {7, 1, true, 8},   {8, 1, true, 9},
+        {8, -1, true, 7},  {7, -1, true, 6}, {6, -1, true, 2}, {2, -1, true, 0},  {0, -1, true, -1},
+        {0, 1, false, 1},  {6, -1, false, 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StepChar(line, c.nChar, c.nDir, c.bUtf8), c.nWant) << c.nChar << " " << c.nDir << " " << c.bUtf8;
+}
+
+TEST(TextViewColumns, Utf16CellsOfAUtf8Line) {
+    std::vector<std::size_t> starts;
+    // Tab to 4, é one unit, the emoji a surrogate pair in one cell, an ill-formed byte the mark.
+    std::u16string wide = Utf16Cells("\t\xC3\xA9\xF0\x9F\x98\x80\xFF", 100, 4, starts);
+    EXPECT_EQ(wide, std::u16string(u"    \u00E9\U0001F600\uFFFD"));
+    EXPECT_EQ(starts, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 7, 8}));
+    wide = Utf16Cells("ab\tc", 3, 8, starts);
+    EXPECT_EQ(wide, u"ab ") << "cut at the cells asked for, inside a tab too";
+    EXPECT_EQ(starts.size(), 4u);
+}

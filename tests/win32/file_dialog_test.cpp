@@ -226,4 +226,59 @@ TEST_F(FileDialogTest, ALogSavedAsAFileStaysALog) {
     EXPECT_TRUE(pLog->m_nFlags & CHILD_READ_ONLY);
 }
 
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Save As in another encoding: the chosen radio button, the question before characters are lost,
+// and the window taking the written text.
+TEST_F(FileDialogTest, SaveAsConvertsToTheChosenEncodingAndAsksBeforeLosingCharacters) {
+    const std::string utf8Text = "caf\xC3\xA9 \xE4\xB8\xAD\r\n"; // the CJK letter has no place in code page 1252
+    std::string file = MakeFile("enc.c", utf8Text);
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(Frame().OpenFile(COpenRequest::File(file)));
+    ASSERT_NE(pWnd, nullptr);
+    ASSERT_EQ(pWnd->m_nEncoding, ENCODING_UTF8);
+    std::string target = s_pDir->Path("enc-ansi.c");
+    auto saveAs = [&](const std::string& path, int nEncodingId, int nAnswer, bool& bOffered) {
+        ::DeleteFileA(path.c_str());
+        CDialogDriver driver([&, nEncodingId](HWND hDlg) {
+            bOffered = CDialogDriver::Checked(hDlg, IDC_ENCODING_ANSI + pWnd->m_nEncoding);
+            CDialogDriver::Click(hDlg, nEncodingId);
+            CDialogDriver::Name(hDlg, path);
+            ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+        });
+        CDialogAnswerer question(nAnswer, [](HWND hBox) {
+            char text[512] = {};
+            ::GetDlgItemTextA(hBox, 0xFFFF, text, sizeof text);
+            return std::string(text).find("code page") != std::string::npos;
+        });
+        Frame().RouteCommand(ID_FILE_SAVE_AS);
+        return question.Texts();
+    };
+    bool bOffered = false;
+    std::vector<std::string> asked = saveAs(target, IDC_ENCODING_ANSI, IDNO, bOffered);
+    EXPECT_TRUE(bOffered) << "the window's own encoding is chosen at first";
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("anyway"), std::string::npos) << asked[0];
+    EXPECT_EQ(::GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES) << "No writes nothing";
+    EXPECT_EQ(pWnd->m_nEncoding, ENCODING_UTF8);
+    EXPECT_EQ(pWnd->GetTitle(), file);
+
+    asked = saveAs(target, IDC_ENCODING_ANSI, IDYES, bOffered);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(FileBytes(target), "caf\xE9 ?\r\n");
+    EXPECT_EQ(pWnd->m_nEncoding, ENCODING_ANSI);
+    EXPECT_EQ(pWnd->m_edit.GetText(), "caf\xE9 ?\r\n") << "the window holds what the file holds";
+
+    // Back to UTF-8 with its mark: nothing can be lost, so nothing is asked.
+    std::string marked = s_pDir->Path("enc-bom.c");
+    asked = saveAs(marked, IDC_ENCODING_UTF8_BOM, IDNO, bOffered);
+    EXPECT_TRUE(bOffered);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(FileBytes(marked), "\xEF\xBB\xBF" "caf\xC3\xA9 ?\r\n");
+    EXPECT_EQ(pWnd->m_nEncoding, ENCODING_UTF8_BOM);
+    EXPECT_FALSE(pWnd->IsModified());
+}
+
 } // namespace

@@ -456,3 +456,51 @@ TEST_F(ViewWindowTest, EachKindOfViewHasItsOwnIcon) {
     EXPECT_EQ(icon(pHex->m_hWnd), icon(pText->m_hWnd));
     EXPECT_NE(icon(pLog->m_hWnd), icon(pText->m_hWnd));
 }
+
+namespace {
+// The pixels of one row of a view's text, nCells cells from the first.
+std::vector<DWORD> RowPixels(CFileView& view, int nRow, int nCells) {
+    ::UpdateWindow(view.m_hWnd);
+    RECT rc;
+    ::GetClientRect(view.m_hWnd, &rc);
+    std::vector<DWORD> all = ClientPixels(view.m_hWnd), row;
+    const CViewState& v = view.View();
+    for (int y = v.m_nTextTop + nRow * v.m_nLineHeight; y < v.m_nTextTop + (nRow + 1) * v.m_nLineHeight; ++y)
+        for (int x = v.m_nTextLeft; x < v.m_nTextLeft + nCells * v.m_nCharWidth && x < rc.right; ++x)
+            row.push_back(all[static_cast<std::size_t>(y) * static_cast<std::size_t>(rc.right) + static_cast<std::size_t>(x)]);
+    return row;
+}
+} // namespace
+
+TEST_F(ViewWindowTest, Utf8FileShowsItsCharactersAndTheCaretStepsOverThem) {
+    // The same letters in UTF-8 and in the code page, a tab between: drawn alike, the tab stop
+    // counted in characters. The caret stays on line 0, away from the compared row.
+    auto* pUtf8 = OpenView<CTextFileView>(MakeFile("utf8.txt", "first\ncaf\xC3\xA9\tna\xC3\xAFve x\n"), false);
+    ASSERT_NE(pUtf8, nullptr);
+    std::vector<DWORD> utf8Row = RowPixels(*pUtf8, 1, 20);
+    auto* pAnsi = OpenView<CTextFileView>(MakeFile("ansi.txt", "first\ncaf\xE9\tna\xEFve x\n"), false);
+    ASSERT_NE(pAnsi, nullptr);
+    std::vector<DWORD> ansiRow = RowPixels(*pAnsi, 1, 20);
+    ASSERT_FALSE(utf8Row.empty());
+    EXPECT_EQ(utf8Row, ansiRow) << "UTF-8 letters show as the code page shows the same letters";
+
+    // Right and Left over 1, 2, 3 and 4 bytes.
+    auto* pView = OpenView<CTextFileView>(MakeFile("mixed.txt", "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80z\nnext\n"), false);
+    ASSERT_NE(pView, nullptr);
+    const std::int32_t stops[] = {0, 1, 3, 6, 10, 11};
+    for (std::size_t i = 1; i < std::size(stops); ++i) {
+        Key(*pView, VK_RIGHT);
+        EXPECT_EQ(Caret(*pView), (CPos{0, stops[i]})) << "right " << i;
+        EXPECT_EQ(pView->View().m_caret.m_nDisp, static_cast<std::int32_t>(i));
+    }
+    for (std::size_t i = std::size(stops) - 1; i > 0; --i) {
+        Key(*pView, VK_LEFT);
+        EXPECT_EQ(Caret(*pView), (CPos{0, stops[i - 1]})) << "left " << i;
+    }
+    Key(*pView, VK_END);
+    EXPECT_EQ(pView->View().m_caret.m_nDisp, 5) << "five characters, eleven bytes";
+
+    // A code-page file keeps a cell a byte.
+    Key(*pAnsi, VK_END);
+    EXPECT_EQ(pAnsi->View().m_caret.m_nDisp, 5);
+}

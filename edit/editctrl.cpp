@@ -378,22 +378,40 @@ void CEditWnd::MarksChanged(std::size_t nLine, std::size_t nOffset, std::size_t 
     long long dx = XOfPos64(nStart + nNewEnd) - xOldEnd;
     if (m.xEnd >= 0) return; // the line ends within the piece just scanned
     std::size_t nLast = m.marks.back().nOffset;
-    const CXMark* pFrom = &MarkBefore(old, nOldEnd);
-    bool bFree = true;
-    for (const CXMark* pMark = pFrom; pMark != old.marks.data() + old.marks.size(); ++pMark) {
+    // Past the first tab after the change the shift is what that tab's stop moved by: a whole number of
+    // steps where the stops are evenly spaced, which every later tab passes on unchanged.
+    long long nLastStop = m_tabs.empty() ? 0 : ::MulDiv(m_tabs.back(), m_nAveChar, 4);
+    long long nShift = dx;
+    bool bPastTab = false, bTabBefore = false, bFirst = true;
+    const CXMark* pEnd = old.marks.data() + old.marks.size();
+    for (const CXMark* pMark = &MarkBefore(old, nOldEnd); pMark != pEnd; ++pMark) {
         std::size_t nMoved = pMark->nOffset + nNewEnd - nOldEnd;
         if (pMark->nOffset >= nOldEnd && nMoved > nLast) {
-            // The piece before it lies after the change in the old text, where no tab was.
-            m.marks.back().bTab = false;
-            m.marks.push_back({nMoved, pMark->x + dx, pMark->bTab});
+            // The piece before the first moved mark holds what lay between the change and it.
+            if (bFirst) m.marks.back().bTab = bTabBefore;
+            bFirst = false;
+            m.marks.push_back({nMoved, pMark->x + nShift, pMark->bTab});
         }
-        bool bKnown = pMark + 1 != old.marks.data() + old.marks.size() || old.xEnd >= 0;
-        if (!bKnown || pMark->bTab) {
-            bFree = false;
-            break;
+        bool bKnown = pMark + 1 != pEnd || old.xEnd >= 0;
+        if (!bKnown) return;
+        if (pMark->bTab && !bPastTab && nShift != 0) {
+            // The first tab at or after the change's end within this piece, found in the new text.
+            std::size_t nFrom = std::max(pMark->nOffset, nOldEnd);
+            std::size_t nTo = pMark + 1 != pEnd ? pMark[1].nOffset : nEnd - nStart - (nNewEnd - nOldEnd);
+            long long x = (nFrom == nOldEnd ? xOldEnd : pMark->x) + dx;
+            for (std::size_t p = nStart + nFrom + nNewEnd - nOldEnd, q, pTo = nStart + nTo + nNewEnd - nOldEnd; p < pTo; p = q) {
+                if (m_buf.At(p) == '\t') {
+                    if (x < nLastStop || x - dx < nLastStop) return;
+                    nShift = NextTab(x) - NextTab(x - dx);
+                    bPastTab = true;
+                    break;
+                }
+                x += CharWidthAt(p, x, q);
+            }
         }
+        bTabBefore |= pMark->bTab;
     }
-    if (bFree) m.xEnd = old.xEnd + dx;
+    m.xEnd = old.xEnd + nShift;
 }
 
 int CEditWnd::TextWidth() {

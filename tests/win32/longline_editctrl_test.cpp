@@ -28,6 +28,7 @@ protected:
         ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(ANSI_VAR_FONT)), TRUE);
         ::SendMessageA(h, EM_SETUTF8, bUtf8, 0);
         ::SendMessageA(h, EM_SETLIMITTEXT, 0, 0);
+        if (!m_tabs.empty()) ::SendMessageA(h, EM_SETTABSTOPS, m_tabs.size(), reinterpret_cast<LPARAM>(m_tabs.data()));
         ::SetWindowTextA(h, text.c_str());
         return h;
     }
@@ -69,6 +70,7 @@ protected:
         }
     }
     HWND m_hParent = nullptr;
+    std::vector<INT> m_tabs; // tab stops every control made takes; none: the default ones
 };
 
 // A line of about three times 4 KiB: narrow and wide letters, with tabs and multi-byte characters placed at
@@ -130,8 +132,11 @@ TEST_F(LongLineEditControl, EditsWithinALongLineKeepItsPositionsRight) {
         {"a whole piece of 4 KiB inserted", 50, 0, nullptr},
         {"a line break typed in the middle", 5000, 0, "\r\n"},
     };
+    // Default tab stops, and stops set unevenly up to far into the line, where a tab's move cannot be passed on.
+    for (const std::vector<INT>& tabs : {std::vector<INT>{}, std::vector<INT>{40, 90, 700}})
     for (const Edit& edit : edits) {
-        SCOPED_TRACE(edit.pszWhat);
+        SCOPED_TRACE(std::string(edit.pszWhat) + (tabs.empty() ? "" : ", uneven tab stops"));
+        m_tabs = tabs;
         std::string line = SeamLine(false);
         HWND h = MakeEdit(line + Tail(), false);
         ASSERT_GT(XOf(h, line.size()), 0); // the whole line measured, as a key at its end would

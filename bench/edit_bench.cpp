@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,8 +44,8 @@ void Pump() {
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
 }
 
-HWND MakeControl(const char* pszClass, HWND hParent) {
-    DWORD dwStyle = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | WS_VSCROLL;
+HWND MakeControl(const char* pszClass, HWND hParent, DWORD dwExtraStyle = 0) {
+    DWORD dwStyle = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | WS_VSCROLL | dwExtraStyle;
     HWND h = ::CreateWindowExA(0, pszClass, "", dwStyle, 0, 0, 780, 580, hParent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(ANSI_FIXED_FONT)), FALSE);
     ::SendMessageA(h, EM_SETLIMITTEXT, 0, 0);
@@ -176,6 +178,76 @@ void MeasureColouring(HWND hParent) {
 
 } // namespace
 
+// One line of 10 MB (code with tabs), in a control with both scroll bars: load and first paint, then the median of n keys typed at its end and in
+// its middle, Home, End and Shift+End, and a repaint of the window scrolled to the line's end, each painted.
+void MeasureLongLine(const char* pszClass, HWND hParent, int n, std::size_t nBytes) {
+    std::string text;
+    text.reserve(nBytes + 100);
+    for (unsigned i = 0; text.size() < nBytes; ++i) {
+        text += "\tresult = compute(value, ";
+        text.append(10 + i % 20, 'a' + static_cast<char>(i % 26));
+        text += ");";
+    }
+    text.resize(nBytes);
+    // With the horizontal bar, as edit windows have it: its range follows the widest line after each change.
+    HWND h = MakeControl(pszClass, hParent, WS_HSCROLL);
+    Pump();
+    auto t0 = CClock::now();
+    ::SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    ::UpdateWindow(h);
+    double dLoad = Seconds(t0);
+    auto length = [h] { return static_cast<WPARAM>(::GetWindowTextLengthA(h)); };
+    auto caretAt = [h](WPARAM p) {
+        ::SendMessageA(h, EM_SETSEL, p, static_cast<LPARAM>(p));
+        ::SendMessageA(h, EM_SCROLLCARET, 0, 0);
+        ::UpdateWindow(h);
+    };
+    auto shift = [](bool bDown) {
+        BYTE keys[256];
+        ::GetKeyboardState(keys);
+        keys[VK_SHIFT] = bDown ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+    };
+    // The median of n timings of act, each after prepare.
+    auto median = [n](const std::function<void()>& prepare, const std::function<void()>& act) {
+        std::vector<double> v;
+        for (int i = 0; i < n; ++i) {
+            prepare();
+            auto t = CClock::now();
+            act();
+            v.push_back(Seconds(t));
+        }
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2] * 1000;
+    };
+    auto key = [h](WPARAM vk) {
+        return [h, vk] {
+            ::SendMessageA(h, WM_KEYDOWN, vk, 0);
+            ::UpdateWindow(h);
+        };
+    };
+    auto type = [h] {
+        ::SendMessageA(h, WM_CHAR, 'x', 0);
+        ::UpdateWindow(h);
+    };
+    double dEnd = median([&] { caretAt(length()); }, type);
+    double dMiddle = median([&] { caretAt(length() / 2); }, type);
+    double dHome = median([&] { caretAt(length()); }, key(VK_HOME));
+    double dEndKey = median([&] { caretAt(0); }, key(VK_END));
+    double dShiftEnd = median([&] { caretAt(length() / 2), shift(true); }, key(VK_END));
+    shift(false);
+    double dPaint = median([&] { caretAt(length()); }, [h] {
+        ::InvalidateRect(h, nullptr, FALSE);
+        ::UpdateWindow(h);
+    });
+    std::printf("%-12s %zu-byte line: load %.3f s   key at the end %.3f ms   in the middle %.3f ms   Home %.3f ms   "
+                "End %.3f ms   Shift+End %.3f ms   paint %.3f ms\n",
+                pszClass == std::string(EDIT_WINDOW_CLASS) ? "ours" : "system EDIT", nBytes, dLoad, dEnd, dMiddle, dHome, dEndKey,
+                dShiftEnd, dPaint);
+    std::fflush(stdout);
+    ::DestroyWindow(h);
+}
+
 int main(int argc, char** argv) {
     RegisterEditWindowClass();
     WNDCLASSA wc{};
@@ -185,6 +257,14 @@ int main(int argc, char** argv) {
     ::RegisterClassA(&wc);
     HWND hParent = ::CreateWindowExA(0, "OrbeldEditBench", "edit bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
                                      nullptr, nullptr, wc.hInstance, nullptr);
+    if (argc > 1 && std::string(argv[1]) == "--long-line") {
+        // Another length may follow, to show which figures grow with it.
+        std::size_t nBytes = argc > 3 ? static_cast<std::size_t>(std::atoll(argv[3])) : 10 * MB;
+        MeasureLongLine(EDIT_WINDOW_CLASS, hParent, 21, nBytes);
+        int nSystemRuns = argc > 2 ? std::atoi(argv[2]) : 3; // 0 leaves the system control out
+        if (nSystemRuns > 0) MeasureLongLine("EDIT", hParent, nSystemRuns, nBytes);
+        return 0;
+    }
     MeasureColouring(hParent);
     if (argc > 1 && std::string(argv[1]) == "--colouring") return 0;
     std::printf("%-22s      ours / system EDIT\n", "");

@@ -9,6 +9,8 @@
 #include "text/utf8text.h"
 
 #include <algorithm>
+#include <climits>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -19,6 +21,12 @@ namespace {
 
 constexpr UINT_PTR TIMER_DRAG = 1; // scrolls while the mouse drags a selection outside
 constexpr int DEFAULT_TAB_UNITS = 32;
+// A line longer than this keeps the x of a character every so many bytes, so that measuring within it
+// scans one piece rather than the line from its start.
+constexpr std::size_t X_CHUNK = 4096;
+// Pixel positions are summed in 64 bits and clamped where they meet the 32-bit window interfaces.
+constexpr long long MAX_X = INT_MAX / 4;
+int ClampX(long long x) { return static_cast<int>(std::clamp(x, 0LL, MAX_X)); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -60,10 +68,12 @@ private:
     void SetFont(HFONT hFont);
     void SetFormatRect();
     long VisibleLines() const { return std::max(1L, (m_rcFormat.bottom - m_rcFormat.top) / m_nLineHeight); }
-    int NextTab(int x) const;
-    int CharWidth(char c, int x) const { return c == '\t' ? NextTab(x) - x : m_cx[static_cast<unsigned char>(c)]; }
+    long long NextTab(long long x) const;
+    int CharWidth(char c, long long x) const {
+        return c == '\t' ? static_cast<int>(NextTab(x) - x) : m_cx[static_cast<unsigned char>(c)];
+    }
     // The width of the character at p when it starts at x, and where the next one starts.
-    int CharWidthAt(std::size_t p, int x, std::size_t& nNext) const;
+    int CharWidthAt(std::size_t p, long long x, std::size_t& nNext) const;
     int WideCharWidth(char32_t c) const;
     // One character of the text and its length in bytes; 0 where no well-formed UTF-8 starts.
     char32_t Utf8At(std::size_t p, std::size_t& nLength) const;
@@ -71,9 +81,33 @@ private:
     void DrawRun(HDC dc, int x, int y, const std::string& run, const std::vector<INT>& dx) const;
     void OnUnicodeChar(char32_t c);
     void TakeTypedCharacter();
-    int XOfPos(std::size_t nPos) const; // from the start of its line
-    std::size_t PosOfX(std::size_t nLine, int x) const;
+    // Where a character starts, in pixels from the start of its line.
+    long long XOfPos64(std::size_t nPos) const;
+    int XOfPos(std::size_t nPos) const { return ClampX(XOfPos64(nPos)); }
+    std::size_t PosOfX(std::size_t nLine, long long x) const;
     int LineWidth(std::size_t nLine) const { return XOfPos(m_buf.LineEnd(nLine)); }
+    // A long line's marks: the x of the first character at or after every X_CHUNK bytes.
+    struct CXMark {
+        std::size_t nOffset; // from the line's start
+        long long x;
+        bool bTab; // a tab lies between this mark and the next one (or the line's end, once known)
+    };
+    struct CXMarks {
+        std::vector<CXMark> marks;
+        long long xEnd = -1; // the line's width once a scan reached its end
+    };
+    // The marks of a long line, made far enough to pass the offset nUpTo or the pixel xUpTo. Null for a
+    // line short enough to scan whole.
+    const CXMarks* Marks(std::size_t nLine, std::size_t nStart, std::size_t nEnd, std::size_t nUpTo,
+                         long long xUpTo) const;
+    // The mark at or before the offset nOffset, and the last one at or before the pixel x.
+    static const CXMark& MarkBefore(const CXMarks& m, std::size_t nOffset);
+    static const CXMark& MarkBeforeX(const CXMarks& m, long long x);
+    // After a change that replaced [nOffset, nOldEnd) of line nLine (offsets from its start): the marks
+    // before it stay, those after it move along when no tab lies between, the lines below are dropped
+    // unless the change kept to its line.
+    void MarksChanged(std::size_t nLine, std::size_t nOffset, std::size_t nOldEnd, std::size_t nNewEnd,
+                      long long xOldEnd, bool bOneLine);
     int TextWidth();
     std::size_t PosFromPoint(int x, int y) const;
 
@@ -123,6 +157,7 @@ private:
     bool m_bDragging = false;
     bool m_bUtf8 = false;
     mutable std::unordered_map<char32_t, int> m_wideWidths; // measured as first drawn, for this font
+    mutable std::map<std::size_t, CXMarks> m_xMarks;          // by line; dropped with the widths they hold
     SCROLLINFO m_siVert{0, 0, 0, -1, 0, 0, 0}; // as last set on the bars
     SCROLLINFO m_siHorz{0, 0, 0, -1, 0, 0, 0};
 
@@ -183,6 +218,7 @@ void CEditWnd::SetFont(HFONT hFont) {
     ::GetTextExtentPoint32A(dc, letters, 52, &size);
     m_nAveChar = std::max(1, static_cast<int>((size.cx / 26 + 1) / 2));
     m_nTextWidth = -1;
+    m_xMarks.clear();
     m_wideWidths.clear();
     SetFormatRect();
     if (m_bFocus) {
@@ -199,14 +235,14 @@ void CEditWnd::SetFormatRect() {
     m_rcFormat.right = std::max(m_rcFormat.right, m_rcFormat.left + m_nAveChar);
 }
 
-int CEditWnd::NextTab(int x) const {
-    int nStep = ::MulDiv(DEFAULT_TAB_UNITS, m_nAveChar, 4);
+long long CEditWnd::NextTab(long long x) const {
+    long long nStep = ::MulDiv(DEFAULT_TAB_UNITS, m_nAveChar, 4);
     for (std::size_t i = 0; i < m_tabs.size(); ++i) {
         int nStop = ::MulDiv(m_tabs[i], m_nAveChar, 4);
         if (nStop > x) return nStop;
         if (i + 1 == m_tabs.size()) nStep = i == 0 ? nStop : nStop - ::MulDiv(m_tabs[i - 1], m_nAveChar, 4);
     }
-    nStep = std::max(1, nStep);
+    nStep = std::max(1LL, nStep);
     return (x / nStep + 1) * nStep;
 }
 
@@ -241,7 +277,7 @@ int CEditWnd::WideCharWidth(char32_t c) const {
     return w;
 }
 
-int CEditWnd::CharWidthAt(std::size_t p, int x, std::size_t& nNext) const {
+int CEditWnd::CharWidthAt(std::size_t p, long long x, std::size_t& nNext) const {
     char c = m_buf.At(p);
     if (!m_bUtf8 || static_cast<unsigned char>(c) < 0x80) {
         nNext = p + 1;
@@ -253,21 +289,129 @@ int CEditWnd::CharWidthAt(std::size_t p, int x, std::size_t& nNext) const {
     return WideCharWidth(ch);
 }
 
-int CEditWnd::XOfPos(std::size_t nPos) const {
-    int x = 0;
-    for (std::size_t p = m_buf.LineStart(m_buf.LineFromPos(nPos)), q; p < nPos; p = q) x += CharWidthAt(p, x, q);
+const CEditWnd::CXMarks* CEditWnd::Marks(std::size_t nLine, std::size_t nStart, std::size_t nEnd, std::size_t nUpTo,
+                                         long long xUpTo) const {
+    if (nEnd - nStart <= X_CHUNK) return nullptr;
+    CXMarks& m = m_xMarks[nLine];
+    if (m.marks.empty()) m.marks.push_back({0, 0, false});
+    if (m.xEnd >= 0 || m.marks.back().nOffset > nUpTo || m.marks.back().x > xUpTo) return &m;
+    // On from the last mark, whose piece is scanned again for its tabs.
+    std::size_t p = nStart + m.marks.back().nOffset, q;
+    long long x = m.marks.back().x;
+    bool bTab = false;
+    while (p < nEnd) {
+        if (p - nStart >= m.marks.back().nOffset + X_CHUNK) {
+            m.marks.back().bTab = bTab;
+            m.marks.push_back({p - nStart, x, false});
+            bTab = false;
+            if (p - nStart > nUpTo || x > xUpTo) return &m;
+        }
+        bTab |= m_buf.At(p) == '\t';
+        x += CharWidthAt(p, x, q);
+        p = q;
+    }
+    m.marks.back().bTab = bTab;
+    m.xEnd = x;
+    return &m;
+}
+
+const CEditWnd::CXMark& CEditWnd::MarkBefore(const CXMarks& m, std::size_t nOffset) {
+    auto it = std::upper_bound(m.marks.begin(), m.marks.end(), nOffset,
+                               [](std::size_t n, const CXMark& mark) { return n < mark.nOffset; });
+    return *std::prev(it); // the first mark, at 0, is never after
+}
+
+const CEditWnd::CXMark& CEditWnd::MarkBeforeX(const CXMarks& m, long long x) {
+    auto it = std::upper_bound(m.marks.begin() + 1, m.marks.end(), x,
+                               [](long long n, const CXMark& mark) { return n < mark.x; });
+    return *std::prev(it);
+}
+
+long long CEditWnd::XOfPos64(std::size_t nPos) const {
+    std::size_t nLine = m_buf.LineFromPos(nPos), p = m_buf.LineStart(nLine), q;
+    long long x = 0;
+    if (const CXMarks* m = nPos - p > X_CHUNK ? Marks(nLine, p, m_buf.LineEnd(nLine), nPos - p, LLONG_MAX) : nullptr) {
+        if (m->xEnd >= 0 && nPos == m_buf.LineEnd(nLine)) return m->xEnd;
+        const CXMark& mark = MarkBefore(*m, nPos - p);
+        x = mark.x;
+        p += mark.nOffset;
+    }
+    for (; p < nPos; p = q) x += CharWidthAt(p, x, q);
     return x;
 }
 
-std::size_t CEditWnd::PosOfX(std::size_t nLine, int x) const {
+std::size_t CEditWnd::PosOfX(std::size_t nLine, long long x) const {
     std::size_t p = m_buf.LineStart(nLine), end = m_buf.LineEnd(nLine), q;
-    int cur = 0;
+    long long cur = 0;
+    // A character that ends at or before x is never the answer, so the scan may start at the last mark there.
+    if (const CXMarks* m = Marks(nLine, p, end, SIZE_MAX, x)) {
+        const CXMark& mark = MarkBeforeX(*m, x);
+        cur = mark.x;
+        p += mark.nOffset;
+    }
     for (; p < end; p = q) {
         int w = CharWidthAt(p, cur, q);
         if (x < cur + w / 2 + (w & 1)) break; // nearer to this character's left edge
         cur += w;
     }
     return p;
+}
+
+void CEditWnd::MarksChanged(std::size_t nLine, std::size_t nOffset, std::size_t nOldEnd, std::size_t nNewEnd,
+                            long long xOldEnd, bool bOneLine) {
+    if (!bOneLine) m_xMarks.erase(m_xMarks.upper_bound(nLine), m_xMarks.end());
+    auto it = m_xMarks.find(nLine);
+    if (it == m_xMarks.end()) return;
+    CXMarks old = std::move(it->second);
+    CXMarks& m = it->second;
+    m = CXMarks{};
+    for (const CXMark& mark : old.marks)
+        if (mark.nOffset <= nOffset) m.marks.push_back(mark);
+    std::size_t nStart = m_buf.LineStart(nLine), nEnd = m_buf.LineEnd(nLine);
+    if (nEnd - nStart <= X_CHUNK) {
+        m_xMarks.erase(it);
+        return;
+    }
+    if (!bOneLine || xOldEnd < 0) return;
+    // Past the change every x moves by the same amount up to the next tab, whose stop absorbs it.
+    Marks(nLine, nStart, nEnd, nNewEnd, LLONG_MAX);
+    long long dx = XOfPos64(nStart + nNewEnd) - xOldEnd;
+    if (m.xEnd >= 0) return; // the line ends within the piece just scanned
+    std::size_t nLast = m.marks.back().nOffset;
+    // Past the first tab after the change the shift is what that tab's stop moved by: a whole number of
+    // steps where the stops are evenly spaced, which every later tab passes on unchanged.
+    long long nLastStop = m_tabs.empty() ? 0 : ::MulDiv(m_tabs.back(), m_nAveChar, 4);
+    long long nShift = dx;
+    bool bPastTab = false, bTabBefore = false, bFirst = true;
+    const CXMark* pEnd = old.marks.data() + old.marks.size();
+    for (const CXMark* pMark = &MarkBefore(old, nOldEnd); pMark != pEnd; ++pMark) {
+        std::size_t nMoved = pMark->nOffset + nNewEnd - nOldEnd;
+        if (pMark->nOffset >= nOldEnd && nMoved > nLast) {
+            // The piece before the first moved mark holds what lay between the change and it.
+            if (bFirst) m.marks.back().bTab = bTabBefore;
+            bFirst = false;
+            m.marks.push_back({nMoved, pMark->x + nShift, pMark->bTab});
+        }
+        bool bKnown = pMark + 1 != pEnd || old.xEnd >= 0;
+        if (!bKnown) return;
+        if (pMark->bTab && !bPastTab && nShift != 0) {
+            // The first tab at or after the change's end within this piece, found in the new text.
+            std::size_t nFrom = std::max(pMark->nOffset, nOldEnd);
+            std::size_t nTo = pMark + 1 != pEnd ? pMark[1].nOffset : nEnd - nStart - (nNewEnd - nOldEnd);
+            long long x = (nFrom == nOldEnd ? xOldEnd : pMark->x) + dx;
+            for (std::size_t p = nStart + nFrom + nNewEnd - nOldEnd, q, pTo = nStart + nTo + nNewEnd - nOldEnd; p < pTo; p = q) {
+                if (m_buf.At(p) == '\t') {
+                    if (x < nLastStop || x - dx < nLastStop) return;
+                    nShift = NextTab(x) - NextTab(x - dx);
+                    bPastTab = true;
+                    break;
+                }
+                x += CharWidthAt(p, x, q);
+            }
+        }
+        bTabBefore |= pMark->bTab;
+    }
+    m.xEnd = old.xEnd + nShift;
 }
 
 int CEditWnd::TextWidth() {
@@ -396,7 +540,14 @@ void CEditWnd::ReplaceSel(std::string_view text, bool bCanUndo) {
     long nOldLast = static_cast<long>(m_buf.LineFromPos(m_buf.SelMax()));
     bool bColouring = m_syntax.Language() != LANG_NONE;
     CLexState stOldNext = bColouring ? NextLineState(static_cast<std::size_t>(nOldLast)) : CLexState{};
+    std::size_t nLineStart = m_buf.LineStart(static_cast<std::size_t>(nFirstLine));
+    std::size_t nOffset = m_buf.SelMin() - nLineStart, nOldEnd = m_buf.SelMax() - nLineStart;
+    bool bOneLine = nFirstLine == nOldLast && text.find_first_of("\r\n") == std::string_view::npos;
+    long long xOldEnd = bOneLine && m_xMarks.count(static_cast<std::size_t>(nFirstLine)) ? XOfPos64(m_buf.SelMax()) : -1;
     unsigned nResult = m_buf.ReplaceSel(text, bCanUndo);
+    if (nResult & CEditBuffer::EDIT_CHANGED)
+        MarksChanged(static_cast<std::size_t>(nFirstLine), nOffset, nOldEnd, m_buf.m_nSelEnd - nLineStart, xOldEnd,
+                     bOneLine && m_buf.LineCount() == nLines);
     if (bColouring) m_syntax.Invalidate(static_cast<std::size_t>(nFirstLine));
     // Only the rows the change touched, old text or new, are painted again while the lines below stay
     // where they were: a key costs one row. A scroll that follows repaints everything anyway.
@@ -505,6 +656,8 @@ bool CEditWnd::Undo(bool bRedo) {
     if (nResult & CEditBuffer::EDIT_ERRSPACE) Notify(EN_ERRSPACE);
     if (!(nResult & CEditBuffer::EDIT_CHANGED)) return false;
     m_syntax.Invalidate(m_buf.LineFromPos(m_buf.SelMin())); // the restored text starts there
+    std::size_t nLine = m_buf.LineFromPos(m_buf.SelMin()), nOffset = m_buf.SelMin() - m_buf.LineStart(nLine);
+    MarksChanged(nLine, nOffset, nOffset, nOffset, -1, false);
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
     m_nTextWidth = m_nTextWidth >= 0 ? std::max(m_nTextWidth, LineWidth(m_buf.LineFromPos(m_buf.m_nSelEnd))) : -1;
     ScrollCaret();
@@ -707,14 +860,20 @@ void CEditWnd::OnPaint() {
         if (!bShown) continue;
         std::size_t nStart = m_buf.LineStart(static_cast<std::size_t>(nLine)), nEnd = m_buf.LineEnd(static_cast<std::size_t>(nLine));
         auto colourAt = [&](std::size_t q) { return bColour ? ColourAt(static_cast<std::size_t>(nLine), nStart, q, crText) : crText; };
-        // Runs of characters alike in selection and colour and not tabs, drawn from the first that can show.
+        // Runs of characters alike in selection and colour and not tabs, drawn from the first that can show,
+        // which a long line's scan reaches from its last mark on the left of the window.
         std::size_t p = nStart;
-        int x = 0;
+        long long x = 0;
+        if (const CXMarks* m = Marks(static_cast<std::size_t>(nLine), nStart, nEnd, SIZE_MAX, m_nXOffset)) {
+            const CXMark& mark = MarkBeforeX(*m, m_nXOffset);
+            p += mark.nOffset;
+            x = mark.x;
+        }
         while (p < nEnd && x < nRight) {
             bool bSel = p >= s && p < e;
             COLORREF crRun = bSel ? crSelText : colourAt(p);
             line.clear(), dx.clear();
-            int x0 = x;
+            long long x0 = x;
             std::size_t q = p;
             // A blank looks alike in every colour, so it never splits a run: fewer, longer runs to draw.
             while (q < nEnd && (q >= s && q < e) == bSel && (bSel || m_buf.At(q) == ' ' || colourAt(q) == crRun) && x < nRight) {
@@ -729,7 +888,8 @@ void CEditWnd::OnPaint() {
                     break;
                 }
                 if (bSel && x + w > m_nXOffset) {
-                    RECT rc{m_rcFormat.left + x - m_nXOffset, y, m_rcFormat.left + x + w - m_nXOffset, y + m_nLineHeight};
+                    RECT rc{m_rcFormat.left + ClampX(x - m_nXOffset), y, m_rcFormat.left + ClampX(x + w - m_nXOffset),
+                            y + m_nLineHeight};
                     ::FillRect(dc, &rc, hSel);
                 }
                 x += w;
@@ -738,7 +898,7 @@ void CEditWnd::OnPaint() {
             }
             if (!line.empty()) {
                 ::SetTextColor(dc, crRun);
-                DrawRun(dc, m_rcFormat.left + x0 - m_nXOffset, y, line, dx);
+                DrawRun(dc, m_rcFormat.left + static_cast<int>(x0 - m_nXOffset), y, line, dx);
             }
             p = q;
         }
@@ -782,6 +942,7 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         }
         m_nXOffset = 0;
         m_nTextWidth = -1;
+        m_xMarks.clear();
         ScrollCaret();
         UpdateScrollBars();
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -880,6 +1041,7 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         const int* pTabs = reinterpret_cast<const int*>(lParam);
         m_tabs.assign(pTabs, pTabs + (pTabs ? wParam : 0));
         m_nTextWidth = -1;
+        m_xMarks.clear();
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
         return TRUE;
     }
@@ -963,6 +1125,7 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         if (m_bUtf8 != (wParam != 0)) {
             m_bUtf8 = wParam != 0;
             m_nTextWidth = -1;
+            m_xMarks.clear();
             ::InvalidateRect(m_hWnd, nullptr, FALSE);
             UpdateScrollBars();
             PlaceCaret();

@@ -32,16 +32,8 @@ protected:
         ::SetWindowTextA(h, text.c_str());
         return h;
     }
-    static std::string Text(HWND h) {
-        std::string s(static_cast<std::size_t>(::GetWindowTextLengthA(h)) + 1, '\0');
-        s.resize(static_cast<std::size_t>(::GetWindowTextA(h, s.data(), static_cast<int>(s.size()))));
-        return s;
-    }
-    static DWORD Caret(HWND h) {
-        DWORD s = 0, e = 0;
-        ::SendMessageA(h, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
-        return e;
-    }
+    static std::string Text(HWND h) { return ControlText(h); }
+    static DWORD Caret(HWND h) { return SelectionEnd(h); }
     // The x of position p from its line's start: the window is scrolled to it, and its scroll position added.
     static long long XOf(HWND h, std::size_t p) {
         ::SendMessageA(h, EM_SETSEL, p, static_cast<LPARAM>(p));

@@ -139,6 +139,20 @@ private:
     bool m_bHad = false;
 };
 
+// A control's whole text, however long.
+inline std::string ControlText(HWND h) {
+    std::string s(static_cast<std::size_t>(::GetWindowTextLengthA(h)) + 1, '\0');
+    s.resize(static_cast<std::size_t>(::GetWindowTextA(h, s.data(), static_cast<int>(s.size()))));
+    return s;
+}
+
+// The end of an edit control's selection, where the caret stands after typing.
+inline DWORD SelectionEnd(HWND h) {
+    DWORD s = 0, e = 0;
+    ::SendMessageA(h, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+    return e;
+}
+
 // The client area as it is on the screen, row by row from the top, to tell whether painting changed it.
 inline std::vector<DWORD> ClientPixels(HWND hWnd) {
     RECT rc;

@@ -28,9 +28,7 @@ void ShiftSelectedLines(CQxEdit& edit, int nColumns, int nTabSize) {
     long blockStart = edit.LineIndex(first);
     long lastStart = edit.LineIndex(last);
     long blockEnd = lastStart + static_cast<long>(edit.SendMessage(EM_LINELENGTH, static_cast<WPARAM>(lastStart)));
-    std::string text = edit.GetText();
-    std::string_view block(text.data() + blockStart, static_cast<std::size_t>(blockEnd - blockStart));
-    CShiftResult r = ShiftLines(block, nColumns, nTabSize);
+    CShiftResult r = ShiftLines(edit.GetTextRange(blockStart, blockEnd), nColumns, nTabSize);
     if (r.bChanged) {
         edit.SendMessage(EM_STOPGROUPTYPING);
         edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(blockStart), blockEnd);

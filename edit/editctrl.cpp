@@ -1009,6 +1009,18 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         m_buf.CopyTo(reinterpret_cast<char*>(lParam), m_buf.LineStart(nLine), n);
         return static_cast<LRESULT>(n);
     }
+    case EM_GETTEXTRANGE: {
+        // As the rich edit control answers it: cpMax -1 is the text's end; the copy ends with a NUL.
+        auto* pRange = reinterpret_cast<TEXTRANGEA*>(lParam);
+        if (!pRange || !pRange->lpstrText) return 0;
+        std::size_t nLength = m_buf.Length();
+        std::size_t nFrom = std::min(static_cast<std::size_t>(std::max(pRange->chrg.cpMin, LONG(0))), nLength);
+        std::size_t nTo = pRange->chrg.cpMax < 0 ? nLength : std::min(static_cast<std::size_t>(pRange->chrg.cpMax), nLength);
+        std::size_t n = nTo > nFrom ? nTo - nFrom : 0;
+        m_buf.CopyTo(pRange->lpstrText, nFrom, n);
+        pRange->lpstrText[n] = '\0';
+        return static_cast<LRESULT>(n);
+    }
     case EM_GETFIRSTVISIBLELINE:
         return m_nFirst;
     case EM_LINESCROLL: {

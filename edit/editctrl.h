@@ -6,7 +6,7 @@
 #include "text/syntax.h"
 
 #include <windows.h>
-#include <richedit.h> // EM_REDO, EM_CANREDO and EM_STOPGROUPTYPING, which the control answers as well
+#include <richedit.h> // EM_REDO, EM_CANREDO, EM_STOPGROUPTYPING and EM_GETTEXTRANGE, which the control answers as well
 
 #include <cstdint>
 #include <functional>

@@ -444,8 +444,11 @@ LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
                 long lLine, nCol;
                 m_edit.GetCaretLineCol(lLine, nCol);
                 // Columns count characters, which in UTF-8 are not bytes.
-                if (IsUtf8Encoding(m_nEncoding))
-                    nCol = ColumnOfPos(m_edit.GetLine(lLine), static_cast<std::size_t>(nCol), 1, true);
+                if (IsUtf8Encoding(m_nEncoding)) {
+                    auto start = static_cast<std::int32_t>(m_edit.LineIndex(lLine));
+                    nCol = ColumnOfPos(m_edit.GetTextRange(start, start + static_cast<std::int32_t>(nCol)),
+                                       static_cast<std::size_t>(nCol), 1, true);
+                }
                 m_host.SetCaretPosition(lLine + 1, static_cast<int>(nCol + 1));
                 return 0;
             }

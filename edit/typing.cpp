@@ -5,7 +5,6 @@
 #include "framework/handles.h"
 #include "resources/resource.h"
 #include "text/editlogic.h"
-#include "text/utf8text.h"
 #include "ui/qxchild.h"
 
 bool CQxEdit::Create(HWND hParent, bool bHScroll, bool bVScroll) {
@@ -58,12 +57,28 @@ std::string CQxEdit::GetLine(long lLine) const {
     long n = len < 0xFFFF ? static_cast<long>(SendMessage(EM_GETLINE, static_cast<WPARAM>(lLine),
                                                           reinterpret_cast<LPARAM>(line.data())))
                           : 0;
-    if (n != len) { // a very long line: take it from the whole text
-        std::string all = GetText();
-        return all.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(len));
-    }
+    if (n != len) return GetTextRange(start, start + len); // too long for EM_GETLINE's one-word size
     line.resize(static_cast<std::size_t>(n));
     return line;
+}
+
+std::string CQxEdit::GetTextRange(std::int32_t nStart, std::int32_t nEnd) const {
+    if (nEnd <= nStart) return {};
+    std::string text(static_cast<std::size_t>(nEnd - nStart) + 1, '\0');
+    TEXTRANGEA range{{nStart, nEnd}, text.data()};
+    text.resize(static_cast<std::size_t>(SendMessage(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range))));
+    return text;
+}
+
+CLinePieces CQxEdit::LinePieces(std::int32_t lLine) const {
+    auto start = static_cast<std::int32_t>(LineIndex(lLine));
+    if (start < 0) return CLinePieces([](std::size_t, std::size_t) { return std::string(); }, 0);
+    auto len = static_cast<std::size_t>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(start)));
+    return CLinePieces(
+        [this, start](std::size_t nFrom, std::size_t nTo) {
+            return GetTextRange(start + static_cast<std::int32_t>(nFrom), start + static_cast<std::int32_t>(nTo));
+        },
+        len);
 }
 
 std::string CQxEdit::GetText() const { return WindowText(); }
@@ -135,8 +150,7 @@ bool CQxEdit::OnChar(WPARAM wParam, LPARAM) {
     GetSel(s, e);
     if (c == '\t' && s != e) {
         // Tab on a block of lines shifts them; within one line it replaces the selection.
-        std::string text = GetText();
-        if (text.find('\r', static_cast<std::size_t>(std::min(s, e))) < static_cast<std::size_t>(std::max(s, e))) {
+        if (GetTextRange(std::min(s, e), std::max(s, e)).find('\r') != std::string::npos) {
             const CQxSettings& settings = m_owner.Host().Settings();
             ShiftSelectedLines(*this, settings.m_nShiftWidth, settings.m_nTabSize);
             return true;
@@ -145,17 +159,17 @@ bool CQxEdit::OnChar(WPARAM wParam, LPARAM) {
     }
     if ((flags & CHILD_OVERTYPE) && c >= 32 && s == e) {
         long lLine = LineFromChar(s);
-        std::string line = GetLine(lLine);
+        CLinePieces line = LinePieces(lLine);
         std::size_t col = static_cast<std::size_t>(s - LineIndex(lLine));
         // At a line's end overtype inserts rather than eat the line break.
-        std::size_t next = IsUtf8() ? Utf8Next(line, col) : col + 1;
-        if (col < line.size()) SendMessage(EM_SETSEL, static_cast<WPARAM>(s), s + static_cast<long>(next - col));
+        std::size_t next = NextChar(line, col, IsUtf8());
+        if (next != col) SendMessage(EM_SETSEL, static_cast<WPARAM>(s), s + static_cast<long>(next - col));
         return false;
     }
     if (c == '\r' && (flags & CHILD_MAINTAIN_INDENT)) {
         long caret = std::min(s, e);
         long lLine = LineFromChar(caret);
-        std::string line = GetLine(lLine);
+        CLinePieces line = LinePieces(lLine);
         std::size_t col = static_cast<std::size_t>(caret - LineIndex(lLine));
         const CQxSettings& settings = m_owner.Host().Settings();
         int nIndent = EnterIndent(line, col, (flags & CHILD_BLOCK_INDENT) != 0, settings.m_nTabSize,
@@ -179,7 +193,7 @@ bool CQxEdit::OnKeyDown(WPARAM wParam, LPARAM) {
         long caret = std::max(s, e);
         long lLine = LineFromChar(caret);
         long start = LineIndex(lLine);
-        long target = start + static_cast<long>(HomeTarget(GetLine(lLine), static_cast<std::size_t>(caret - start)));
+        long target = start + static_cast<long>(HomeTarget(LinePieces(lLine), static_cast<std::size_t>(caret - start)));
         SetSel(target, target);
         return true;
     }
@@ -196,12 +210,8 @@ void CQxEdit::OnDoubleClick() {
     GetSel(s, e);
     long lLine = LineFromChar(s);
     long start = LineIndex(lLine);
-    std::string line = GetLine(lLine) + "\r";
-    auto p = static_cast<std::size_t>(s - start);
-    bool bUtf8 = IsUtf8();
-    long ws = start + static_cast<long>(bUtf8 ? Utf8WordStart(line, p) : WordStart(line, p));
-    long we = start + static_cast<long>(bUtf8 ? Utf8WordEnd(line, p) : WordEnd(line, p));
-    SetSel(ws, we);
+    auto word = WordAround(LinePieces(lLine), static_cast<std::size_t>(s - start), IsUtf8());
+    SetSel(start + static_cast<long>(word.first), start + static_cast<long>(word.second));
 }
 
 LRESULT CQxEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "framework/window.h"
+#include "text/linepieces.h"
 
+#include <cstdint>
 #include <string>
 
 // Notification code of the caret-moved WM_COMMAND; outside the EN_ range, which the control uses.
@@ -30,6 +32,10 @@ public:
     void ReplaceSel(const std::string& strText, bool bCanUndo = true);
     std::string GetText() const;
     std::string GetLine(long lLine) const;
+    // The bytes [nStart, nEnd) of the text, without copying the rest.
+    std::string GetTextRange(std::int32_t nStart, std::int32_t nEnd) const;
+    // A line to be read in pieces, for the typing rules that look at a part of it.
+    CLinePieces LinePieces(std::int32_t lLine) const;
     long LineIndex(long lLine) const;
     long LineFromChar(long nPos) const;
     long LineCount() const;

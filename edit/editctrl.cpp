@@ -1021,6 +1021,11 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         pRange->lpstrText[n] = '\0';
         return static_cast<LRESULT>(n);
     }
+    case EM_QX_SETUNDOBOUND:
+        m_buf.History().SetBound(static_cast<std::size_t>(wParam));
+        return 0;
+    case EM_QX_GETUNDOBOUND:
+        return static_cast<LRESULT>(m_buf.History().Bound());
     case EM_GETFIRSTVISIBLELINE:
         return m_nFirst;
     case EM_LINESCROLL: {

@@ -317,6 +317,7 @@ LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         if (!m_edit.Create(m_hWnd, (m_nFlags & CHILD_HSCROLL) != 0, (m_nFlags & CHILD_VSCROLL) != 0)) return -1;
         SendMessage(UM_FONTCHANGED, 0, 0);
         m_edit.SendMessage(EM_SETLIMITTEXT, EDIT_LIMIT);
+        m_edit.SendMessage(EM_QX_SETUNDOBOUND, static_cast<WPARAM>(m_host.Settings().m_nUndoLimitMiB) << 20);
         m_edit.SendMessage(EM_SETREADONLY, (m_nFlags & CHILD_READ_ONLY) != 0);
         break;
     case WM_SIZE:

@@ -282,7 +282,7 @@ bool CTextFileView::SelectionToFindText(CSearchState& state) {
     return true;
 }
 
-bool CTextFileView::SearchFor(CSearchState& state, bool bInteractive, long, long) {
+bool CTextFileView::SearchFor(CSearchState& state, bool bInteractive, std::int32_t, std::int32_t) {
     if (!m_pFile || !CompileSearchState(state, m_host)) return false;
     CompleteIndex();
     if (!m_pFile) return false;

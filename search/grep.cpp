@@ -351,7 +351,7 @@ std::int64_t CGrepSearch::SearchSource(const std::string& strPath,
         if (nUse > 0) SearchBlock(name, static_cast<int32_t>(nUse), bEnd);
         std::memmove(pBlock, pBlock + nUse, nHave - nUse);
         nHave -= nUse;
-        m_out.Pump();
+        m_out.BlockSearched();
         m_nLastPump = m_clock.Milliseconds();
     }
     FlushGaveUp(name);

@@ -61,9 +61,12 @@ public:
     virtual bool AppendLine(std::string_view line) = 0;
     // Before each file, with its full name; may throw CYieldException to cancel.
     virtual void BeginFile(const std::string& strPath) { (void)strPath; }
-    // After each block read, and every GREP_PUMP_INTERVAL while a block is searched, with the lines
-    // found so far appended; may throw CYieldException to cancel.
+    // Every GREP_PUMP_INTERVAL while a block is searched, with the lines found so far appended; may
+    // throw CYieldException to cancel.
     virtual void Pump() {}
+    // After each block is searched, its lines appended: a pump, unless the output's pump is dear
+    // enough to go by its own clock between blocks. May throw CYieldException to cancel.
+    virtual void BlockSearched() { Pump(); }
     // While the next bytes of a file are still being read, every GREP_PUMP_INTERVAL; may throw
     // CYieldException to cancel.
     virtual void Waiting() {}

@@ -7,8 +7,8 @@ constexpr std::uint32_t FLUSH_INTERVAL = 300;
 // Milliseconds at least between two file names on the status bar: each one repaints the bar, and
 // thousands of small files a second would spend more time there than in searching.
 constexpr std::uint32_t STATUS_INTERVAL = 300;
-// Milliseconds at least between a pump and the one before a file: a file is pumped after each of its
-// blocks, so for small files the pump before the next would only ask the system again at once.
+// Milliseconds at least between two pumps before a file or after a block: each asks the system for
+// messages, and thousands of small files a second would spend more time there than in searching.
 constexpr std::uint32_t FILE_PUMP_INTERVAL = GREP_PUMP_INTERVAL;
 } // namespace
 
@@ -32,6 +32,10 @@ void CLogOutput::BeginFile(const std::string& strPath) {
         m_bNamed = true;
     }
     if (nNow - m_nPumped >= FILE_PUMP_INTERVAL) Pump();
+}
+
+void CLogOutput::BlockSearched() {
+    if (m_clock.Milliseconds() - m_nPumped >= FILE_PUMP_INTERVAL) Pump();
 }
 
 void CLogOutput::Pump() {

@@ -27,6 +27,7 @@ public:
     void BeginFile(const std::string& strPath) override;
     void Pump() override;
     void Waiting() override { Pump(); }
+    void BlockSearched() override;
 
 private:
     CWinHost& m_host;

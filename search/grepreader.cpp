@@ -11,6 +11,8 @@ namespace {
 // Below this much room left in its block the reader starts the next one, so a file is rarely cut
 // into many small pieces.
 constexpr std::size_t MIN_ROOM = 64 * 1024;
+// Files whose pieces the reader hands over together at the most (a full block goes at once).
+constexpr std::size_t HAND_FILES = 32;
 } // namespace
 
 // One file's bytes as the reader delivers them, piece by piece.
@@ -71,7 +73,6 @@ private:
 
 CGrepReader::CGrepReader(CFileSystem& fs, std::vector<std::string> names) : m_fs(fs), m_names(std::move(names)) {
     m_blocks.reserve(GREP_READ_AHEAD_BLOCKS);
-    m_uses.reserve(GREP_READ_AHEAD_BLOCKS);
     try {
         m_thread = std::thread(&CGrepReader::Run, this);
         m_bThreaded = true;
@@ -107,6 +108,7 @@ void CGrepReader::Run() {
         ReadFile(nFile);
         if (m_bStop) return;
     }
+    Hand();
 }
 
 void CGrepReader::ReadFile(std::size_t nFile) {
@@ -124,11 +126,7 @@ void CGrepReader::ReadFile(std::size_t nFile) {
     for (;;) {
         std::size_t nRead = 0;
         try {
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                if (!MakeRoom(lock)) return;
-            }
-            // The block being filled is the reader's alone until its bytes are published.
+            if (!MakeRoom()) return;
             char* pAt = m_blocks[static_cast<std::size_t>(m_nFilling)].get() + m_nFilled;
             piece.pData = pAt;
             const std::size_t nRoom = GREP_READ_BLOCK_SIZE - m_nFilled;
@@ -154,64 +152,84 @@ void CGrepReader::ReadFile(std::size_t nFile) {
     }
 }
 
-bool CGrepReader::MakeRoom(std::unique_lock<std::mutex>& lock) {
+bool CGrepReader::HasFreeBlock() const {
+    for (std::size_t i = 0; i < m_blocks.size(); ++i)
+        if (m_uses[i] == 0) return true;
+    return false;
+}
+
+bool CGrepReader::MakeRoom() {
     if (m_nFilling >= 0 && GREP_READ_BLOCK_SIZE - m_nFilled >= MIN_ROOM) return true;
+    Hand();
     if (m_nFilling >= 0) {
-        --m_uses[static_cast<std::size_t>(m_nFilling)];
+        --m_uses[m_nFilling];
         m_nFilling = -1;
     }
-    auto free = [this] { return std::find(m_uses.begin(), m_uses.end(), 0) != m_uses.end(); };
-    if (!free() && m_blocks.size() < GREP_READ_AHEAD_BLOCKS) {
+    if (!HasFreeBlock() && m_blocks.size() < GREP_READ_AHEAD_BLOCKS)
         m_blocks.push_back(std::unique_ptr<char[]>(new char[GREP_READ_BLOCK_SIZE]));
-        m_uses.push_back(0);
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_readerWakes.wait(lock, [this] { return m_bStop || HasFreeBlock(); });
+        if (m_bStop) return false;
     }
-    m_readerWakes.wait(lock, [&] { return m_bStop || free(); });
-    if (m_bStop) return false;
-    m_nFilling = static_cast<int>(std::find(m_uses.begin(), m_uses.end(), 0) - m_uses.begin());
-    m_uses[static_cast<std::size_t>(m_nFilling)] = 1;
+    for (std::size_t i = 0; i < m_blocks.size(); ++i)
+        if (m_uses[i] == 0) {
+            m_nFilling = static_cast<int>(i);
+            break;
+        }
+    m_uses[m_nFilling] = 1;
     m_nFilled = 0;
     return true;
 }
 
 void CGrepReader::Publish(CPiece piece) {
+    if (piece.nBlock >= 0) ++m_uses[piece.nBlock];
+    if (piece.bLast) ++m_nHeldFiles;
+    m_held.push_back(std::move(piece));
+    if (m_nHeldFiles >= HAND_FILES) Hand();
+}
+
+void CGrepReader::Hand() {
+    if (m_held.empty()) return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (piece.nBlock >= 0) ++m_uses[static_cast<std::size_t>(piece.nBlock)];
-        if (piece.bLast) ++m_nFilesAhead;
-        m_pieces.push_back(std::move(piece));
+        for (CPiece& piece : m_held) m_pieces.push_back(std::move(piece));
+        m_nFilesAhead += m_nHeldFiles;
     }
+    m_held.clear();
+    m_nHeldFiles = 0;
     m_searchWakes.notify_one();
 }
 
 CGrepReader::CPiece CGrepReader::Take(std::size_t nFile, const std::function<void()>& wait,
                                       std::uint32_t nIntervalMs) {
-    std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        while (!m_pieces.empty()) {
-            CPiece piece = std::move(m_pieces.front());
-            m_pieces.pop_front();
-            if (piece.bLast) {
-                --m_nFilesAhead;
-                m_readerWakes.notify_one();
-            }
+        while (!m_taken.empty()) {
+            CPiece piece = std::move(m_taken.front());
+            m_taken.pop_front();
             if (piece.nFile == nFile) return piece;
-            // What is left of a file whose source was given up before its end.
-            if (piece.nBlock >= 0 && --m_uses[static_cast<std::size_t>(piece.nBlock)] == 0) m_readerWakes.notify_one();
+            Release(piece); // what is left of a file whose source was given up before its end
         }
-        if (m_searchWakes.wait_for(lock, std::chrono::milliseconds(nIntervalMs)) == std::cv_status::timeout &&
-            m_pieces.empty()) {
-            lock.unlock();
-            wait();
-            lock.lock();
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            while (m_pieces.empty()) {
+                if (m_searchWakes.wait_for(lock, std::chrono::milliseconds(nIntervalMs)) == std::cv_status::timeout &&
+                    m_pieces.empty()) {
+                    lock.unlock();
+                    wait();
+                    lock.lock();
+                }
+            }
+            m_taken.swap(m_pieces);
+            m_nFilesAhead = 0;
         }
+        m_readerWakes.notify_one();
     }
 }
 
 void CGrepReader::Release(const CPiece& piece) {
-    if (piece.nBlock < 0) return;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (--m_uses[static_cast<std::size_t>(piece.nBlock)] != 0) return;
-    }
+    if (piece.nBlock < 0 || --m_uses[piece.nBlock] != 0) return;
+    // Through the lock, so a reader that just found no free block is waiting before it is woken.
+    { std::lock_guard<std::mutex> lock(m_mutex); }
     m_readerWakes.notify_one();
 }

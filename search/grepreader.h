@@ -55,25 +55,38 @@ private:
 
     void Run();
     void ReadFile(std::size_t nFile);
-    // Waits for a block with room (the reader's own, or a free one); false when told to stop.
-    bool MakeRoom(std::unique_lock<std::mutex>& lock);
+    // Makes sure the block being filled has room, handing what the reader holds to the search before
+    // it starts another; waits for a block to come free. False when told to stop.
+    bool MakeRoom();
+    // Adds a piece to those the reader holds; hands them over once they complete a few files.
     void Publish(CPiece piece);
+    // Hands the pieces the reader holds to the search in one go: each hand-over may wake a thread,
+    // which under some systems is a call into the system, dear next to reading a small file.
+    void Hand();
     // The next piece of file nFile, dropping any left of files before it; waits as Next says.
     CPiece Take(std::size_t nFile, const std::function<void()>& wait, std::uint32_t nIntervalMs);
     void Release(const CPiece& piece);
+    bool HasFreeBlock() const;
 
     CFileSystem& m_fs;
     const std::vector<std::string> m_names;
     std::mutex m_mutex;
-    std::condition_variable m_readerWakes; // a block came free, a file was taken, or stop
-    std::condition_variable m_searchWakes; // a piece came
-    std::deque<CPiece> m_pieces;
-    std::vector<std::unique_ptr<char[]>> m_blocks; // made as needed, up to GREP_READ_AHEAD_BLOCKS
-    std::vector<int> m_uses; // per block: pieces in the queue or being read, and the reader's filling
-    int m_nFilling = -1;     // the block the reader fills
+    std::condition_variable m_readerWakes; // a block came free, files were taken, or stop
+    std::condition_variable m_searchWakes; // pieces came
+    std::deque<CPiece> m_pieces;     // handed over, not taken yet
+    std::size_t m_nFilesAhead = 0;   // last pieces among them
+    // The reader's alone: the blocks it made, the one it fills and how far, and the pieces not handed over.
+    std::vector<std::unique_ptr<char[]>> m_blocks; // up to GREP_READ_AHEAD_BLOCKS
+    int m_nFilling = -1;
     std::size_t m_nFilled = 0;
-    std::size_t m_nFilesAhead = 0; // last pieces in the queue
-    std::size_t m_nNext = 0;       // the file Next hands out next
+    std::vector<CPiece> m_held;
+    std::size_t m_nHeldFiles = 0;
+    // Per block: the pieces in it not released yet, and one while the reader fills it. A block at
+    // zero may be filled again.
+    std::atomic<int> m_uses[GREP_READ_AHEAD_BLOCKS] = {};
+    // The search's alone: pieces taken over, and the file Next hands out next.
+    std::deque<CPiece> m_taken;
+    std::size_t m_nNext = 0;
     std::atomic<bool> m_bStop{false};
     bool m_bThreaded = false; // else (no thread could be started) Next opens each file itself
     std::thread m_thread;

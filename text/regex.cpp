@@ -946,6 +946,7 @@ template <bool bMemo> int32_t CMatcher::Run(int32_t position, MatchRegisters* re
     unsigned char* code = m_buffer.m_pProgram.get();
     const int32_t nUsed = m_buffer.m_nUsed;
     const unsigned char* tr = m_buffer.m_pTranslate;
+    const bool bUtf8 = m_buffer.m_bUtf8;
     // Group starts, then group ends.
     int32_t group[2 * REGEX_REGISTERS];
     std::fill(group, group + 2 * REGEX_REGISTERS, -1);
@@ -991,6 +992,8 @@ template <bool bMemo> int32_t CMatcher::Run(int32_t position, MatchRegisters* re
             if (bOk) {
                 d += n;
                 p += 2 + n;
+                // An ill-formed byte of the pattern is a character of its own, never part of one.
+                bOk = !bUtf8 || !InsideChar(t, d, size);
             }
             break;
         }
@@ -1106,6 +1109,8 @@ template <bool bMemo> int32_t CMatcher::Run(int32_t position, MatchRegisters* re
                         bOk = tr[t[s + i]] == tr[t[d + i]];
                 }
                 d += n;
+                // The group's last character may be ill-formed only for the bytes that followed it.
+                bOk = bOk && (!bUtf8 || !InsideChar(t, d, size));
             }
             p += 2;
             break;

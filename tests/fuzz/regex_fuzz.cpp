@@ -38,13 +38,11 @@ size_t SequenceAt(const unsigned char* p, size_t n) {
 }
 
 // Where each character of a UTF-8 text begins (an ill-formed byte is one), and the end.
-std::vector<bool> CharStarts(const unsigned char* p, size_t n, bool* pWellFormed = nullptr) {
+std::vector<bool> CharStarts(const unsigned char* p, size_t n) {
     std::vector<bool> starts(n + 1, false);
-    if (pWellFormed) *pWellFormed = true;
     for (size_t i = 0; i < n;) {
         starts[i] = true;
         const size_t k = SequenceAt(p + i, n - i);
-        if (k == 0 && pWellFormed) *pWellFormed = false;
         i += k ? k : 1;
     }
     starts[n] = true;
@@ -98,14 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Only a back-reference may make a search give up on a text this short.
     const bool bMemoised = fast.m_nMemoSlots > 0;
 
-    // In UTF-8, matches begin on a character; with a well-formed pattern they and their groups end on one
-    // too. In ASCII the modes are one.
-    bool bPatternWellFormed = true;
-    CharStarts(data + 2, nPattern, &bPatternWellFormed);
+    // In UTF-8, matches and their groups begin and end on characters. In ASCII the modes are one.
     const std::vector<bool> starts = CharStarts(data + 2 + nPattern, static_cast<size_t>(nText));
     auto onCharacters = [&](const MatchRegisters& regs) {
-        if (!starts[regs.start[0]]) return false;
-        if (!bPatternWellFormed) return true;
         for (int i = 0; i < REGEX_REGISTERS; ++i)
             if (regs.start[i] >= 0 && (!starts[regs.start[i]] || !starts[regs.end[i]])) return false;
         return true;

@@ -145,13 +145,13 @@ TEST(RegexUtf8, EverySearchAgreesWithAReferenceOverCodePoints) {
         "a.b", ".", "..", "é", "[é]", "[^é]", "[^a]", "[^a]b", "[à-ÿ]+", "[^à-ÿ]+", "x[é€😀]y",
         "[a-zé]*z", ".*b", "^.b", ".$", "\\(.\\)\\1", "\\(é.\\)\\1", "[€-😀]", "😀+", "é*x", "éé?b",
         "a.*é", "[^\\t]+", ".?é", "[а-я]+", "[-é]", "[]é]+", "[^]é]", "\\(ñ.\\)*d", "[é\xE9]",
-        "\\(.*\\)é", "\\([^ ]*\\) \\1", ".\xE9",
+        "\\(.*\\)é", "\\([^ ]*\\) \\1", ".\xE9", "a\xC3", "\xC3", "\\(.\\)\\1",
     };
     const char* const texts[] = {
         "aéb", "ab", "aèb xéy", "é", "€😀", "x😀y", "xéy x€y", "\xE9"
                                                               "b",
         "a\xC3", "\xA9\xA9é", "ñandú", "жук Жук", "é\té", "😀😀é", "aé\xF0\x9F", "]é]", "éaéa",
-        "\xC3\xA9\xE9 é\xE9", "aaé ééb", "bé bé", "-é", "\xED\xA0\x80z", "\xC0\xAFz",
+        "\xC3\xA9\xE9 é\xE9", "aaé ééb", "bé bé", "-é", "\xED\xA0\x80z", "\xC0\xAFz", "\xC3\xC3\xA9",
     };
     for (const char* pattern : patterns) {
         for (const char* text : texts) {

@@ -144,7 +144,7 @@ inline char32_t DecodeChar(const unsigned char* t, int32_t d, int32_t size, int&
     }
 }
 
-// Does a match starting at pos begin inside a well-formed character?
+// Does pos fall past the first byte of a well-formed character? No match may begin or end there.
 inline bool InsideChar(const unsigned char* t, int32_t pos, int32_t size) {
     if (pos >= size || (t[pos] & 0xC0) != 0x80) return false;
     for (int32_t k = 1; k <= 3 && k <= pos; ++k)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <random>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -158,6 +160,31 @@ TEST(RegexUtf8, EverySearchAgreesWithAReferenceOverCodePoints) {
             const CSpan expected = Reference(pattern, text);
             for (int v = 0; v < VARIANTS; ++v)
                 EXPECT_EQ(Search(pattern, text, v), expected) << "pattern " << pattern << " text " << text
+                                                              << " variant " << v;
+        }
+    }
+}
+
+// Random sequences of characters, dots and sets, each optionally repeated, over random texts of the same
+// characters and stray bytes: the loops' shortcuts, the map and the scans must all keep the reference's answer.
+TEST(RegexUtf8, RandomPatternsAgreeWithTheReference) {
+    const char* const characters[] = {"a", "b", "\xC3\xA9", "\xC3\xA8", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9", "\xA9"};
+    const char* const items[] = {".", "[\xC3\xA9]", "[^a]", "[\xC3\xA0-\xC3\xBF]", "[^\xC3\xA9\xE2\x82\xAC]", "[a-\xC3\xA9]",
+                                 "[\xF0\x9F\x98\x80" "b]", "a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    const char* const operators[] = {"", "", "*", "+", "?"};
+    std::mt19937 random(28);
+    auto pick = [&](const auto& list) { return list[random() % std::size(list)]; };
+    for (int i = 0; i < 400; ++i) {
+        std::string pattern;
+        for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n)
+            pattern += std::string(pick(items)) + pick(operators);
+        for (int k = 0; k < 4; ++k) {
+            std::string text;
+            for (int n = 1 + static_cast<int>(random() % 8); n > 0; --n) // a search of no range finds nothing
+                text += pick(characters);
+            const CSpan expected = Reference(pattern, text);
+            for (int v = 0; v < VARIANTS; ++v)
+                ASSERT_EQ(Search(pattern, text, v), expected) << "pattern " << pattern << " text " << text
                                                               << " variant " << v;
         }
     }

@@ -94,8 +94,8 @@ inline bool InSet(const unsigned char* instr, unsigned x) {
 // ---------------------------------------------------------------------------------------------------------
 // UTF-8 characters
 
-constexpr int CHAR_MAP = 16;   // bytes of a character set's ASCII map
-constexpr int CHAR_RANGE = 6;  // bytes of one of its ranges
+constexpr int CHAR_MAP = 16;            // bytes of a character set's ASCII map
+constexpr int CHAR_RANGE = 6;           // bytes of one of its ranges
 constexpr char32_t ILL_FORMED = 0xDC00; // plus the byte: a value no well-formed sequence decodes to
 
 // Bytes of the well-formed sequence at t[d] (1 to 4), or 0 where none starts there: a stray continuation
@@ -152,9 +152,13 @@ inline bool InsideChar(const unsigned char* t, int32_t pos, int32_t size) {
     return false;
 }
 
-inline int32_t CharSetLength(const unsigned char* instr) { return instr[1] | instr[2] << 8; }
+inline int32_t CharSetLength(const unsigned char* instr) {
+    return instr[1] | instr[2] << 8;
+}
 
-inline char32_t ReadChar(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16; }
+inline char32_t ReadChar(const unsigned char* p) {
+    return p[0] | p[1] << 8 | p[2] << 16;
+}
 
 // c is translated already when it is ASCII; the ranges, sorted and apart, hold only characters past it.
 inline bool InCharSet(const unsigned char* instr, char32_t c) {
@@ -1189,8 +1193,8 @@ template <typename Mark> void MarkCharSet(const unsigned char* instr, Mark mark)
         if (lo <= 0x10FFFF)
             for (unsigned x = LeadByte(lo); x <= LeadByte(std::min<char32_t>(hi, 0x10FFFF)); ++x)
                 mark(x);
-        for (char32_t c = std::max<char32_t>(lo, ILL_FORMED + 0x80); c <= std::min<char32_t>(hi, ILL_FORMED + 0xFF);
-             ++c)
+        for (char32_t c = std::max<char32_t>(lo, ILL_FORMED + 0x80);
+             c <= std::min<char32_t>(hi, ILL_FORMED + 0xFF); ++c)
             mark(c - ILL_FORMED);
     }
 }

@@ -107,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PatternBuffer bytes;
     bytes.m_bFoldCase = flags & 1;
     bytes.m_nStepBudget = fast.m_nStepBudget;
-    if (bUtf8 && bAscii && CompilePattern(pattern, static_cast<int32_t>(nPattern), bytes) != REGEX_OK) std::abort();
+    if (bUtf8 && bAscii && CompilePattern(pattern, static_cast<int32_t>(nPattern), bytes) != REGEX_OK)
+        std::abort();
 
     // Forward over the whole text, as the multi-file search does, then a partial range either way.
     const int32_t start = nText > 0 ? (flags >> 1) % (nText + 1) : 0;

@@ -365,7 +365,8 @@ TEST_F(GrepTest, DotsAndSetsTakeWholeCharactersInUtf8Files) {
         Lines log;
     } cases[] = {
         {"caf[^e]\"", true, {"utf8.c(1): x = \"caf\xE9\";", "ansi.c(1): x = \"caf\xE9\";"}},
-        {"caf.\"", true,
+        {"caf.\"",
+         true,
          {"utf8.c(1): x = \"caf\xE9\";", "utf8.c(3): z = \"cafe\";", "ansi.c(1): x = \"caf\xE9\";"}},
         {"caf[\xE8-\xE9]\"", true, {"utf8.c(1): x = \"caf\xE9\";", "ansi.c(1): x = \"caf\xE9\";"}},
         {"CAF[\xC8-\xC9]\"", false, {"utf8.c(1): x = \"caf\xE9\";"}}, // the code page folds only ASCII

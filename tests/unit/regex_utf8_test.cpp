@@ -100,7 +100,8 @@ struct CSpan {
 };
 
 std::ostream& operator<<(std::ostream& os, const CSpan& s) {
-    return os << "[" << s.nStart << ", " << s.nEnd << ") group [" << s.nGroupStart << ", " << s.nGroupEnd << ")";
+    return os << "[" << s.nStart << ", " << s.nEnd << ") group [" << s.nGroupStart << ", " << s.nGroupEnd
+              << ")";
 }
 
 CSpan Reference(std::string_view pattern, std::string_view text) {
@@ -126,9 +127,11 @@ enum { AS_PROGRAM, WITHOUT_SCAN, PLAIN_ONLY, MEMO_FIRST, VARIANTS };
 void Compile(std::string_view pattern, PatternBuffer& buffer, int nVariant, bool bUtf8 = true) {
     buffer.m_bUtf8 = bUtf8;
     buffer.m_bFastScan = nVariant != WITHOUT_SCAN;
-    buffer.m_nMemo = nVariant == PLAIN_ONLY ? REGEX_MEMO_OFF : nVariant == MEMO_FIRST ? REGEX_MEMO_ALWAYS
-                                                                                      : REGEX_MEMO_AUTO;
-    ASSERT_EQ(CompilePattern(pattern.data(), static_cast<int32_t>(pattern.size()), buffer), REGEX_OK) << pattern;
+    buffer.m_nMemo = nVariant == PLAIN_ONLY   ? REGEX_MEMO_OFF
+                     : nVariant == MEMO_FIRST ? REGEX_MEMO_ALWAYS
+                                              : REGEX_MEMO_AUTO;
+    ASSERT_EQ(CompilePattern(pattern.data(), static_cast<int32_t>(pattern.size()), buffer), REGEX_OK)
+        << pattern;
 }
 
 CSpan Search(std::string_view pattern, std::string_view text, int nVariant = AS_PROGRAM, bool bUtf8 = true) {
@@ -144,33 +147,71 @@ CSpan Search(std::string_view pattern, std::string_view text, int nVariant = AS_
 
 TEST(RegexUtf8, EverySearchAgreesWithAReferenceOverCodePoints) {
     const char* const patterns[] = {
-        "a.b", ".", "..", "é", "[é]", "[^é]", "[^a]", "[^a]b", "[à-ÿ]+", "[^à-ÿ]+", "x[é€😀]y",
-        "[a-zé]*z", ".*b", "^.b", ".$", "\\(.\\)\\1", "\\(é.\\)\\1", "[€-😀]", "😀+", "é*x", "éé?b",
-        "a.*é", "[^\\t]+", ".?é", "[а-я]+", "[-é]", "[]é]+", "[^]é]", "\\(ñ.\\)*d", "[é\xE9]",
-        "\\(.*\\)é", "\\([^ ]*\\) \\1", ".\xE9", "a\xC3", "\xC3", "\\(.\\)\\1",
+        "a.b",         ".",       "..",        "é",
+        "[é]",         "[^é]",    "[^a]",      "[^a]b",
+        "[à-ÿ]+",      "[^à-ÿ]+", "x[é€😀]y",   "[a-zé]*z",
+        ".*b",         "^.b",     ".$",        "\\(.\\)\\1",
+        "\\(é.\\)\\1", "[€-😀]",   "😀+",        "é*x",
+        "éé?b",        "a.*é",    "[^\\t]+",   ".?é",
+        "[а-я]+",      "[-é]",    "[]é]+",     "[^]é]",
+        "\\(ñ.\\)*d",  "[é\xE9]", "\\(.*\\)é", "\\([^ ]*\\) \\1",
+        ".\xE9",       "a\xC3",   "\xC3",      "\\(.\\)\\1",
     };
     const char* const texts[] = {
-        "aéb", "ab", "aèb xéy", "é", "€😀", "x😀y", "xéy x€y", "\xE9"
-                                                              "b",
-        "a\xC3", "\xA9\xA9é", "ñandú", "жук Жук", "é\té", "😀😀é", "aé\xF0\x9F", "]é]", "éaéa",
-        "\xC3\xA9\xE9 é\xE9", "aaé ééb", "bé bé", "-é", "\xED\xA0\x80z", "\xC0\xAFz", "\xC3\xC3\xA9",
+        "aéb",
+        "ab",
+        "aèb xéy",
+        "é",
+        "€😀",
+        "x😀y",
+        "xéy x€y",
+        "\xE9"
+        "b",
+        "a\xC3",
+        "\xA9\xA9é",
+        "ñandú",
+        "жук Жук",
+        "é\té",
+        "😀😀é",
+        "aé\xF0\x9F",
+        "]é]",
+        "éaéa",
+        "\xC3\xA9\xE9 é\xE9",
+        "aaé ééb",
+        "bé bé",
+        "-é",
+        "\xED\xA0\x80z",
+        "\xC0\xAFz",
+        "\xC3\xC3\xA9",
     };
     for (const char* pattern : patterns) {
         for (const char* text : texts) {
             const CSpan expected = Reference(pattern, text);
             for (int v = 0; v < VARIANTS; ++v)
-                EXPECT_EQ(Search(pattern, text, v), expected) << "pattern " << pattern << " text " << text
-                                                              << " variant " << v;
+                EXPECT_EQ(Search(pattern, text, v), expected)
+                    << "pattern " << pattern << " text " << text << " variant " << v;
         }
     }
 }
 
 // Random sequences of characters, dots and sets, each optionally repeated, over random texts of the same
-// characters and stray bytes: the loops' shortcuts, the map and the scans must all keep the reference's answer.
+// characters and stray bytes: the loops' shortcuts, the map and the scans must all keep the reference's
+// answer.
 TEST(RegexUtf8, RandomPatternsAgreeWithTheReference) {
-    const char* const characters[] = {"a", "b", "\xC3\xA9", "\xC3\xA8", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9", "\xA9"};
-    const char* const items[] = {".", "[\xC3\xA9]", "[^a]", "[\xC3\xA0-\xC3\xBF]", "[^\xC3\xA9\xE2\x82\xAC]", "[a-\xC3\xA9]",
-                                 "[\xF0\x9F\x98\x80" "b]", "a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    const char* const characters[] = {
+        "a", "b", "\xC3\xA9", "\xC3\xA8", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9", "\xA9"};
+    const char* const items[] = {".",
+                                 "[\xC3\xA9]",
+                                 "[^a]",
+                                 "[\xC3\xA0-\xC3\xBF]",
+                                 "[^\xC3\xA9\xE2\x82\xAC]",
+                                 "[a-\xC3\xA9]",
+                                 "[\xF0\x9F\x98\x80"
+                                 "b]",
+                                 "a",
+                                 "\xC3\xA9",
+                                 "\xE2\x82\xAC",
+                                 "\xF0\x9F\x98\x80"};
     const char* const operators[] = {"", "", "*", "+", "?"};
     std::mt19937 random(28);
     auto pick = [&](const auto& list) { return list[random() % std::size(list)]; };
@@ -184,8 +225,8 @@ TEST(RegexUtf8, RandomPatternsAgreeWithTheReference) {
                 text += pick(characters);
             const CSpan expected = Reference(pattern, text);
             for (int v = 0; v < VARIANTS; ++v)
-                ASSERT_EQ(Search(pattern, text, v), expected) << "pattern " << pattern << " text " << text
-                                                              << " variant " << v;
+                ASSERT_EQ(Search(pattern, text, v), expected)
+                    << "pattern " << pattern << " text " << text << " variant " << v;
         }
     }
 }
@@ -199,11 +240,11 @@ TEST(RegexUtf8, WholeCharactersAtLineEndsStopsAndBothDirections) {
         int32_t nEnd;
     };
     const Case cases[] = {
-        {"é.", "é\r\néx", 4, 7},     // . takes no line end
-        {"[^a]$", "é\r\n", 0, 2},    // the set takes the whole character before the line end
-        {"^[^a-z]", "ab\r\né", 4, 6}, // a line's start is a character's start
+        {"é.", "é\r\néx", 4, 7},           // . takes no line end
+        {"[^a]$", "é\r\n", 0, 2},          // the set takes the whole character before the line end
+        {"^[^a-z]", "ab\r\né", 4, 6},      // a line's start is a character's start
         {"[^é]", "é", REGEX_NO_MATCH, -1}, // never the second half of é on its own
-        {".", "\xA9", 0, 1},         // a stray continuation byte is a character
+        {".", "\xA9", 0, 1},               // a stray continuation byte is a character
         {"\\(..\\)\\1", "éàéà", 0, 8},
     };
     for (const Case& c : cases) {
@@ -227,7 +268,7 @@ TEST(RegexUtf8, WholeCharactersAtLineEndsStopsAndBothDirections) {
         int32_t nStop;
         int32_t nLength;
     };
-    const Stop stops[] = {{".", 1, REGEX_NO_MATCH}, {".", 2, 2}, {"[é]", 1, REGEX_NO_MATCH},
+    const Stop stops[] = {{".", 1, REGEX_NO_MATCH},    {".", 2, 2},    {"[é]", 1, REGEX_NO_MATCH},
                           {"[^a]", 1, REGEX_NO_MATCH}, {"[^a]", 3, 2}, {"a*", 1, 0}};
     for (const Stop& s : stops) {
         PatternBuffer buffer(40);
@@ -256,7 +297,8 @@ TEST(RegexUtf8, SetsPastTheProgramLimitAreTooComplex) {
         std::string text = "x";
         AppendUtf8(text, c);
         const int32_t expected = c % 2 == 0 ? 1 : REGEX_NO_MATCH;
-        EXPECT_EQ(SearchPattern(buffer, text.data(), static_cast<int32_t>(text.size()), 0, 4, nullptr), expected)
+        EXPECT_EQ(SearchPattern(buffer, text.data(), static_cast<int32_t>(text.size()), 0, 4, nullptr),
+                  expected)
             << static_cast<uint32_t>(c);
     }
 }
@@ -271,8 +313,9 @@ TEST(RegexUtf8, FoldedSetsMatchEitherCase) {
         int32_t nEnd;
     };
     const Case cases[] = {
-        {"[É]", "xé", 1, 3},        {"[É]", "xÉ", 1, 3},       {"[à-ö]+", "ÀÖ÷", 0, 4},
-        {"[^é]", "É", REGEX_NO_MATCH, -1}, {"[a-zé]+", "ÉTÉ!", 0, 5}, {"É.b", "xéŁB", 1, 6},
+        {"[É]", "xé", 1, 3},       {"[É]", "xÉ", 1, 3},
+        {"[à-ö]+", "ÀÖ÷", 0, 4},   {"[^é]", "É", REGEX_NO_MATCH, -1},
+        {"[a-zé]+", "ÉTÉ!", 0, 5}, {"É.b", "xéŁB", 1, 6},
         {"[ł]", "Ł", 0, 2},        {"[Ж]+", "жЖ", 0, 4},
     };
     for (const Case& c : cases) {
@@ -287,8 +330,8 @@ TEST(RegexUtf8, FoldedSetsMatchEitherCase) {
 
 // In ASCII the two modes are one: the same answers and groups for the same patterns, folded or not.
 TEST(RegexUtf8, AsciiSearchesAnswerAsInByteMode) {
-    const char* const patterns[] = {"a.c", "[^b]*c", "\\(ab\\)*c", "[a-c]+$", "^.", "\\<b.", "\\(.\\)\\1",
-                                    "x*", "[]-]", "a\\tb", "[^\\t]."};
+    const char* const patterns[] = {"a.c",        "[^b]*c", "\\(ab\\)*c", "[a-c]+$", "^.",     "\\<b.",
+                                    "\\(.\\)\\1", "x*",     "[]-]",       "a\\tb",   "[^\\t]."};
     const char* const texts[] = {"abc", "aXc\r\nbbc", "abba", "x]-y", "a\tb", "cc.bb", ""};
     for (const char* pattern : patterns) {
         for (const char* text : texts) {
@@ -299,7 +342,8 @@ TEST(RegexUtf8, AsciiSearchesAnswerAsInByteMode) {
                 Compile(pattern, chars, AS_PROGRAM, true);
                 MatchRegisters a{}, b{};
                 const auto size = static_cast<int32_t>(std::string_view(text).size());
-                EXPECT_EQ(SearchPattern(bytes, text, size, 0, size, &a), SearchPattern(chars, text, size, 0, size, &b))
+                EXPECT_EQ(SearchPattern(bytes, text, size, 0, size, &a),
+                          SearchPattern(chars, text, size, 0, size, &b))
                     << pattern << " in " << text;
                 EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << pattern << " in " << text;
             }

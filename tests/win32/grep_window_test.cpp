@@ -165,6 +165,16 @@ TEST_F(GrepWindowTest, AUtf8FileIsSearchedInUtf8AndACodePageFileInTheCodePage) {
               "ansi.c(2): name = \"Ren\xE9\";\r\nutf8.c(2): name = \"Ren\xE9\";\r\n\r\nTotal found = 2\r\n");
 }
 
+TEST_F(GrepWindowTest, SetsTakeWholeCharactersInAUtf8File) {
+    Write("utf8.c", "x = \"caf\xC3\xA9\";\r\ny = \"caf\xC3\xA9s\";\r\nz = \"cafe\";\r\n");
+    CCurrentDirectory cwd(m_tree.Path(""));
+    OpenDialog("caf[^e]\"", "*.c", false);
+    ::SendMessageA(m_hDialog, WM_COMMAND, IDOK, 0);
+    CQxLog* pLog = ActiveLog();
+    ASSERT_NE(pLog, nullptr);
+    EXPECT_EQ(pLog->m_edit.GetText(), "utf8.c(1): x = \"caf\xE9\";\r\n\r\nTotal found = 1\r\n");
+}
+
 TEST_F(GrepWindowTest, CancelKeepsThePartialLog) {
     Write("a.c", "x y\r\n");
     // Each of these costs the pattern a long time per line: Cancel comes while they are searched.

@@ -140,7 +140,7 @@ TEST_F(Utf8WindowTest, FindTakesWholeCharactersForDotsAndSets) {
     struct Case {
         const char* find; // as the dialog gives it: in the code page
         bool bMatchCase;
-        long start, end; // -1: not found
+        int32_t start, end; // -1: not found
     } cases[] = {
         {"a.b", true, 3, 8},    // the euro sign, three bytes, is one character
         {"a..b", true, 14, 20}, // not the two bytes of the e acute
@@ -156,9 +156,9 @@ TEST_F(Utf8WindowTest, FindTakesWholeCharactersForDotsAndSets) {
         state.m_bMatchCase = c.bMatchCase;
         SetCaret(pWnd, 0);
         bool bFound = pWnd->SearchFor(state, false, 0, 100);
-        long s, e;
+        int32_t s, e;
         pWnd->m_edit.GetSel(s, e);
-        EXPECT_EQ(bFound ? std::make_pair(s, e) : std::make_pair(-1L, -1L), std::make_pair(c.start, c.end))
+        EXPECT_EQ(bFound ? std::make_pair(s, e) : std::make_pair(int32_t{-1}, int32_t{-1}), std::make_pair(c.start, c.end))
             << c.find;
     }
 }

@@ -24,6 +24,9 @@ constexpr UINT EM_QX_GETCARET = WM_APP + 0x40;
 // message stay byte offsets. EM_GETUTF8 answers it.
 constexpr UINT EM_SETUTF8 = WM_USER + 0x140;
 constexpr UINT EM_GETUTF8 = WM_USER + 0x141;
+// Sent to the parent (WM_COMMAND) after a paste into code-page text put "?" for characters the code
+// page lacks; outside the EN_ range, which the system control uses.
+constexpr WORD EN_QX_PASTELOSS = 0x7001;
 
 // Registers the class once per process; true when it is there afterwards.
 bool RegisterEditWindowClass();

@@ -51,7 +51,8 @@ void CQxLog::SetHighlight(std::function<void(std::string_view, std::uint8_t*)> h
 }
 
 bool CQxLog::Append(std::string_view text) {
-    if (!IsUtf8Encoding(m_nEncoding) || std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; }))
+    if (!IsUtf8Encoding(m_nEncoding) ||
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return AppendUtf8(text);
     return AppendUtf8(Utf8FromAnsi(text));
 }

@@ -1,6 +1,13 @@
 // Benchmark of our edit control beside the system EDIT under Wine: taking a text, a key, a Replace All, memory,
 // and orbeld.exe from start to its first screen. Run by hand; see bench/README.md.
+#include "app/docfactory.h"
+#include "app/qxapp.h"
+#include "app/qxframe.h"
+#include "core/messages.h"
 #include "edit/editctrl.h"
+#include "edit/fileedit.h"
+#include "resources/resource.h"
+#include "tests/win32/test_util.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -303,6 +310,66 @@ void MeasureEncodings(HWND hParent, std::size_t nSize) {
     std::fflush(stdout);
 }
 
+// Home and Enter on a long line in an edit window of the program, its typing rules on (Maintain and Block
+// Indentation): each key reads the part of the line it looks at.
+void MeasureTypingRules(std::size_t nBytes) {
+    CRegisteredCommand registration; // the program registers itself for the launcher at start-up
+    static CQxApp app;
+    char dir[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, dir);
+    app.m_hInstance = ::GetModuleHandleA(nullptr);
+    app.m_strCmdLine = std::string("-s -i ") + dir + "edit_bench.ini";
+    app.m_nCmdShow = SW_SHOWNORMAL;
+    if (!app.InitInstance()) return;
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(app.Frame()->Documents().NewUntitled());
+    if (!pWnd) return;
+    pWnd->m_nFlags |= CHILD_MAINTAIN_INDENT | CHILD_BLOCK_INDENT;
+    HWND h = pWnd->m_edit.m_hWnd;
+    std::string line = "\t  ";
+    line.reserve(nBytes + 100);
+    for (unsigned i = 0; line.size() < nBytes; ++i) {
+        line += "result = compute(value, ";
+        line.append(10 + i % 20, 'a' + static_cast<char>(i % 26));
+        line += "); ";
+    }
+    line.resize(nBytes - 1);
+    line += '{';
+    ::SendMessageA(h, EM_SETLIMITTEXT, 0, 0);
+    ::SetWindowTextA(h, line.c_str());
+    Pump();
+    auto median = [](const std::function<void()>& prepare, const std::function<void()>& act) {
+        std::vector<double> v;
+        for (int i = 0; i < 21; ++i) {
+            prepare();
+            auto t = CClock::now();
+            act();
+            v.push_back(Seconds(t));
+        }
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2] * 1000;
+    };
+    // The caret at the end of the long line, which every Enter leaves as long as it was.
+    auto atEnd = [h, nBytes] {
+        Pump();
+        ::SendMessageA(h, EM_SETSEL, nBytes, static_cast<LPARAM>(nBytes));
+        ::UpdateWindow(h);
+    };
+    double dHome = median(atEnd, [h] {
+        ::SendMessageA(h, WM_KEYDOWN, VK_HOME, 0);
+        ::UpdateWindow(h);
+    });
+    double dEnter = median(atEnd, [h] {
+        ::SendMessageA(h, WM_CHAR, '\r', 0);
+        ::UpdateWindow(h);
+    });
+    std::printf("%-12s %zu-byte line: Home %.3f ms   Enter %.3f ms (in an edit window, Block Indentation on)\n",
+                "typing rules", nBytes, dHome, dEnter);
+    std::fflush(stdout);
+    ::SendMessageA(pWnd->m_hWnd, UM_MARKCLEAN, 0, 0);
+    app.Frame()->RouteCommand(ID_WINDOW_CLOSE_ALL);
+    Pump();
+}
+
 int main(int argc, char** argv) {
     RegisterEditWindowClass();
     WNDCLASSA wc{};
@@ -316,6 +383,7 @@ int main(int argc, char** argv) {
         // Another length may follow, to show which figures grow with it.
         std::size_t nBytes = argc > 3 ? static_cast<std::size_t>(std::atoll(argv[3])) : 10 * MB;
         MeasureLongLine(EDIT_WINDOW_CLASS, hParent, 21, nBytes);
+        MeasureTypingRules(nBytes);
         int nSystemRuns = argc > 2 ? std::atoi(argv[2]) : 3; // 0 leaves the system control out
         if (nSystemRuns > 0) MeasureLongLine("EDIT", hParent, nSystemRuns, nBytes);
         return 0;

@@ -159,6 +159,9 @@ void CQxSettings::ReadGlobalSettings() {
     if (ReadInt(SECTION_SETTINGS, "Arrange", v, 10) && v >= 0 && v <= 3) m_nArrange = static_cast<int>(v);
     if (ReadInt(SECTION_SETTINGS, "TabSize", v, 10) && v >= 2 && v <= 8) m_nTabSize = static_cast<int>(v);
     if (ReadInt(SECTION_SETTINGS, "ShiftWidth", v, 10) && v >= 1 && v <= 8) m_nShiftWidth = static_cast<int>(v);
+    // A number out of range takes the nearest bound: whoever wrote it wanted a little or a lot.
+    if (ReadInt(SECTION_SETTINGS, "UndoLimit", v, 10))
+        m_nUndoLimitMiB = static_cast<int>(std::clamp<decltype(v)>(v, UNDO_LIMIT_MIN_MIB, UNDO_LIMIT_MAX_MIB));
     ReadSyntaxSettings(*m_pIniFile, SECTION_SETTINGS, m_syntax);
 }
 

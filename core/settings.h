@@ -100,6 +100,9 @@ public:
     int m_nArrange = 2;
     int m_nTabSize = 8;
     int m_nShiftWidth = 4;
+    // The bound of an edit window's undo history, in MiB ("UndoLimit"; read, never written).
+    static constexpr int UNDO_LIMIT_MIN_MIB = 1, UNDO_LIMIT_MAX_MIB = 1024;
+    int m_nUndoLimitMiB = 64;
     unsigned long m_lFlags = 0x1408;
 
     bool m_bMruChanged = true;

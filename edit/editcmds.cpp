@@ -16,28 +16,26 @@
 #include <cstring>
 
 void ShiftSelectedLines(CQxEdit& edit, int nColumns, int nTabSize) {
-    long s, e;
+    std::int32_t s, e;
     edit.GetSel(s, e);
-    long first = edit.LineFromChar(s), last = edit.LineFromChar(e);
+    std::int32_t first = edit.LineFromChar(s), last = edit.LineFromChar(e);
     bool bBusy = last - first + 1 > 3;
     CHost& host = edit.Owner().Host();
     if (bBusy) {
         edit.SendMessage(WM_SETREDRAW, FALSE);
         host.BeginWait();
     }
-    long blockStart = edit.LineIndex(first);
-    long lastStart = edit.LineIndex(last);
-    long blockEnd = lastStart + static_cast<long>(edit.SendMessage(EM_LINELENGTH, static_cast<WPARAM>(lastStart)));
-    std::string text = edit.GetText();
-    std::string_view block(text.data() + blockStart, static_cast<std::size_t>(blockEnd - blockStart));
-    CShiftResult r = ShiftLines(block, nColumns, nTabSize);
+    std::int32_t blockStart = edit.LineIndex(first);
+    std::int32_t lastStart = edit.LineIndex(last);
+    std::int32_t blockEnd = lastStart + static_cast<std::int32_t>(edit.SendMessage(EM_LINELENGTH, static_cast<WPARAM>(lastStart)));
+    CShiftResult r = ShiftLines(edit.GetTextRange(blockStart, blockEnd), nColumns, nTabSize);
     if (r.bChanged) {
         edit.SendMessage(EM_STOPGROUPTYPING);
         edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(blockStart), blockEnd);
         edit.ReplaceSel(r.strText);
         edit.SendMessage(EM_STOPGROUPTYPING);
-        long ns = std::max(blockStart, s + r.nFirstDelta);
-        long ne = std::max(edit.LineIndex(last), e + r.nTotalDelta);
+        std::int32_t ns = std::max(blockStart, s + r.nFirstDelta);
+        std::int32_t ne = std::max(edit.LineIndex(last), e + r.nTotalDelta);
         edit.SetSel(ns, ne);
     }
     if (bBusy) {
@@ -124,7 +122,7 @@ void CQxFileEdit::OnPaste(UINT) {
 void CQxFileEdit::OnPasteFile(UINT) { PasteFile(); }
 
 void CQxFileEdit::OnChangeCase(UINT nID) {
-    long s, e;
+    std::int32_t s, e;
     m_edit.GetSel(s, e);
     ApplyChange(ChangeCase(m_edit.GetText(), s, e, static_cast<CaseChange>(nID - ID_EDIT_UPPER)));
 }
@@ -136,13 +134,13 @@ void CQxFileEdit::OnShift(UINT nID) {
 }
 
 void CQxFileEdit::OnTranspose(UINT) {
-    long s, e;
+    std::int32_t s, e;
     m_edit.GetSel(s, e);
     ApplyChange(Transpose(m_edit.GetText(), s, e));
 }
 
 void CQxFileEdit::OnJoinLines(UINT) {
-    long s, e;
+    std::int32_t s, e;
     m_edit.GetSel(s, e);
     CTextChange change = JoinLines(m_edit.GetText(), s, e);
     CHostWait wait(m_host);
@@ -154,7 +152,7 @@ void CQxFileEdit::OnJoinLines(UINT) {
 
 namespace {
 bool HasSelection(const CQxEdit& edit) {
-    long s, e;
+    std::int32_t s, e;
     edit.GetSel(s, e);
     return s != e;
 }

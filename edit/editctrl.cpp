@@ -67,7 +67,7 @@ private:
     // Layout.
     void SetFont(HFONT hFont);
     void SetFormatRect();
-    long VisibleLines() const { return std::max(1L, (m_rcFormat.bottom - m_rcFormat.top) / m_nLineHeight); }
+    std::int32_t VisibleLines() const { return std::max(std::int32_t{1}, static_cast<std::int32_t>((m_rcFormat.bottom - m_rcFormat.top) / m_nLineHeight)); }
     long long NextTab(long long x) const;
     int CharWidth(char c, long long x) const {
         return c == '\t' ? static_cast<int>(NextTab(x) - x) : m_cx[static_cast<unsigned char>(c)];
@@ -112,7 +112,7 @@ private:
     std::size_t PosFromPoint(int x, int y) const;
 
     // Scrolling and the caret.
-    void ScrollTo(long nFirst, int nXOffset);
+    void ScrollTo(std::int32_t nFirst, int nXOffset);
     void ScrollCaret();
     void UpdateScrollBars();
     void PlaceCaret() const;
@@ -150,7 +150,7 @@ private:
     int m_nAveChar = 8;
     std::vector<int> m_tabs; // in dialog units, as EM_SETTABSTOPS gave them
     RECT m_rcFormat{};
-    long m_nFirst = 0;   // first visible line
+    std::int32_t m_nFirst = 0;   // first visible line
     int m_nXOffset = 0;  // pixels scrolled to the left
     int m_nTextWidth = -1; // widest line in pixels; -1 until asked for
     bool m_bFocus = false;
@@ -423,15 +423,15 @@ int CEditWnd::TextWidth() {
 }
 
 std::size_t CEditWnd::PosFromPoint(int x, int y) const {
-    long nRow = (std::clamp(y, static_cast<int>(m_rcFormat.top), static_cast<int>(m_rcFormat.bottom) - 1) - m_rcFormat.top) /
+    std::int32_t nRow = (std::clamp(y, static_cast<int>(m_rcFormat.top), static_cast<int>(m_rcFormat.bottom) - 1) - m_rcFormat.top) /
                 m_nLineHeight;
-    long nLine = std::min(m_nFirst + nRow, static_cast<long>(m_buf.LineCount()) - 1);
+    std::int32_t nLine = std::min(m_nFirst + nRow, static_cast<std::int32_t>(m_buf.LineCount()) - 1);
     return PosOfX(static_cast<std::size_t>(nLine), x - m_rcFormat.left + m_nXOffset);
 }
 
-void CEditWnd::ScrollTo(long nFirst, int nXOffset) {
-    long nMaxFirst = std::max(0L, static_cast<long>(m_buf.LineCount()) - VisibleLines());
-    nFirst = std::clamp(nFirst, 0L, std::max(m_nFirst, nMaxFirst));
+void CEditWnd::ScrollTo(std::int32_t nFirst, int nXOffset) {
+    std::int32_t nMaxFirst = std::max(std::int32_t{0}, static_cast<std::int32_t>(m_buf.LineCount()) - VisibleLines());
+    nFirst = std::clamp(nFirst, std::int32_t{0}, std::max(m_nFirst, nMaxFirst));
     nXOffset = std::max(0, nXOffset);
     bool bV = nFirst != m_nFirst, bH = nXOffset != m_nXOffset;
     if (!bV && !bH) return;
@@ -446,8 +446,8 @@ void CEditWnd::ScrollTo(long nFirst, int nXOffset) {
 
 void CEditWnd::ScrollCaret() {
     std::size_t e = m_buf.m_nSelEnd;
-    long nLine = static_cast<long>(m_buf.LineFromPos(e));
-    long nFirst = m_nFirst, v = VisibleLines();
+    std::int32_t nLine = static_cast<std::int32_t>(m_buf.LineFromPos(e));
+    std::int32_t nFirst = m_nFirst, v = VisibleLines();
     if (nLine < nFirst) nFirst = nLine;
     if (nLine >= nFirst + v) nFirst = nLine - v + 1;
     // Sideways in steps of a third of the width, as the system control does.
@@ -485,7 +485,7 @@ void CEditWnd::UpdateScrollBars() {
 void CEditWnd::PlaceCaret() const {
     if (!m_bFocus) return;
     std::size_t e = m_buf.m_nSelEnd;
-    long nRow = static_cast<long>(m_buf.LineFromPos(e)) - m_nFirst;
+    std::int32_t nRow = static_cast<std::int32_t>(m_buf.LineFromPos(e)) - m_nFirst;
     // Off the screen when its line is scrolled away.
     int y = nRow < 0 || nRow > VisibleLines() ? -m_nLineHeight * 2 : m_rcFormat.top + static_cast<int>(nRow) * m_nLineHeight;
     ::SetCaretPos(m_rcFormat.left + XOfPos(e) - m_nXOffset, y);
@@ -494,21 +494,21 @@ void CEditWnd::PlaceCaret() const {
 void CEditWnd::OnScroll(int nBar, WORD nCode) {
     SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
     ::GetScrollInfo(m_hWnd, nBar, &si);
-    long v = VisibleLines();
+    std::int32_t v = VisibleLines();
     if (nBar == SB_VERT) {
-        long n = m_nFirst;
+        std::int32_t n = m_nFirst;
         switch (nCode) {
         case SB_LINEUP: n -= 1; break;
         case SB_LINEDOWN: n += 1; break;
         case SB_PAGEUP: n -= v; break;
         case SB_PAGEDOWN: n += v; break;
         case SB_TOP: n = 0; break;
-        case SB_BOTTOM: n = static_cast<long>(m_buf.LineCount()); break;
+        case SB_BOTTOM: n = static_cast<std::int32_t>(m_buf.LineCount()); break;
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION: n = si.nTrackPos; break;
         default: return;
         }
-        ScrollTo(std::min(n, std::max(0L, static_cast<long>(m_buf.LineCount()) - v)), m_nXOffset);
+        ScrollTo(std::min(n, std::max(std::int32_t{0}, static_cast<std::int32_t>(m_buf.LineCount()) - v)), m_nXOffset);
     } else {
         int x = m_nXOffset, w = m_rcFormat.right - m_rcFormat.left;
         switch (nCode) {
@@ -536,8 +536,8 @@ void CEditWnd::SetSel(std::size_t nStart, std::size_t nEnd) {
 
 void CEditWnd::ReplaceSel(std::string_view text, bool bCanUndo) {
     std::size_t nLines = m_buf.LineCount();
-    long nFirstLine = static_cast<long>(m_buf.LineFromPos(m_buf.SelMin()));
-    long nOldLast = static_cast<long>(m_buf.LineFromPos(m_buf.SelMax()));
+    std::int32_t nFirstLine = static_cast<std::int32_t>(m_buf.LineFromPos(m_buf.SelMin()));
+    std::int32_t nOldLast = static_cast<std::int32_t>(m_buf.LineFromPos(m_buf.SelMax()));
     bool bColouring = m_syntax.Language() != LANG_NONE;
     CLexState stOldNext = bColouring ? NextLineState(static_cast<std::size_t>(nOldLast)) : CLexState{};
     std::size_t nLineStart = m_buf.LineStart(static_cast<std::size_t>(nFirstLine));
@@ -551,12 +551,12 @@ void CEditWnd::ReplaceSel(std::string_view text, bool bCanUndo) {
     if (bColouring) m_syntax.Invalidate(static_cast<std::size_t>(nFirstLine));
     // Only the rows the change touched, old text or new, are painted again while the lines below stay
     // where they were: a key costs one row. A scroll that follows repaints everything anyway.
-    long nLast = std::max(nOldLast, static_cast<long>(m_buf.LineFromPos(m_buf.m_nSelEnd)));
-    long nRows = VisibleLines() + 1;
+    std::int32_t nLast = std::max(nOldLast, static_cast<std::int32_t>(m_buf.LineFromPos(m_buf.m_nSelEnd)));
+    std::int32_t nRows = VisibleLines() + 1;
     RECT rc = m_rcFormat;
-    rc.top += static_cast<int>(std::clamp(nFirstLine - m_nFirst, 0L, nRows)) * m_nLineHeight;
+    rc.top += static_cast<int>(std::clamp(nFirstLine - m_nFirst, std::int32_t{0}, nRows)) * m_nLineHeight;
     rc.bottom = m_buf.LineCount() == nLines
-                    ? m_rcFormat.top + static_cast<int>(std::clamp(nLast - m_nFirst + 1, 0L, nRows)) * m_nLineHeight
+                    ? m_rcFormat.top + static_cast<int>(std::clamp(nLast - m_nFirst + 1, std::int32_t{0}, nRows)) * m_nLineHeight
                     : m_rcFormat.bottom + m_nLineHeight;
     // A change that opens or closes a comment or a string recolours every line below it in view.
     if (bColouring && !(NextLineState(static_cast<std::size_t>(nLast)) == stOldNext)) rc.bottom = m_rcFormat.bottom + m_nLineHeight;
@@ -681,8 +681,8 @@ void CEditWnd::OnKeyDown(WPARAM nKey) {
     case VK_END: moveTo(bCtrl ? m_buf.Length() : m_buf.LineEnd(nLine)); break;
     case VK_PRIOR:
     case VK_NEXT: {
-        long n = static_cast<long>(nLine) + (nKey == VK_NEXT ? VisibleLines() : -VisibleLines());
-        n = std::clamp(n, 0L, static_cast<long>(m_buf.LineCount()) - 1);
+        std::int32_t n = static_cast<std::int32_t>(nLine) + (nKey == VK_NEXT ? VisibleLines() : -VisibleLines());
+        n = std::clamp(n, std::int32_t{0}, static_cast<std::int32_t>(m_buf.LineCount()) - 1);
         moveTo(PosOfX(static_cast<std::size_t>(n), XOfPos(e)));
         break;
     }
@@ -819,10 +819,10 @@ void CEditWnd::OnPaint() {
         ResolveColours(hBack, crText);
         st = m_syntax.StateAt(CBufferSource(m_buf), static_cast<std::size_t>(m_nFirst));
     }
-    for (long nRow = 0; nRow <= VisibleLines(); ++nRow) {
-        long nLine = m_nFirst + nRow;
+    for (std::int32_t nRow = 0; nRow <= VisibleLines(); ++nRow) {
+        std::int32_t nLine = m_nFirst + nRow;
         int y = m_rcFormat.top + static_cast<int>(nRow) * m_nLineHeight;
-        if (nLine >= static_cast<long>(m_buf.LineCount()) || y >= rcPaint.bottom) break;
+        if (nLine >= static_cast<std::int32_t>(m_buf.LineCount()) || y >= rcPaint.bottom) break;
         bool bShown = y + m_nLineHeight > rcPaint.top;
         if (bColour) st = ColourLine(static_cast<std::size_t>(nLine), st, bShown);
         if (!bShown) continue;
@@ -886,7 +886,7 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         m_siVert.nMax = m_siHorz.nMax = -1; // a bar shown or hidden by the program arrives here
         SetFormatRect();
-        ScrollTo(std::min(m_nFirst, std::max(0L, static_cast<long>(m_buf.LineCount()) - VisibleLines())), m_nXOffset);
+        ScrollTo(std::min(m_nFirst, std::max(std::int32_t{0}, static_cast<std::int32_t>(m_buf.LineCount()) - VisibleLines())), m_nXOffset);
         UpdateScrollBars();
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
         return 0;
@@ -935,7 +935,7 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case EM_QX_GETCARET:
         return static_cast<LRESULT>(m_buf.m_nSelEnd);
     case EM_SETSEL: {
-        auto nStart = static_cast<long>(static_cast<int>(wParam)), nEnd = static_cast<long>(static_cast<int>(lParam));
+        auto nStart = static_cast<std::int32_t>(static_cast<int>(wParam)), nEnd = static_cast<std::int32_t>(static_cast<int>(lParam));
         std::size_t os = m_buf.m_nSelStart, oe = m_buf.m_nSelEnd;
         m_buf.SetSel(nStart, nEnd);
         std::size_t ns = m_buf.m_nSelStart, ne = m_buf.m_nSelEnd;
@@ -954,8 +954,8 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         return static_cast<LRESULT>(m_buf.LineFromPos(std::min(p, m_buf.Length())));
     }
     case EM_LINEINDEX: {
-        long nLine = static_cast<int>(wParam);
-        if (nLine < 0) nLine = static_cast<long>(m_buf.LineFromPos(m_buf.m_nSelEnd));
+        std::int32_t nLine = static_cast<int>(wParam);
+        if (nLine < 0) nLine = static_cast<std::int32_t>(m_buf.LineFromPos(m_buf.m_nSelEnd));
         if (static_cast<std::size_t>(nLine) >= m_buf.LineCount()) return -1;
         return static_cast<LRESULT>(m_buf.LineStart(static_cast<std::size_t>(nLine)));
     }
@@ -977,11 +977,28 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         m_buf.CopyTo(reinterpret_cast<char*>(lParam), m_buf.LineStart(nLine), n);
         return static_cast<LRESULT>(n);
     }
+    case EM_GETTEXTRANGE: {
+        // As the rich edit control answers it: cpMax -1 is the text's end; the copy ends with a NUL.
+        auto* pRange = reinterpret_cast<TEXTRANGEA*>(lParam);
+        if (!pRange || !pRange->lpstrText) return 0;
+        std::size_t nLength = m_buf.Length();
+        std::size_t nFrom = std::min(static_cast<std::size_t>(std::max(pRange->chrg.cpMin, LONG(0))), nLength);
+        std::size_t nTo = pRange->chrg.cpMax < 0 ? nLength : std::min(static_cast<std::size_t>(pRange->chrg.cpMax), nLength);
+        std::size_t n = nTo > nFrom ? nTo - nFrom : 0;
+        m_buf.CopyTo(pRange->lpstrText, nFrom, n);
+        pRange->lpstrText[n] = '\0';
+        return static_cast<LRESULT>(n);
+    }
+    case EM_QX_SETUNDOBOUND:
+        m_buf.History().SetBound(static_cast<std::size_t>(wParam));
+        return 0;
+    case EM_QX_GETUNDOBOUND:
+        return static_cast<LRESULT>(m_buf.History().Bound());
     case EM_GETFIRSTVISIBLELINE:
         return m_nFirst;
     case EM_LINESCROLL: {
-        long nMaxFirst = std::max(0L, static_cast<long>(m_buf.LineCount()) - VisibleLines());
-        long nFirst = std::clamp(m_nFirst + static_cast<long>(static_cast<int>(lParam)), 0L, nMaxFirst);
+        std::int32_t nMaxFirst = std::max(std::int32_t{0}, static_cast<std::int32_t>(m_buf.LineCount()) - VisibleLines());
+        std::int32_t nFirst = std::clamp(m_nFirst + static_cast<std::int32_t>(static_cast<int>(lParam)), std::int32_t{0}, nMaxFirst);
         int nX = m_nXOffset;
         if (static_cast<int>(wParam) != 0) // the widest line is measured only when asked to go sideways
             nX = std::clamp(nX + static_cast<int>(wParam) * m_nAveChar, 0, std::max(m_nXOffset, TextWidth()));
@@ -994,7 +1011,7 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case EM_POSFROMCHAR: {
         std::size_t p = static_cast<std::size_t>(wParam);
         if (p > m_buf.Length()) return -1;
-        long nRow = static_cast<long>(m_buf.LineFromPos(p)) - m_nFirst;
+        std::int32_t nRow = static_cast<std::int32_t>(m_buf.LineFromPos(p)) - m_nFirst;
         int x = m_rcFormat.left + XOfPos(p) - m_nXOffset, y = m_rcFormat.top + static_cast<int>(nRow) * m_nLineHeight;
         return MAKELONG(static_cast<short>(x), static_cast<short>(y));
     }
@@ -1134,10 +1151,10 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
             POINT pt;
             ::GetCursorPos(&pt);
             ::ScreenToClient(m_hWnd, &pt);
-            long dy = pt.y < m_rcFormat.top ? -1 : pt.y >= m_rcFormat.bottom ? 1 : 0;
+            std::int32_t dy = pt.y < m_rcFormat.top ? -1 : pt.y >= m_rcFormat.bottom ? 1 : 0;
             int dx = pt.x < m_rcFormat.left ? -m_nAveChar : pt.x >= m_rcFormat.right ? m_nAveChar : 0;
             if (dy || dx) {
-                ScrollTo(std::clamp(m_nFirst + dy, 0L, std::max(0L, static_cast<long>(m_buf.LineCount()) - VisibleLines())),
+                ScrollTo(std::clamp(m_nFirst + dy, std::int32_t{0}, std::max(std::int32_t{0}, static_cast<std::int32_t>(m_buf.LineCount()) - VisibleLines())),
                          std::max(0, m_nXOffset + dx));
                 SetSel(m_buf.m_nSelStart, PosFromPoint(pt.x, pt.y));
             }
@@ -1163,9 +1180,9 @@ LRESULT CEditWnd::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL: {
         UINT nLines = 3;
         ::SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &nLines, 0);
-        long dy = -static_cast<short>(HIWORD(wParam)) * static_cast<long>(nLines) / WHEEL_DELTA;
-        long nMaxFirst = std::max(0L, static_cast<long>(m_buf.LineCount()) - VisibleLines());
-        ScrollTo(std::clamp(m_nFirst + dy, 0L, nMaxFirst), m_nXOffset);
+        std::int32_t dy = -static_cast<short>(HIWORD(wParam)) * static_cast<std::int32_t>(nLines) / WHEEL_DELTA;
+        std::int32_t nMaxFirst = std::max(std::int32_t{0}, static_cast<std::int32_t>(m_buf.LineCount()) - VisibleLines());
+        ScrollTo(std::clamp(m_nFirst + dy, std::int32_t{0}, nMaxFirst), m_nXOffset);
         return 0;
     }
     case WM_VSCROLL:

@@ -6,7 +6,7 @@
 #include "text/syntax.h"
 
 #include <windows.h>
-#include <richedit.h> // EM_REDO, EM_CANREDO and EM_STOPGROUPTYPING, which the control answers as well
+#include <richedit.h> // EM_REDO, EM_CANREDO, EM_STOPGROUPTYPING and EM_GETTEXTRANGE, which the control answers as well
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +24,9 @@ constexpr UINT EM_QX_GETCARET = WM_APP + 0x40;
 // message stay byte offsets. EM_GETUTF8 answers it.
 constexpr UINT EM_SETUTF8 = WM_USER + 0x140;
 constexpr UINT EM_GETUTF8 = WM_USER + 0x141;
+// The bound of the control's undo history in bytes of change records (wParam); EM_QX_GETUNDOBOUND answers it.
+constexpr UINT EM_QX_SETUNDOBOUND = WM_USER + 0x150;
+constexpr UINT EM_QX_GETUNDOBOUND = WM_USER + 0x151;
 // Sent to the parent (WM_COMMAND) after a paste into code-page text put "?" for characters the code
 // page lacks; outside the EN_ range, which the system control uses.
 constexpr WORD EN_QX_PASTELOSS = 0x7001;

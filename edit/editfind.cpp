@@ -19,7 +19,7 @@ std::string ClipboardText(HWND hOwner) {
 } // namespace
 
 void CQxFileEdit::ReplaceSelection(CSearchState& state) {
-    long s, e;
+    std::int32_t s, e;
     m_edit.GetSel(s, e);
     try {
         std::string clip = ReplacementUsesClipboard(state) ? ClipboardText(m_hWnd) : std::string();
@@ -32,7 +32,7 @@ void CQxFileEdit::ReplaceSelection(CSearchState& state) {
 }
 
 void CQxFileEdit::ReplaceAll(CSearchState& state) {
-    long s, e;
+    std::int32_t s, e;
     m_edit.GetSel(s, e);
     try {
         std::string clip = ReplacementUsesClipboard(state) ? ClipboardText(m_hWnd) : std::string();

@@ -135,7 +135,7 @@ void CQxFileEdit::CheckFile() {
     // A window with unsaved changes says they will be lost.
     UINT nQuestion = IsModified() ? IDS_RELOAD_MODIFIED : IDS_RELOAD;
     if (m_host.Ask(MB_YESNO | MB_ICONQUESTION, nQuestion, m_strPath.c_str()) != IDYES) return;
-    long lLine, nCol;
+    std::int32_t lLine, nCol;
     m_edit.GetCaretLineCol(lLine, nCol);
     // A failed reload leaves the window and its text as they were.
     if (!Load(false)) return;
@@ -191,7 +191,7 @@ void CQxFileEdit::OnReopenEncoding(UINT) {
     if (IsModified() &&
         m_host.Ask(MB_YESNO | MB_ICONQUESTION, IDS_REOPEN_ENCODING_MODIFIED, GetTitle().c_str()) != IDYES)
         return;
-    long lLine, nCol;
+    std::int32_t lLine, nCol;
     m_edit.GetCaretLineCol(lLine, nCol);
     // A failed read leaves the window as it was.
     if (!Load(false, IsUtf8Encoding(m_nEncoding) ? ENCODING_ANSI : ENCODING_UTF8)) return;

@@ -22,7 +22,7 @@ namespace {
 const int MARGIN = 8; // the strip left of the control where clicks select lines
 
 bool HasSelection(const CQxEdit& edit) {
-    long s, e;
+    std::int32_t s, e;
     edit.GetSel(s, e);
     return s != e;
 }
@@ -107,7 +107,7 @@ bool CQxTextWindow::WriteText(const std::string& strPath, LineEndFormat format, 
             // The window now holds what the file holds, in its encoding; the old bytes cannot be undone to.
             SetEncoding(nEncoding);
             if (bConvert) {
-                long lLine, nCol;
+                std::int32_t lLine, nCol;
                 m_edit.GetCaretLineCol(lLine, nCol);
                 ::SetWindowTextA(m_edit.m_hWnd, text.c_str());
                 m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
@@ -126,7 +126,7 @@ bool CQxTextWindow::WriteText(const std::string& strPath, LineEndFormat format, 
 // ---- find ----
 
 int CQxTextWindow::GetSelectionKind() {
-    long s, e;
+    std::int32_t s, e;
     m_edit.GetSel(s, e);
     if (s == e) return 0;
     return ::GetSelectionKind(m_edit.GetText(), s, e);
@@ -151,7 +151,7 @@ CUtf8SearchTexts::~CUtf8SearchTexts() {
 }
 
 bool CQxTextWindow::SelectionToFindText(CSearchState& state) {
-    long s, e;
+    std::int32_t s, e;
     m_edit.GetSel(s, e);
     if (s == e) return false;
     std::string text = m_edit.GetText();
@@ -160,13 +160,13 @@ bool CQxTextWindow::SelectionToFindText(CSearchState& state) {
         auto first = static_cast<std::size_t>(std::min(s, e)), last = static_cast<std::size_t>(std::max(s, e));
         if (last > text.size()) last = text.size();
         std::string picked = AnsiFromUtf8(std::string_view(text).substr(first, last - first));
-        return ::SelectionToFindText(state, picked, 0, static_cast<long>(picked.size()));
+        return ::SelectionToFindText(state, picked, 0, static_cast<std::int32_t>(picked.size()));
     }
     return ::SelectionToFindText(state, text, s, e);
 }
 
-bool CQxTextWindow::SearchFor(CSearchState& state, bool bInteractive, long lStart, long lRange) {
-    long s, e;
+bool CQxTextWindow::SearchFor(CSearchState& state, bool bInteractive, std::int32_t lStart, std::int32_t lRange) {
+    std::int32_t s, e;
     m_edit.GetSel(s, e);
     std::string text = m_edit.GetText();
     std::optional<CUtf8SearchTexts> utf8;
@@ -209,7 +209,7 @@ bool CQxTextWindow::OnCmdMsg(UINT nID, CCmdUI* pUI) {
 }
 
 bool CQxTextWindow::CopyAppend() {
-    long s, e;
+    std::int32_t s, e;
     m_edit.GetSel(s, e);
     if (s == e) {
         Alert(0xFFFFFFFF);
@@ -239,11 +239,11 @@ void CQxTextWindow::GotoLine() {
     CGotoLineDialog dlg(m_host.Frame().m_hWnd, GotoLineDefault(text, m_edit.m_nPrevPos));
     if (dlg.DoModal() != IDOK) return;
     // Past the last line is the last line; the control's lines fit a long.
-    m_edit.GotoLineCol(static_cast<long>(std::min<std::int64_t>(dlg.m_lLine - 1, m_edit.LineCount())), 0);
+    m_edit.GotoLineCol(static_cast<std::int32_t>(std::min<std::int64_t>(dlg.m_lLine - 1, m_edit.LineCount())), 0);
 }
 
 void CQxTextWindow::MatchBrace(bool bSelectTo) {
-    long s, e;
+    std::int32_t s, e;
     m_edit.GetSel(s, e);
     CBraceMatch m = ::MatchBrace(m_edit.GetText(), s, bSelectTo);
     if (!m.bFound) {
@@ -255,7 +255,7 @@ void CQxTextWindow::MatchBrace(bool bSelectTo) {
 }
 
 void CQxTextWindow::ContextHelp(UINT nID) {
-    long lLine, nCol;
+    std::int32_t lLine, nCol;
     m_edit.GetCaretLineCol(lLine, nCol);
     std::string line = m_edit.GetLine(lLine);
     if (nID == ID_HELP_AT_CARET)
@@ -281,12 +281,12 @@ void CQxTextWindow::OnHScroll(UINT nID) {
         return;
     }
     // The new bar covers the bottom line: keep a caret standing there in view.
-    long lLine, nCol;
+    std::int32_t lLine, nCol;
     m_edit.GetCaretLineCol(lLine, nCol);
     RECT rc;
     ::GetClientRect(m_edit.m_hWnd, &rc);
-    long first = static_cast<long>(m_edit.SendMessage(EM_GETFIRSTVISIBLELINE));
-    long visible = m_edit.m_nLineHeight > 0 ? rc.bottom / m_edit.m_nLineHeight : 0;
+    std::int32_t first = static_cast<std::int32_t>(m_edit.SendMessage(EM_GETFIRSTVISIBLELINE));
+    std::int32_t visible = m_edit.m_nLineHeight > 0 ? rc.bottom / m_edit.m_nLineHeight : 0;
     bool bOnLastLine = visible > 0 && lLine == first + visible - 1;
     OnToggleScroll(nID);
     if (bOnLastLine) m_edit.PostMessage(EM_LINESCROLL, 0, 1);
@@ -300,7 +300,7 @@ void CQxTextWindow::OnCopy(UINT nID) {
 }
 
 void CQxTextWindow::OnWordMove(UINT nID) {
-    long s, e;
+    std::int32_t s, e;
     m_edit.GetSel(s, e);
     unsigned n = nID - ID_EDIT_WORD_FIRST;
     CTextSel sel = MoveByWord(m_edit.GetText(), s, e, static_cast<WordMove>(n / 2), (n & 1) != 0);
@@ -320,6 +320,7 @@ LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         if (!m_edit.Create(m_hWnd, (m_nFlags & CHILD_HSCROLL) != 0, (m_nFlags & CHILD_VSCROLL) != 0)) return -1;
         SendMessage(UM_FONTCHANGED, 0, 0);
         m_edit.SendMessage(EM_SETLIMITTEXT, EDIT_LIMIT);
+        m_edit.SendMessage(EM_QX_SETUNDOBOUND, static_cast<WPARAM>(m_host.Settings().m_nUndoLimitMiB) << 20);
         m_edit.SendMessage(EM_SETREADONLY, (m_nFlags & CHILD_READ_ONLY) != 0);
         break;
     case WM_SIZE:
@@ -330,7 +331,7 @@ LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS: {
         CQxChild::WindowProc(nMsg, wParam, lParam);
         ::SetFocus(m_edit.m_hWnd);
-        long lLine, nCol;
+        std::int32_t lLine, nCol;
         m_edit.GetCaretLineCol(lLine, nCol);
         m_host.SetCaretPosition(lLine + 1, static_cast<int>(nCol + 1));
         return 0;
@@ -356,10 +357,10 @@ LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDBLCLK:
         if (static_cast<short>(LOWORD(lParam)) <= MARGIN - 1) {
-            long lLine, nCol;
+            std::int32_t lLine, nCol;
             m_edit.GetCaretLineCol(lLine, nCol);
-            long start = m_edit.LineIndex(lLine);
-            long next = lLine + 1 < m_edit.LineCount() ? m_edit.LineIndex(lLine + 1) : ::GetWindowTextLengthA(m_edit.m_hWnd);
+            std::int32_t start = m_edit.LineIndex(lLine);
+            std::int32_t next = lLine + 1 < m_edit.LineCount() ? m_edit.LineIndex(lLine + 1) : ::GetWindowTextLengthA(m_edit.m_hWnd);
             m_edit.SetSel(start, next);
         }
         return 0;
@@ -386,7 +387,7 @@ LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     }
     case UM_GETCARETPOS:
         if (lParam && IsPrivateSend(nMsg, wParam, lParam)) {
-            long lLine, nCol;
+            std::int32_t lLine, nCol;
             m_edit.GetCaretLineCol(lLine, nCol);
             auto* pPos = reinterpret_cast<CCaretPos*>(lParam);
             pPos->m_lLine = lLine + 1;
@@ -394,7 +395,7 @@ LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case UM_GOTOPOS:
-        m_edit.GotoLineCol(static_cast<long>(lParam) - 1, static_cast<long>(wParam) - 1);
+        m_edit.GotoLineCol(static_cast<std::int32_t>(lParam) - 1, static_cast<std::int32_t>(wParam) - 1);
         return 0;
     case UM_WRITEFILE: {
         if (!lParam || !IsPrivateSend(nMsg, wParam, lParam)) return 1;
@@ -450,11 +451,14 @@ LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
                 // A window moved in the background (a walk through a comparison, a reload) leaves the
                 // active window's position on show.
                 if (!IsActive()) return 0;
-                long lLine, nCol;
+                std::int32_t lLine, nCol;
                 m_edit.GetCaretLineCol(lLine, nCol);
                 // Columns count characters, which in UTF-8 are not bytes.
-                if (IsUtf8Encoding(m_nEncoding))
-                    nCol = ColumnOfPos(m_edit.GetLine(lLine), static_cast<std::size_t>(nCol), 1, true);
+                if (IsUtf8Encoding(m_nEncoding)) {
+                    auto start = static_cast<std::int32_t>(m_edit.LineIndex(lLine));
+                    nCol = ColumnOfPos(m_edit.GetTextRange(start, start + static_cast<std::int32_t>(nCol)),
+                                       static_cast<std::size_t>(nCol), 1, true);
+                }
                 m_host.SetCaretPosition(lLine + 1, static_cast<int>(nCol + 1));
                 return 0;
             }

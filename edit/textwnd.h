@@ -3,6 +3,7 @@
 // moving around, printing, help and the text written out for mail.
 #pragma once
 
+#include <cstdint>
 #include "edit/typing.h"
 #include "text/findtext.h"
 #include "text/textfile.h"
@@ -31,7 +32,7 @@ public:
 
     int GetSelectionKind() override;
     bool SelectionToFindText(CSearchState& state) override;
-    bool SearchFor(CSearchState& state, bool bInteractive, long lStart = -1, long lRange = 0) override;
+    bool SearchFor(CSearchState& state, bool bInteractive, std::int32_t lStart = -1, std::int32_t lRange = 0) override;
     bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
 
     void ShowFileStatistics();

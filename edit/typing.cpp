@@ -5,7 +5,6 @@
 #include "framework/handles.h"
 #include "resources/resource.h"
 #include "text/editlogic.h"
-#include "text/utf8text.h"
 #include "ui/qxchild.h"
 
 bool CQxEdit::Create(HWND hParent, bool bHScroll, bool bVScroll) {
@@ -23,47 +22,63 @@ void CQxEdit::PostCaretMoved() {
                    reinterpret_cast<LPARAM>(m_hWnd));
 }
 
-void CQxEdit::SetSel(long nStart, long nEnd) {
+void CQxEdit::SetSel(std::int32_t nStart, std::int32_t nEnd) {
     SendMessage(EM_SETSEL, static_cast<WPARAM>(nStart), nEnd);
     SendMessage(EM_SCROLLCARET);
     PostCaretMoved();
 }
 
-void CQxEdit::GetSel(long& nStart, long& nEnd) const {
+void CQxEdit::GetSel(std::int32_t& nStart, std::int32_t& nEnd) const {
     DWORD s = 0, e = 0;
     SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
-    nStart = static_cast<long>(s);
-    nEnd = static_cast<long>(e);
+    nStart = static_cast<std::int32_t>(s);
+    nEnd = static_cast<std::int32_t>(e);
 }
 
-long CQxEdit::LineIndex(long lLine) const { return static_cast<long>(SendMessage(EM_LINEINDEX, static_cast<WPARAM>(lLine))); }
-long CQxEdit::LineFromChar(long nPos) const { return static_cast<long>(SendMessage(EM_LINEFROMCHAR, static_cast<WPARAM>(nPos))); }
-long CQxEdit::LineCount() const { return static_cast<long>(SendMessage(EM_GETLINECOUNT)); }
+std::int32_t CQxEdit::LineIndex(std::int32_t lLine) const { return static_cast<std::int32_t>(SendMessage(EM_LINEINDEX, static_cast<WPARAM>(lLine))); }
+std::int32_t CQxEdit::LineFromChar(std::int32_t nPos) const { return static_cast<std::int32_t>(SendMessage(EM_LINEFROMCHAR, static_cast<WPARAM>(nPos))); }
+std::int32_t CQxEdit::LineCount() const { return static_cast<std::int32_t>(SendMessage(EM_GETLINECOUNT)); }
 
-void CQxEdit::GetCaretLineCol(long& lLine, long& nColumn) const {
+void CQxEdit::GetCaretLineCol(std::int32_t& lLine, std::int32_t& nColumn) const {
     lLine = nColumn = 0;
     if (::IsIconic(::GetParent(m_hWnd))) return;
-    auto caret = static_cast<long>(SendMessage(EM_QX_GETCARET));
+    auto caret = static_cast<std::int32_t>(SendMessage(EM_QX_GETCARET));
     lLine = LineFromChar(caret);
     nColumn = caret - LineIndex(lLine);
 }
 
-std::string CQxEdit::GetLine(long lLine) const {
-    long start = LineIndex(lLine);
+std::string CQxEdit::GetLine(std::int32_t lLine) const {
+    std::int32_t start = LineIndex(lLine);
     if (start < 0) return {};
-    long len = static_cast<long>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(start)));
+    std::int32_t len = static_cast<std::int32_t>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(start)));
     std::string line(static_cast<std::size_t>(len) + 2, '\0');
     // EM_GETLINE takes the buffer size in its first word.
-    *reinterpret_cast<WORD*>(line.data()) = static_cast<WORD>(std::min<long>(len + 1, 0xFFFF));
-    long n = len < 0xFFFF ? static_cast<long>(SendMessage(EM_GETLINE, static_cast<WPARAM>(lLine),
+    *reinterpret_cast<WORD*>(line.data()) = static_cast<WORD>(std::min<std::int32_t>(len + 1, 0xFFFF));
+    std::int32_t n = len < 0xFFFF ? static_cast<std::int32_t>(SendMessage(EM_GETLINE, static_cast<WPARAM>(lLine),
                                                           reinterpret_cast<LPARAM>(line.data())))
                           : 0;
-    if (n != len) { // a very long line: take it from the whole text
-        std::string all = GetText();
-        return all.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(len));
-    }
+    if (n != len) return GetTextRange(start, start + len); // too long for EM_GETLINE's one-word size
     line.resize(static_cast<std::size_t>(n));
     return line;
+}
+
+std::string CQxEdit::GetTextRange(std::int32_t nStart, std::int32_t nEnd) const {
+    if (nEnd <= nStart) return {};
+    std::string text(static_cast<std::size_t>(nEnd - nStart) + 1, '\0');
+    TEXTRANGEA range{{nStart, nEnd}, text.data()};
+    text.resize(static_cast<std::size_t>(SendMessage(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range))));
+    return text;
+}
+
+CLinePieces CQxEdit::LinePieces(std::int32_t lLine) const {
+    auto start = static_cast<std::int32_t>(LineIndex(lLine));
+    if (start < 0) return CLinePieces([](std::size_t, std::size_t) { return std::string(); }, 0);
+    auto len = static_cast<std::size_t>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(start)));
+    return CLinePieces(
+        [this, start](std::size_t nFrom, std::size_t nTo) {
+            return GetTextRange(start + static_cast<std::int32_t>(nFrom), start + static_cast<std::int32_t>(nTo));
+        },
+        len);
 }
 
 std::string CQxEdit::GetText() const { return WindowText(); }
@@ -77,42 +92,42 @@ bool CQxEdit::IsUtf8() const { return SendMessage(EM_GETUTF8) != 0; }
 bool CQxEdit::IsScrolledSideways() const {
     RECT rc{};
     SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rc));
-    long first = LineIndex(static_cast<long>(SendMessage(EM_GETFIRSTVISIBLELINE)));
+    std::int32_t first = LineIndex(static_cast<std::int32_t>(SendMessage(EM_GETFIRSTVISIBLELINE)));
     LRESULT pos = SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(first));
     return pos != -1 && static_cast<short>(LOWORD(pos)) < rc.left;
 }
 
-long CQxEdit::PreviousLine() const { return LineFromChar(m_nPrevPos); }
+std::int32_t CQxEdit::PreviousLine() const { return LineFromChar(m_nPrevPos); }
 
-void CQxEdit::GotoLineCol(long lLine, long nColumn) {
-    long n = LineCount();
+void CQxEdit::GotoLineCol(std::int32_t lLine, std::int32_t nColumn) {
+    std::int32_t n = LineCount();
     // Past the end: the start of the last line. A column past the line's end stops at the end.
     if (lLine >= n) lLine = n - 1, nColumn = 0;
     if (lLine < 0) lLine = 0;
     if (nColumn < 0) nColumn = 0;
-    long s, e;
+    std::int32_t s, e;
     GetSel(s, e);
     m_nPrevPos = e;
-    long start = LineIndex(lLine);
-    long len = static_cast<long>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(start)));
-    long pos = start + std::min(nColumn, len);
+    std::int32_t start = LineIndex(lLine);
+    std::int32_t len = static_cast<std::int32_t>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(start)));
+    std::int32_t pos = start + std::min(nColumn, len);
     SetSel(pos, pos);
     KeepCaretOffBottom(lLine);
 }
 
-void CQxEdit::KeepCaretOffBottom(long lLine) {
+void CQxEdit::KeepCaretOffBottom(std::int32_t lLine) {
     RECT rc;
     ::GetClientRect(m_hWnd, &rc);
-    long v = m_nLineHeight > 0 ? rc.bottom / m_nLineHeight : 0;
-    long f = static_cast<long>(SendMessage(EM_GETFIRSTVISIBLELINE));
+    std::int32_t v = m_nLineHeight > 0 ? rc.bottom / m_nLineHeight : 0;
+    std::int32_t f = static_cast<std::int32_t>(SendMessage(EM_GETFIRSTVISIBLELINE));
     if (lLine < 0) {
-        long s, e;
+        std::int32_t s, e;
         GetSel(s, e);
         lLine = LineFromChar(e);
     }
-    long nLast = LineCount() - 1;
+    std::int32_t nLast = LineCount() - 1;
     if (v > 0 && lLine == f + v - 1 && lLine < nLast) {
-        long scroll = std::min(v / 2, nLast - lLine);
+        std::int32_t scroll = std::min(v / 2, nLast - lLine);
         if (scroll > 0) {
             SendMessage(EM_LINESCROLL, 0, scroll);
             m_bHScrollAllowed = false;
@@ -131,12 +146,11 @@ bool CQxEdit::OnChar(WPARAM wParam, LPARAM) {
         }
         return false;
     }
-    long s, e;
+    std::int32_t s, e;
     GetSel(s, e);
     if (c == '\t' && s != e) {
         // Tab on a block of lines shifts them; within one line it replaces the selection.
-        std::string text = GetText();
-        if (text.find('\r', static_cast<std::size_t>(std::min(s, e))) < static_cast<std::size_t>(std::max(s, e))) {
+        if (GetTextRange(std::min(s, e), std::max(s, e)).find('\r') != std::string::npos) {
             const CQxSettings& settings = m_owner.Host().Settings();
             ShiftSelectedLines(*this, settings.m_nShiftWidth, settings.m_nTabSize);
             return true;
@@ -144,25 +158,25 @@ bool CQxEdit::OnChar(WPARAM wParam, LPARAM) {
         return false;
     }
     if ((flags & CHILD_OVERTYPE) && c >= 32 && s == e) {
-        long lLine = LineFromChar(s);
-        std::string line = GetLine(lLine);
+        std::int32_t lLine = LineFromChar(s);
+        CLinePieces line = LinePieces(lLine);
         std::size_t col = static_cast<std::size_t>(s - LineIndex(lLine));
         // At a line's end overtype inserts rather than eat the line break.
-        std::size_t next = IsUtf8() ? Utf8Next(line, col) : col + 1;
-        if (col < line.size()) SendMessage(EM_SETSEL, static_cast<WPARAM>(s), s + static_cast<long>(next - col));
+        std::size_t next = NextChar(line, col, IsUtf8());
+        if (next != col) SendMessage(EM_SETSEL, static_cast<WPARAM>(s), s + static_cast<std::int32_t>(next - col));
         return false;
     }
     if (c == '\r' && (flags & CHILD_MAINTAIN_INDENT)) {
-        long caret = std::min(s, e);
-        long lLine = LineFromChar(caret);
-        std::string line = GetLine(lLine);
+        std::int32_t caret = std::min(s, e);
+        std::int32_t lLine = LineFromChar(caret);
+        CLinePieces line = LinePieces(lLine);
         std::size_t col = static_cast<std::size_t>(caret - LineIndex(lLine));
         const CQxSettings& settings = m_owner.Host().Settings();
         int nIndent = EnterIndent(line, col, (flags & CHILD_BLOCK_INDENT) != 0, settings.m_nTabSize,
                                   settings.m_nShiftWidth);
-        long end = std::max(s, e);
-        long endLine = LineFromChar(end);
-        if (endLine == lLine) end += static_cast<long>(BlanksAfter(line, static_cast<std::size_t>(end - LineIndex(lLine))));
+        std::int32_t end = std::max(s, e);
+        std::int32_t endLine = LineFromChar(end);
+        if (endLine == lLine) end += static_cast<std::int32_t>(BlanksAfter(line, static_cast<std::size_t>(end - LineIndex(lLine))));
         SendMessage(EM_SETSEL, static_cast<WPARAM>(caret), end);
         ReplaceSel("\r\n" + BuildIndent(nIndent, settings.m_nTabSize));
         PostCaretMoved();
@@ -174,17 +188,17 @@ bool CQxEdit::OnChar(WPARAM wParam, LPARAM) {
 bool CQxEdit::OnKeyDown(WPARAM wParam, LPARAM) {
     bool bCtrl = ::GetKeyState(VK_CONTROL) < 0, bShift = ::GetKeyState(VK_SHIFT) < 0;
     if (wParam == VK_HOME && !bCtrl && !bShift) {
-        long s, e;
+        std::int32_t s, e;
         GetSel(s, e);
-        long caret = std::max(s, e);
-        long lLine = LineFromChar(caret);
-        long start = LineIndex(lLine);
-        long target = start + static_cast<long>(HomeTarget(GetLine(lLine), static_cast<std::size_t>(caret - start)));
+        std::int32_t caret = std::max(s, e);
+        std::int32_t lLine = LineFromChar(caret);
+        std::int32_t start = LineIndex(lLine);
+        std::int32_t target = start + static_cast<std::int32_t>(HomeTarget(LinePieces(lLine), static_cast<std::size_t>(caret - start)));
         SetSel(target, target);
         return true;
     }
     if ((wParam == VK_HOME || wParam == VK_END) && bCtrl) {
-        long s, e;
+        std::int32_t s, e;
         GetSel(s, e);
         m_nPrevPos = e;
     }
@@ -192,16 +206,12 @@ bool CQxEdit::OnKeyDown(WPARAM wParam, LPARAM) {
 }
 
 void CQxEdit::OnDoubleClick() {
-    long s, e;
+    std::int32_t s, e;
     GetSel(s, e);
-    long lLine = LineFromChar(s);
-    long start = LineIndex(lLine);
-    std::string line = GetLine(lLine) + "\r";
-    auto p = static_cast<std::size_t>(s - start);
-    bool bUtf8 = IsUtf8();
-    long ws = start + static_cast<long>(bUtf8 ? Utf8WordStart(line, p) : WordStart(line, p));
-    long we = start + static_cast<long>(bUtf8 ? Utf8WordEnd(line, p) : WordEnd(line, p));
-    SetSel(ws, we);
+    std::int32_t lLine = LineFromChar(s);
+    std::int32_t start = LineIndex(lLine);
+    auto word = WordAround(LinePieces(lLine), static_cast<std::size_t>(s - start), IsUtf8());
+    SetSel(start + static_cast<std::int32_t>(word.first), start + static_cast<std::int32_t>(word.second));
 }
 
 LRESULT CQxEdit::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {

@@ -2,14 +2,15 @@
 // gathers the facts about the active window and the project first.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 struct CMacroValues {
     bool m_bFileWindow = false; // the active document window is a file edit window
     std::string m_strFile;      // its full path
-    long m_lLine = 0;           // its caret, 1-based
-    long m_lColumn = 0;
+    std::int32_t m_lLine = 0;           // its caret, 1-based
+    std::int32_t m_lColumn = 0;
     std::string m_strTarget;     // the project's "Target"
     std::string m_strProjectDir; // empty while no project is open
     std::string m_strCurrentDir; // lower case

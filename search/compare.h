@@ -85,9 +85,9 @@ private:
 };
 
 struct CCompareResult {
-    long m_lBlocks = 0;        // difference blocks listed
-    long m_lDeleted = 0;       // lines listed with "<"
-    long m_lInserted = 0;      // lines listed with ">"
+    std::int64_t m_lBlocks = 0;        // difference blocks listed
+    std::int64_t m_lDeleted = 0;       // lines listed with "<"
+    std::int64_t m_lInserted = 0;      // lines listed with ">"
     bool m_bCancelled = false; // the user cancelled: the listing stops at a block's end or inside one
     bool m_bLogFull = false;   // the log took no more lines
 };

@@ -9,7 +9,7 @@ namespace {
 // Posted to the log once the windows have gone to their lines, which they do at their next message.
 constexpr UINT CL_ALIGN = WM_APP + 0x11;
 // Lines of the files shown above a block.
-constexpr long BLOCK_CONTEXT = 3;
+constexpr std::int32_t BLOCK_CONTEXT = 3;
 } // namespace
 
 CCompareLog::CCompareLog(CWinHost& host, const std::string& strFirst, const std::string& strSecond,
@@ -32,7 +32,7 @@ const std::vector<int32_t>& CCompareLog::Blocks() {
 }
 
 int32_t CCompareLog::CaretLine() const {
-    long lLine, nCol;
+    std::int32_t lLine, nCol;
     m_edit.GetCaretLineCol(lLine, nCol);
     return static_cast<int32_t>(lLine);
 }
@@ -51,8 +51,8 @@ bool CCompareLog::GoToBlock(int32_t lLine, bool bArrange) {
         Alert(MB_ICONEXCLAMATION);
         return false;
     }
-    const long nStart = m_edit.LineIndex(*it);
-    m_edit.SetSel(nStart, nStart + static_cast<long>(line.size()));
+    const std::int32_t nStart = m_edit.LineIndex(*it);
+    m_edit.SetSel(nStart, nStart + static_cast<std::int32_t>(line.size()));
     const HWND hBefore[2] = {m_hWindows[0], m_hWindows[1]};
     for (int f = m_bSaved ? 1 : 0; f < 2; ++f) {
         COpenRequest req;
@@ -100,15 +100,15 @@ void CCompareLog::Align() {
             m_hWindows[f] ? dynamic_cast<CQxTextWindow*>(CWindow::FromHandle(m_hWindows[f])) : nullptr;
         if (!pText) continue; // a view of a file too big to edit went to the line and no further
         CQxEdit& edit = pText->m_edit;
-        const long nLines = edit.LineCount();
-        const long nLength = ::GetWindowTextLengthA(edit.m_hWnd);
-        auto start = [&](long l) { return l < nLines ? edit.LineIndex(l) : nLength; };
-        const long l1 = m_shown.m_lFirst[f] - 1, l2 = m_shown.m_lLast[f] - 1;
+        const std::int32_t nLines = edit.LineCount();
+        const std::int32_t nLength = ::GetWindowTextLengthA(edit.m_hWnd);
+        auto start = [&](std::int32_t l) { return l < nLines ? edit.LineIndex(l) : nLength; };
+        const std::int32_t l1 = m_shown.m_lFirst[f] - 1, l2 = m_shown.m_lLast[f] - 1;
         // The block's whole lines, the caret at its start; an empty side's caret where its lines would be.
         edit.SetSel(l2 >= l1 ? start(l2 + 1) : start(l1), start(l1));
-        const long nFirst = std::max(0L, std::min(l1, nLines - 1) - BLOCK_CONTEXT);
+        const std::int32_t nFirst = std::max(std::int32_t{0}, std::min(l1, nLines - 1) - BLOCK_CONTEXT);
         edit.SendMessage(EM_LINESCROLL, 0,
-                         nFirst - static_cast<long>(edit.SendMessage(EM_GETFIRSTVISIBLELINE)));
+                         nFirst - static_cast<std::int32_t>(edit.SendMessage(EM_GETFIRSTVISIBLELINE)));
     }
 }
 

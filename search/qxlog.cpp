@@ -105,16 +105,16 @@ LRESULT CQxLog::AppendRaw(const char* pText, std::size_t nBytes) {
 }
 
 std::string CQxLog::CaretLineText() {
-    long lLine, nCol;
+    std::int32_t lLine, nCol;
     m_edit.GetCaretLineCol(lLine, nCol);
     return m_edit.GetLine(lLine);
 }
 
 void CQxLog::SelectReference(std::size_t nChars) {
-    long lLine, nCol;
+    std::int32_t lLine, nCol;
     m_edit.GetCaretLineCol(lLine, nCol);
-    long nStart = m_edit.LineIndex(lLine);
-    m_edit.SetSel(nStart, nStart + static_cast<long>(nChars));
+    std::int32_t nStart = m_edit.LineIndex(lLine);
+    m_edit.SetSel(nStart, nStart + static_cast<std::int32_t>(nChars));
 }
 
 void CQxLog::CaretToPoint(LPARAM lParam) {

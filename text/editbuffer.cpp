@@ -116,8 +116,8 @@ void CEditBuffer::Replace(std::size_t nStart, std::size_t nEnd, std::string_view
         if (At(i) == '\r' && At(i + 1) == '\n') m_before.push_back(static_cast<std::uint32_t>(i + 2));
 }
 
-void CEditBuffer::SetSel(long nStart, long nEnd) {
-    auto clamp = [this](long n) { return n < 0 ? m_nLength : std::min(static_cast<std::size_t>(n), m_nLength); };
+void CEditBuffer::SetSel(std::int32_t nStart, std::int32_t nEnd) {
+    auto clamp = [this](std::int32_t n) { return n < 0 ? m_nLength : std::min(static_cast<std::size_t>(n), m_nLength); };
     if (nStart == -1) {
         m_nSelStart = m_nSelEnd;
         return;

@@ -75,7 +75,7 @@ public:
     std::size_t SelMin() const { return m_nSelStart < m_nSelEnd ? m_nSelStart : m_nSelEnd; }
     std::size_t SelMax() const { return m_nSelStart < m_nSelEnd ? m_nSelEnd : m_nSelStart; }
     // Clamps both ends to the text; a start of -1 removes the selection, an end of -1 means the end.
-    void SetSel(long nStart, long nEnd);
+    void SetSel(std::int32_t nStart, std::int32_t nEnd);
 
     // The ceiling of every length: positions and lengths travel in the messages as signed 32-bit
     // numbers, which must never wrap.

@@ -73,13 +73,13 @@ CShiftResult ShiftLines(std::string_view block, int nColumns, int nTabSize) {
         int nOld = IndentColumns(line, nTabSize);
         std::size_t nBlanks = 0;
         while (nBlanks < line.size() && (line[nBlanks] == ' ' || line[nBlanks] == '\t')) ++nBlanks;
-        long nDelta = 0;
+        std::int32_t nDelta = 0;
         if (nOld == 0 && nColumns < 0) {
             r.strText.append(line);
         } else {
             int nNew = nOld + nColumns;
             std::string indent = BuildIndent(nNew < 0 ? 0 : nNew, nTabSize);
-            nDelta = static_cast<long>(indent.size()) - static_cast<long>(nBlanks);
+            nDelta = static_cast<std::int32_t>(indent.size()) - static_cast<std::int32_t>(nBlanks);
             if (indent != line.substr(0, nBlanks)) r.bChanged = true;
             r.strText += indent;
             r.strText.append(line.substr(nBlanks));

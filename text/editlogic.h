@@ -30,8 +30,8 @@ std::size_t WordEnd(std::string_view text, std::size_t p);
 // leading blanks rewritten. nFirstDelta is the first line's change in length, nTotalDelta all.
 struct CShiftResult {
     std::string strText;
-    long nFirstDelta = 0;
-    long nTotalDelta = 0;
+    std::int32_t nFirstDelta = 0;
+    std::int32_t nTotalDelta = 0;
     bool bChanged = false;
 };
 CShiftResult ShiftLines(std::string_view block, int nColumns, int nTabSize);

@@ -40,12 +40,12 @@ Pos LineEndOf(std::string_view text, Pos p) {
     return e == std::string_view::npos ? text.size() : e;
 }
 
-Pos Clamp(std::string_view text, long n) {
+Pos Clamp(std::string_view text, std::int32_t n) {
     return n < 0 ? 0 : std::min(static_cast<Pos>(n), text.size());
 }
 
 // The selection in order and inside the text.
-std::pair<Pos, Pos> Ordered(std::string_view text, long nStart, long nEnd) {
+std::pair<Pos, Pos> Ordered(std::string_view text, std::int32_t nStart, std::int32_t nEnd) {
     Pos s = Clamp(text, nStart), e = Clamp(text, nEnd);
     return s <= e ? std::pair{s, e} : std::pair{e, s};
 }
@@ -58,11 +58,11 @@ CTextChange Alert() {
 
 CTextChange Replace(Pos start, Pos end, std::string text, Pos selStart, Pos selEnd) {
     CTextChange r;
-    r.nStart = static_cast<long>(start);
-    r.nEnd = static_cast<long>(end);
+    r.nStart = static_cast<std::int32_t>(start);
+    r.nEnd = static_cast<std::int32_t>(end);
     r.strText = std::move(text);
-    r.nSelStart = static_cast<long>(selStart);
-    r.nSelEnd = static_cast<long>(selEnd);
+    r.nSelStart = static_cast<std::int32_t>(selStart);
+    r.nSelEnd = static_cast<std::int32_t>(selEnd);
     return r;
 }
 
@@ -133,7 +133,7 @@ bool IsOpeningBrace(char c) {
 
 } // namespace
 
-CTextChange ChangeCase(std::string_view text, long nSelStart, long nSelEnd, CaseChange kind) {
+CTextChange ChangeCase(std::string_view text, std::int32_t nSelStart, std::int32_t nSelEnd, CaseChange kind) {
     auto [s, e] = Ordered(text, nSelStart, nSelEnd);
     bool bEmpty = s == e;
     if (bEmpty && s < text.size()) e = IsLineBreakAt(text, s) ? s + 2 : s + 1;
@@ -159,7 +159,7 @@ CTextChange ChangeCase(std::string_view text, long nSelStart, long nSelEnd, Case
     return Replace(s, e, std::move(converted), s, e);
 }
 
-CTextChange Transpose(std::string_view text, long nSelStart, long nSelEnd) {
+CTextChange Transpose(std::string_view text, std::int32_t nSelStart, std::int32_t nSelEnd) {
     if (nSelStart != nSelEnd) return Alert();
     Pos p = Clamp(text, nSelStart);
     Pos n = text.size();
@@ -190,7 +190,7 @@ CTextChange Transpose(std::string_view text, long nSelStart, long nSelEnd) {
     return Replace(aboveStart, lineEnd, std::move(swapped), caret, caret);
 }
 
-CTextChange JoinLines(std::string_view text, long nSelStart, long nSelEnd) {
+CTextChange JoinLines(std::string_view text, std::int32_t nSelStart, std::int32_t nSelEnd) {
     auto [s, e] = Ordered(text, nSelStart, nSelEnd);
     Pos first = LineStartOf(text, s);
     Pos last = LineStartOf(text, e);
@@ -222,7 +222,7 @@ CTextChange JoinLines(std::string_view text, long nSelStart, long nSelEnd) {
     return Replace(first, blockEnd, std::move(joined), caret, caret);
 }
 
-CTextSel MoveByWord(std::string_view text, long nSelStart, long nSelEnd, WordMove move, bool bExtend) {
+CTextSel MoveByWord(std::string_view text, std::int32_t nSelStart, std::int32_t nSelEnd, WordMove move, bool bExtend) {
     auto [s, e] = Ordered(text, nSelStart, nSelEnd);
     Pos target = 0;
     bool bBackward = move == WORDMOVE_PREV_END || move == WORDMOVE_START;
@@ -241,12 +241,12 @@ CTextSel MoveByWord(std::string_view text, long nSelStart, long nSelEnd, WordMov
         break;
     }
     CTextSel sel;
-    sel.nStart = static_cast<long>(bExtend && !bBackward ? s : target);
-    sel.nEnd = static_cast<long>(bExtend && bBackward ? e : target);
+    sel.nStart = static_cast<std::int32_t>(bExtend && !bBackward ? s : target);
+    sel.nEnd = static_cast<std::int32_t>(bExtend && bBackward ? e : target);
     return sel;
 }
 
-CBraceMatch MatchBrace(std::string_view text, long nSelStart, bool bSelectTo) {
+CBraceMatch MatchBrace(std::string_view text, std::int32_t nSelStart, bool bSelectTo) {
     CBraceMatch r;
     Pos p = Clamp(text, nSelStart);
     Pos brace;
@@ -259,7 +259,7 @@ CBraceMatch MatchBrace(std::string_view text, long nSelStart, bool bSelectTo) {
 
     char c = text[brace], partner = BracePartner(c);
     bool bForward = IsOpeningBrace(c);
-    long level = 0;
+    std::int32_t level = 0;
     Pos i = brace;
     for (;;) {
         if (text[i] == c)
@@ -271,14 +271,14 @@ CBraceMatch MatchBrace(std::string_view text, long nSelStart, bool bSelectTo) {
 
     r.bFound = true;
     if (!bSelectTo) {
-        r.nSelStart = static_cast<long>(i);
-        r.nSelEnd = static_cast<long>(i + 1);
+        r.nSelStart = static_cast<std::int32_t>(i);
+        r.nSelEnd = static_cast<std::int32_t>(i + 1);
     } else if (bForward) {
-        r.nSelStart = static_cast<long>(brace);
-        r.nSelEnd = static_cast<long>(i + 1);
+        r.nSelStart = static_cast<std::int32_t>(brace);
+        r.nSelEnd = static_cast<std::int32_t>(i + 1);
     } else {
-        r.nSelStart = static_cast<long>(i + 1);
-        r.nSelEnd = static_cast<long>(brace);
+        r.nSelStart = static_cast<std::int32_t>(i + 1);
+        r.nSelEnd = static_cast<std::int32_t>(brace);
     }
     return r;
 }
@@ -289,9 +289,9 @@ std::string AppendClipboardText(std::string_view clipData, std::string_view sele
     return r;
 }
 
-long GotoLineDefault(std::string_view text, long nPrevPos) {
+std::int32_t GotoLineDefault(std::string_view text, std::int32_t nPrevPos) {
     Pos p = Clamp(text, nPrevPos);
-    long lLine = 1;
+    std::int32_t lLine = 1;
     for (Pos i = 1; i < p; ++i)
         if (IsLineBreakAt(text, i - 1)) ++lLine;
     return lLine;

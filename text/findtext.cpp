@@ -14,15 +14,15 @@
 namespace {
 
 struct CSpan {
-    long nStart;
-    long nEnd;
+    std::int32_t nStart;
+    std::int32_t nEnd;
 };
 
 // The selection in order and inside the text.
-CSpan Ordered(std::string_view text, long nSelStart, long nSelEnd) {
-    const long nLength = static_cast<long>(text.size());
-    const long s = std::clamp(std::min(nSelStart, nSelEnd), 0L, nLength);
-    const long e = std::clamp(std::max(nSelStart, nSelEnd), 0L, nLength);
+CSpan Ordered(std::string_view text, std::int32_t nSelStart, std::int32_t nSelEnd) {
+    const std::int32_t nLength = static_cast<std::int32_t>(text.size());
+    const std::int32_t s = std::clamp(std::min(nSelStart, nSelEnd), std::int32_t{0}, nLength);
+    const std::int32_t e = std::clamp(std::max(nSelStart, nSelEnd), std::int32_t{0}, nLength);
     return {s, e};
 }
 
@@ -71,8 +71,8 @@ private:
 
 // A register's text; registers of an earlier search may no longer fit the text.
 std::string_view RegisterText(std::string_view text, const MatchRegisters& registers, int n) {
-    const long s = registers.start[n], e = registers.end[n];
-    if (s < 0 || e < s || s > static_cast<long>(text.size())) return {};
+    const std::int32_t s = registers.start[n], e = registers.end[n];
+    if (s < 0 || e < s || s > static_cast<std::int32_t>(text.size())) return {};
     return text.substr(static_cast<std::size_t>(s), static_cast<std::size_t>(e - s));
 }
 
@@ -121,15 +121,15 @@ bool CompileSearchState(CSearchState& state, CHost& host) {
     return nError == 0;
 }
 
-CFindResult FindInText(CSearchState& state, std::string_view text, long nSelStart, long nSelEnd,
-                       bool bInteractive, long nStart, long nRange, const CRestartQuestion& askRestart) {
+CFindResult FindInText(CSearchState& state, std::string_view text, std::int32_t nSelStart, std::int32_t nSelEnd,
+                       bool bInteractive, std::int32_t nStart, std::int32_t nRange, const CRestartQuestion& askRestart) {
     CFindResult result;
     if (unsigned nError = CompileSearchState(state)) {
         result.nOutcome = FIND_BAD_PATTERN;
         result.nErrorId = nError;
         return result;
     }
-    const long nLength = static_cast<long>(text.size());
+    const std::int32_t nLength = static_cast<std::int32_t>(text.size());
     const bool bForward = state.m_bForward;
     if (nStart == -1) {
         const CSpan sel = Ordered(text, nSelStart, nSelEnd);
@@ -157,7 +157,7 @@ CFindResult FindInText(CSearchState& state, std::string_view text, long nSelStar
             if (nStart < nLength && text[nStart] == '\r') step();
             if (nStart < nLength && text[nStart] == '\n') step();
         }
-        nRange = std::max(nRange, 0L);
+        nRange = std::max(nRange, std::int32_t{0});
     }
 
     for (int nPass = 1;; ++nPass) {
@@ -186,8 +186,8 @@ CFindResult FindInText(CSearchState& state, std::string_view text, long nSelStar
     }
 }
 
-CFindResult FindInText(CSearchState& state, CHost& host, std::string_view text, long nSelStart, long nSelEnd,
-                       bool bInteractive, long nStart, long nRange) {
+CFindResult FindInText(CSearchState& state, CHost& host, std::string_view text, std::int32_t nSelStart, std::int32_t nSelEnd,
+                       bool bInteractive, std::int32_t nStart, std::int32_t nRange) {
     CFindResult result;
     try {
         std::optional<CHostWait> wait(std::in_place, host);
@@ -277,19 +277,19 @@ bool ReplacementUsesClipboard(const CSearchState& state) {
     return false;
 }
 
-CTextChange ReplaceSelectionChange(const CSearchState& state, std::string_view text, long nSelStart,
-                                   long nSelEnd, std::string_view clipboardText) {
+CTextChange ReplaceSelectionChange(const CSearchState& state, std::string_view text, std::int32_t nSelStart,
+                                   std::int32_t nSelEnd, std::string_view clipboardText) {
     const CSpan sel = Ordered(text, nSelStart, nSelEnd);
     CTextChange change;
     change.nStart = sel.nStart;
     change.nEnd = sel.nEnd;
     change.strText = ExpandReplacement(state, text, state.m_registers, clipboardText);
     change.nSelStart = sel.nStart;
-    change.nSelEnd = sel.nStart + static_cast<long>(change.strText.size());
+    change.nSelEnd = sel.nStart + static_cast<std::int32_t>(change.strText.size());
     return change;
 }
 
-CReplaceAllResult ReplaceAllChange(CSearchState& state, std::string_view text, long nSelStart, long nSelEnd,
+CReplaceAllResult ReplaceAllChange(CSearchState& state, std::string_view text, std::int32_t nSelStart, std::int32_t nSelEnd,
                                    std::string_view clipboardText) {
     CReplaceAllResult result;
     const CSpan sel = Ordered(text, nSelStart, nSelEnd);
@@ -301,8 +301,8 @@ CReplaceAllResult ReplaceAllChange(CSearchState& state, std::string_view text, l
         result.nErrorId = nError;
         return result;
     }
-    const long nLength = static_cast<long>(text.size());
-    const long nRangeEnd = state.m_bScopeIsSelection ? sel.nEnd : nLength;
+    const std::int32_t nLength = static_cast<std::int32_t>(text.size());
+    const std::int32_t nRangeEnd = state.m_bScopeIsSelection ? sel.nEnd : nLength;
 
     // Positions below are in the original text. Every search sees the text as replaced so far,
     // but only its last character before the search start differs from the original: work holds
@@ -314,9 +314,9 @@ CReplaceAllResult ReplaceAllChange(CSearchState& state, std::string_view text, l
     work += text;
     const int32_t nWorkSize = static_cast<int32_t>(work.size());
     std::string out;  // the replaced text from the first match on...
-    long nFirst = -1; // ...which starts there in the original
-    long nCopied = 0; // and covers the original up to here
-    long nPos = state.m_bScopeIsSelection ? sel.nStart : 0;
+    std::int32_t nFirst = -1; // ...which starts there in the original
+    std::int32_t nCopied = 0; // and covers the original up to here
+    std::int32_t nPos = state.m_bScopeIsSelection ? sel.nStart : 0;
     PatternBuffer& pattern = state.m_pattern;
     while (nRangeEnd - nPos > 0) {
         MatchRegisters registers;
@@ -327,8 +327,8 @@ CReplaceAllResult ReplaceAllChange(CSearchState& state, std::string_view text, l
             break;
         }
         if (nFound < 0) break;
-        const long nMatch = registers.start[0] - 1;
-        const long nMatchEnd = registers.end[0] - 1;
+        const std::int32_t nMatch = registers.start[0] - 1;
+        const std::int32_t nMatchEnd = registers.end[0] - 1;
         if (nMatchEnd > nRangeEnd) { // the text after the selection stays as it is
             nPos = nMatch + 1;
             continue;
@@ -338,7 +338,7 @@ CReplaceAllResult ReplaceAllChange(CSearchState& state, std::string_view text, l
         out.append(
             text.substr(static_cast<std::size_t>(nCopied), static_cast<std::size_t>(nMatch - nCopied)));
         // The registers as they are in the text replaced so far.
-        const long nShift = nFirst + static_cast<long>(out.size()) - nMatch - 1;
+        const std::int32_t nShift = nFirst + static_cast<std::int32_t>(out.size()) - nMatch - 1;
         for (int i = 0; i < REGEX_REGISTERS; ++i) {
             if (registers.start[i] < 0) continue;
             registers.start[i] += nShift;
@@ -368,12 +368,12 @@ CReplaceAllResult ReplaceAllChange(CSearchState& state, std::string_view text, l
     result.change.nEnd = nCopied;
     result.change.strText = std::move(out);
     result.change.nSelStart = result.change.nSelEnd =
-        nFirst + static_cast<long>(result.change.strText.size());
+        nFirst + static_cast<std::int32_t>(result.change.strText.size());
     return result;
 }
 
-CReplaceAllResult ReplaceAllChange(CSearchState& state, CHost& host, std::string_view text, long nSelStart,
-                                   long nSelEnd, std::string_view clipboardText) {
+CReplaceAllResult ReplaceAllChange(CSearchState& state, CHost& host, std::string_view text, std::int32_t nSelStart,
+                                   std::int32_t nSelEnd, std::string_view clipboardText) {
     CReplaceAllResult result;
     try {
         CHostWait wait(host);
@@ -391,7 +391,7 @@ CReplaceAllResult ReplaceAllChange(CSearchState& state, CHost& host, std::string
     return result;
 }
 
-bool SelectionToFindText(CSearchState& state, std::string_view text, long nSelStart, long nSelEnd) {
+bool SelectionToFindText(CSearchState& state, std::string_view text, std::int32_t nSelStart, std::int32_t nSelEnd) {
     const CSpan sel = Ordered(text, nSelStart, nSelEnd);
     const std::string_view selected =
         text.substr(static_cast<std::size_t>(sel.nStart), static_cast<std::size_t>(sel.nEnd - sel.nStart));
@@ -402,7 +402,7 @@ bool SelectionToFindText(CSearchState& state, std::string_view text, long nSelSt
     return true;
 }
 
-int GetSelectionKind(std::string_view text, long nSelStart, long nSelEnd) {
+int GetSelectionKind(std::string_view text, std::int32_t nSelStart, std::int32_t nSelEnd) {
     const CSpan sel = Ordered(text, nSelStart, nSelEnd);
     if (sel.nStart == sel.nEnd) return 0;
     return text.substr(static_cast<std::size_t>(sel.nStart), static_cast<std::size_t>(sel.nEnd - sel.nStart))

@@ -5,6 +5,7 @@
 #include "text/edittext.h"
 #include "text/regex.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -56,8 +57,8 @@ enum FindOutcome {
 
 struct CFindResult {
     FindOutcome nOutcome = FIND_NOT_FOUND;
-    long nStart = 0; // FIND_FOUND: the match, to be selected; also in the state's registers
-    long nEnd = 0;
+    std::int32_t nStart = 0; // FIND_FOUND: the match, to be selected; also in the state's registers
+    std::int32_t nEnd = 0;
     unsigned nErrorId = 0; // FIND_BAD_PATTERN: the compile error's string
 };
 
@@ -71,14 +72,14 @@ using CRestartQuestion = std::function<bool(unsigned nId)>;
 // forward search first steps over what the previous match may have left at the start (the line
 // start after a ^ match, else a line break), but never skips position 0. Compiles first. A
 // match also lands in the state's registers.
-CFindResult FindInText(CSearchState& state, std::string_view text, long nSelStart, long nSelEnd,
-                       bool bInteractive, long nStart, long nRange, const CRestartQuestion& askRestart);
+CFindResult FindInText(CSearchState& state, std::string_view text, std::int32_t nSelStart, std::int32_t nSelEnd,
+                       bool bInteractive, std::int32_t nStart, std::int32_t nRange, const CRestartQuestion& askRestart);
 // The same with the questions and reports through the host, under the wait cursor: the compile
 // error; the restart question (OK/Cancel) with the find text; when interactive, "Cannot find"
 // (IDS_CANNOT_FIND) or IDS_SEARCH_TOO_COMPLEX with the find text. The caller only selects the
 // match (and records the previous position) when the outcome is FIND_FOUND.
-CFindResult FindInText(CSearchState& state, CHost& host, std::string_view text, long nSelStart, long nSelEnd,
-                       bool bInteractive, long nStart = -1, long nRange = 0);
+CFindResult FindInText(CSearchState& state, CHost& host, std::string_view text, std::int32_t nSelStart, std::int32_t nSelEnd,
+                       bool bInteractive, std::int32_t nStart = -1, std::int32_t nRange = 0);
 
 // The replacement for the match in registers (positions in text): & and \0 the whole match,
 // \1-\9 the groups (an unset or out-of-text one writes nothing), \n CR LF, \t TAB, \p
@@ -91,13 +92,13 @@ bool ReplacementUsesClipboard(const CSearchState& state);
 
 // Replace (Replace Next, the dialog's Replace): the selection replaced by the expansion of the
 // state's registers, which is selected afterwards.
-CTextChange ReplaceSelectionChange(const CSearchState& state, std::string_view text, long nSelStart,
-                                   long nSelEnd, std::string_view clipboardText);
+CTextChange ReplaceSelectionChange(const CSearchState& state, std::string_view text, std::int32_t nSelStart,
+                                   std::int32_t nSelEnd, std::string_view clipboardText);
 
 struct CReplaceAllResult {
     FindOutcome nOutcome = FIND_NOT_FOUND; // FIND_GAVE_UP may come after some replacements
     unsigned nErrorId = 0;                 // FIND_BAD_PATTERN: the compile error's string
-    long nCount = 0;                       // replacements; apply change only when above 0
+    std::int32_t nCount = 0;                       // replacements; apply change only when above 0
     CTextChange change; // one replacement from the first match to the end of the last, the caret
                         // after the last replacement; one Undo restores the text
 };
@@ -107,15 +108,15 @@ struct CReplaceAllResult {
 // the text just inserted, in the text as replaced so far (so ^ and \< see the replacement before
 // them), stepping over a line break there, or one character after a ^ match replaced by nothing
 // or any other empty match, so it ends for every pattern.
-CReplaceAllResult ReplaceAllChange(CSearchState& state, std::string_view text, long nSelStart, long nSelEnd,
+CReplaceAllResult ReplaceAllChange(CSearchState& state, std::string_view text, std::int32_t nSelStart, std::int32_t nSelEnd,
                                    std::string_view clipboardText);
 // The same under the wait cursor, reporting through the host: the compile error, "Cannot find"
 // when nothing was replaced, IDS_SEARCH_TOO_COMPLEX when a match attempt gave up.
-CReplaceAllResult ReplaceAllChange(CSearchState& state, CHost& host, std::string_view text, long nSelStart,
-                                   long nSelEnd, std::string_view clipboardText);
+CReplaceAllResult ReplaceAllChange(CSearchState& state, CHost& host, std::string_view text, std::int32_t nSelStart,
+                                   std::int32_t nSelEnd, std::string_view clipboardText);
 
 // Find Next and the dialogs pick up a selection within one line as the find text, unchanged (its
 // . * [ keep their meaning). True when the find text changed; it is then marked for compiling.
-bool SelectionToFindText(CSearchState& state, std::string_view text, long nSelStart, long nSelEnd);
+bool SelectionToFindText(CSearchState& state, std::string_view text, std::int32_t nSelStart, std::int32_t nSelEnd);
 // 0 no selection, 1 a selection within one line, 2 one that holds a line break.
-int GetSelectionKind(std::string_view text, long nSelStart, long nSelEnd);
+int GetSelectionKind(std::string_view text, std::int32_t nSelStart, std::int32_t nSelEnd);

@@ -1,9 +1,11 @@
 // The program's file dialog.
 #include "ui/filedlg.h"
+
 #include "core/settingstext.h"
 #include "framework/winapp.h"
 #include "resources/resource.h"
 
+#include <algorithm>
 #include <commdlg.h>
 #include <cstring>
 
@@ -84,6 +86,27 @@ void CQxFileDialog::OnInitDialog(HWND hDlg) {
     }
     if (m_dwFlags & OFN_HIDEREADONLY) ::ShowWindow(::GetDlgItem(hDlg, IDC_READ_ONLY), SW_HIDE);
     ::CheckDlgButton(hDlg, IDC_READ_ONLY, m_bReadOnly ? BST_CHECKED : BST_UNCHECKED);
+    FitToShownControls(hDlg);
+}
+
+// The common dialog makes room for our template as tall as the template is when it has been initialised:
+// hidden groups at the bottom would otherwise leave a blank strip under the dialog's own controls.
+void CQxFileDialog::FitToShownControls(HWND hDlg) {
+    RECT rcDlg{};
+    ::GetWindowRect(hDlg, &rcDlg);
+    LONG nBottom = rcDlg.top;
+    for (HWND h = ::GetWindow(hDlg, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        // The template is not shown yet, so IsWindowVisible would answer no for every control.
+        if (!(::GetWindowLongA(h, GWL_STYLE) & WS_VISIBLE)) continue;
+        RECT rc{};
+        ::GetWindowRect(h, &rc);
+        nBottom = std::max(nBottom, rc.bottom);
+    }
+    RECT rcMargin{0, 0, 0, 2}; // dialog units below the lowest control
+    ::MapDialogRect(hDlg, &rcMargin);
+    LONG nHeight = nBottom - rcDlg.top + rcMargin.bottom;
+    if (nHeight < rcDlg.bottom - rcDlg.top)
+        ::SetWindowPos(hDlg, nullptr, 0, 0, rcDlg.right - rcDlg.left, nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CQxFileDialog::OnCommand(HWND hDlg, UINT nId) {

@@ -42,6 +42,7 @@ public:
 private:
     static UINT_PTR CALLBACK HookProc(HWND hDlg, UINT nMsg, WPARAM wParam, LPARAM lParam);
     void OnInitDialog(HWND hDlg);
+    static void FitToShownControls(HWND hDlg);
     void OnCommand(HWND hDlg, UINT nId);
     void OnFileOK(HWND hDlg);
 

@@ -6,6 +6,7 @@
 #include "ui/document.h"
 #include "ui/winhost.h"
 
+#include <cstdint>
 #include <string>
 
 class CQxChild : public CMdiChild, public CDocument {
@@ -44,7 +45,7 @@ public:
     virtual bool SelectionToFindText(CSearchState&) { return false; }
     // Searches from lStart over lRange (lStart -1: from the selection in the state's direction);
     // interactive searches ask to restart and say when nothing was found. True when found.
-    virtual bool SearchFor(CSearchState&, bool /*bInteractive*/, long /*lStart*/ = -1, long /*lRange*/ = 0) {
+    virtual bool SearchFor(CSearchState&, bool /*bInteractive*/, std::int32_t /*lStart*/ = -1, std::int32_t /*lRange*/ = 0) {
         return false;
     }
     virtual void ReplaceSelection(CSearchState&) {}

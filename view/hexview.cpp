@@ -88,7 +88,7 @@ void CHexFileView::ShowFileInfo() {
     m_host.StatusText(m_host.Format(IDS_HEX_FILE_INFO, GetTitle().c_str(), static_cast<long long>(FileLength())), 5);
 }
 
-bool CHexFileView::SearchFor(CSearchState& state, bool bInteractive, long, long) {
+bool CHexFileView::SearchFor(CSearchState& state, bool bInteractive, std::int32_t, std::int32_t) {
     if (!m_pFile || RecordCount() == 0 || !CompileSearchState(state, m_host)) return false;
     CHostWait wait(m_host);
     CViewPos start, end;

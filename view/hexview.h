@@ -1,6 +1,7 @@
 // The hex view: any file as rows of sixteen bytes, with Goto Address and a search of the raw bytes.
 #pragma once
 
+#include <cstdint>
 #include "framework/dialog.h"
 #include "view/fileview.h"
 #include "view/hexlogic.h"
@@ -13,7 +14,7 @@ public:
     // nLine is a byte address here: the byte there is selected.
     void GotoPosition(std::int64_t nAddress, std::int32_t nColumn) override;
     void ShowFileInfo() override;
-    bool SearchFor(CSearchState& state, bool bInteractive, long lStart = -1, long lRange = 0) override;
+    bool SearchFor(CSearchState& state, bool bInteractive, std::int32_t lStart = -1, std::int32_t lRange = 0) override;
     bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
 
     const CHexLayout& Layout() const { return m_layout; }

@@ -309,7 +309,7 @@ private:
 };
 } // namespace
 
-bool CTextFileView::SearchFor(CSearchState& state, bool bInteractive, long, long) {
+bool CTextFileView::SearchFor(CSearchState& state, bool bInteractive, std::int32_t, std::int32_t) {
     std::optional<CUtf8ViewPattern> utf8;
     bool bFoldUtf8 = m_bUtf8 && !state.m_bMatchCase;
     if (m_bUtf8) utf8.emplace(state, bFoldUtf8);

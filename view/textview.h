@@ -2,6 +2,7 @@
 // lead to the files and lines they name.
 #pragma once
 
+#include <cstdint>
 #include "text/syntaxlines.h"
 #include "ui/resultsnav.h"
 #include "view/fileview.h"
@@ -16,7 +17,7 @@ public:
     void ShowFileInfo() override;
     void GotoPosition(std::int64_t nLine, std::int32_t nColumn) override;
     bool SelectionToFindText(CSearchState& state) override;
-    bool SearchFor(CSearchState& state, bool bInteractive, long lStart = -1, long lRange = 0) override;
+    bool SearchFor(CSearchState& state, bool bInteractive, std::int32_t lStart = -1, std::int32_t lRange = 0) override;
     bool OnCmdMsg(UINT nID, CCmdUI* pUI) override;
 
     // Follows a growing file, as tail -f does: new lines are indexed from where the index stopped

@@ -69,6 +69,25 @@ TEST_F(SettingsTest, OutOfRangeValuesKeepTheDefaults) {
     EXPECT_FALSE(s.m_bSaveWindows);
 }
 
+// The undo history's bound in MiB: a number out of range takes the nearer end; what the INI reads as no
+// number (none at all, or one past 32 bits) keeps the default.
+TEST_F(SettingsTest, UndoLimitIsReadAndClamped) {
+    struct Case {
+        const char* value;
+        int expected;
+    } cases[] = {{nullptr, 64}, {"1", 1},    {"200", 200},   {"1024", 1024}, {"0", 1},
+                 {"-5", 1},     {"1025", 1024}, {"4294967300", 64}, {"many", 64}, {"", 64}};
+    for (const Case& c : cases) {
+        CFakeProfileFiles p;
+        CQxSettings t(sys, p);
+        t.SetProgramDir("c:\\orbeld\\orbeld.exe");
+        t.LocateIniFile("");
+        if (c.value) p.WriteValue("Settings", "UndoLimit", c.value, global);
+        t.LoadSettings(true);
+        EXPECT_EQ(t.m_nUndoLimitMiB, c.expected) << (c.value ? c.value : "(none)");
+    }
+}
+
 TEST_F(SettingsTest, ToolCountAndBuiltInTools) {
     s.LoadSettings(true); // no ToolCount: the three built-in tools
     ASSERT_EQ(s.m_tools.Count(), 3);

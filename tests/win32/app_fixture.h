@@ -97,10 +97,10 @@ protected:
         m_pWnd->m_edit.SendMessage(EM_EMPTYUNDOBUFFER);
         Pump();
     }
-    void Select(long s, long e) { m_pWnd->m_edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(s), e); }
+    void Select(std::int32_t s, std::int32_t e) { m_pWnd->m_edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(s), e); }
     std::string Text() { return m_pWnd->m_edit.GetText(); }
-    std::pair<long, long> Sel() {
-        long s, e;
+    std::pair<std::int32_t, std::int32_t> Sel() {
+        std::int32_t s, e;
         m_pWnd->m_edit.GetSel(s, e);
         return {s, e};
     }

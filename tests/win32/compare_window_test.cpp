@@ -478,9 +478,9 @@ TEST_F(CompareWindowTest, AWalkThroughCompareWithSavedShowsTheWindowItself) {
     DWORD s = 0, e = 0;
     pWnd->m_edit.SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
     EXPECT_EQ(std::make_pair(s, e), std::make_pair(DWORD{10}, DWORD{17})); // line 3, whole
-    long lLine, nCol;
+    std::int32_t lLine, nCol;
     pWnd->m_edit.GetCaretLineCol(lLine, nCol);
-    EXPECT_EQ(std::make_pair(lLine, nCol), std::make_pair(2L, 0L)) << "the caret stands at the block's start";
+    EXPECT_EQ(std::make_pair(lLine, nCol), std::make_pair(2, 0)) << "the caret stands at the block's start";
     EXPECT_TRUE(pWnd->IsModified());
 }
 

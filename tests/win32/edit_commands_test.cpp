@@ -88,19 +88,19 @@ TEST_F(EditCommandsTest, MatchBraceAndGotoLine) {
     Open("f(a, (b), c) { x }");
     Select(1, 1);
     Run(ID_SEARCH_MATCH_BRACE);
-    EXPECT_EQ(Sel(), (std::pair<long, long>{11, 12}));
+    EXPECT_EQ(Sel(), (std::pair<std::int32_t, std::int32_t>{11, 12}));
     Select(12, 12); // right after ")": its "(" is found backwards
     Run(ID_SEARCH_MATCH_BRACE);
-    EXPECT_EQ(Sel(), (std::pair<long, long>{1, 2}));
+    EXPECT_EQ(Sel(), (std::pair<std::int32_t, std::int32_t>{1, 2}));
     Select(3, 3);
     Run(ID_SEARCH_MATCH_BRACE); // no brace at or before the caret: the selection stays
-    EXPECT_EQ(Sel(), (std::pair<long, long>{3, 3}));
+    EXPECT_EQ(Sel(), (std::pair<std::int32_t, std::int32_t>{3, 3}));
 
     Open("1\r\n2\r\n3\r\n4\r\n5");
     CDialogAnswerer answer(IDOK);
     answer.SetItemText(IDC_GOTO_NUMBER, "4");
     Run(ID_SEARCH_GOTO_LINE);
-    EXPECT_EQ(Sel(), (std::pair<long, long>{9, 9}));
+    EXPECT_EQ(Sel(), (std::pair<std::int32_t, std::int32_t>{9, 9}));
 }
 
 TEST_F(EditCommandsTest, ProgressBoxCancelsAndKeepsAQuit) {

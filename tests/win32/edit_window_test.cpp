@@ -2,9 +2,11 @@
 // saving and the file check.
 #include "app/docfactory.h"
 #include "core/messages.h"
+#include "edit/editctrl.h"
 #include "edit/fileedit.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
+#include "text/editlogic.h"
 #include "ui/fileio.h"
 
 namespace {
@@ -240,6 +242,137 @@ TEST_F(EditWindowTest, MinimisedTitleSplitsDirectoryAndName) {
     ::ShowWindow(pWnd->m_hWnd, SW_RESTORE);
     Pump();
     EXPECT_EQ(pWnd->WindowText(), path);
+}
+
+} // namespace
+
+namespace {
+
+// Home, Enter, overtype and a double-click answer as the whole-line rules do on lines around the 65,535
+// bytes one EM_GETLINE carries and on a line of ten million bytes.
+TEST_F(EditWindowTest, TypingRulesOnLongLines) {
+    TheApp().m_settings.m_nTabSize = 8;
+    TheApp().m_settings.m_nShiftWidth = 4;
+    TheApp().m_settings.m_lFlags &= ~FLAG_SPACE_DELIMITS_WORDS;
+    for (std::size_t nLength : {std::size_t{65534}, std::size_t{65535}, std::size_t{65536}, std::size_t{10'000'000}}) {
+        SCOPED_TRACE("line of " + std::to_string(nLength) + " bytes");
+        std::string line = "\t  ";
+        for (unsigned i = 0; line.size() < nLength - 3; ++i) line += i % 7 ? "word_" + std::to_string(i) + " + " : "(x) ";
+        line.resize(nLength - 3);
+        line += "  {";
+        const std::string head = "first\r\n";
+        const auto start = static_cast<long>(head.size()), end = start + static_cast<long>(nLength);
+        const std::string text = head + line + "\r\nlast";
+
+        Open(text, CHILD_MAINTAIN_INDENT | CHILD_BLOCK_INDENT);
+        Caret(end);
+        for (std::size_t expected : {HomeTarget(line, nLength), std::size_t{0}, std::size_t{3}}) {
+            Key(VK_HOME);
+            EXPECT_EQ(CaretPos(), start + static_cast<long>(expected));
+        }
+        Caret(end);
+        Type("\r");
+        const std::string indent = BuildIndent(EnterIndent(line, nLength, true, 8, 4), 8);
+        EXPECT_EQ(indent, "\t      ");
+        EXPECT_EQ(m_pWnd->m_edit.GetTextRange(end - 2, end + 5 + static_cast<long>(indent.size())),
+                  " {\r\n" + indent + "\r\nl");
+        EXPECT_EQ(CaretPos(), end + 2 + static_cast<long>(indent.size()));
+
+        Open(text, CHILD_OVERTYPE);
+        const long middle = start + static_cast<long>(nLength / 2);
+        Caret(middle);
+        Type("#");
+        std::string after = Text();
+        EXPECT_EQ(after.size(), text.size());
+        EXPECT_EQ(after[static_cast<std::size_t>(middle)], '#');
+        EXPECT_EQ(after.compare(0, static_cast<std::size_t>(middle), text, 0, static_cast<std::size_t>(middle)), 0);
+
+        // A word in the middle of the line, as far from its start as the line is long.
+        Open(text);
+        std::size_t p = line.find("word_", nLength / 2) + 2;
+        Caret(start + static_cast<long>(p));
+        ::SendMessageA(m_hEdit, EM_SCROLLCARET, 0, 0);
+        LRESULT pt = ::SendMessageA(m_hEdit, EM_POSFROMCHAR, static_cast<WPARAM>(start + static_cast<long>(p)), 0);
+        LPARAM at = MAKELPARAM(LOWORD(pt) + 1, HIWORD(pt) + 2);
+        ::SendMessageA(m_hEdit, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageA(m_hEdit, WM_LBUTTONUP, 0, at);
+        ::SendMessageA(m_hEdit, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        ::SendMessageA(m_hEdit, WM_LBUTTONUP, 0, at);
+        const std::string withCr = line + "\r";
+        EXPECT_EQ(Selection(), (std::pair<long, long>{start + static_cast<long>(WordStart(withCr, p)),
+                                                      start + static_cast<long>(WordEnd(withCr, p))}));
+        EXPECT_EQ(Selection().first, start + static_cast<long>(p) - 2);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Counts the bytes of text the edit control hands out while it lives: whole texts and ranges alike.
+class CTextReads {
+public:
+    explicit CTextReads(HWND hEdit) : m_hEdit(hEdit) {
+        s_pActive = this;
+        m_hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, Proc, nullptr, ::GetCurrentThreadId());
+    }
+    ~CTextReads() {
+        if (m_hHook) ::UnhookWindowsHookEx(m_hHook);
+        s_pActive = nullptr;
+    }
+    CTextReads(const CTextReads&) = delete;
+    CTextReads& operator=(const CTextReads&) = delete;
+    bool Hooked() const { return m_hHook != nullptr; }
+    std::size_t m_nBytes = 0;
+
+private:
+    static LRESULT CALLBACK Proc(int nCode, WPARAM wParam, LPARAM lParam) {
+        const auto* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (nCode == HC_ACTION && s_pActive && p->hwnd == s_pActive->m_hEdit) {
+            if (p->message == WM_GETTEXT) s_pActive->m_nBytes += static_cast<std::size_t>(p->wParam);
+            if (p->message == EM_GETTEXTRANGE) {
+                const auto* pRange = reinterpret_cast<const TEXTRANGEA*>(p->lParam);
+                s_pActive->m_nBytes += static_cast<std::size_t>(std::max<LONG>(0, pRange->chrg.cpMax - pRange->chrg.cpMin));
+            }
+        }
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
+    static inline CTextReads* s_pActive = nullptr;
+    HWND m_hEdit;
+    HHOOK m_hHook = nullptr;
+};
+
+// Each typing rule on a ten-megabyte line reads a few pieces of it around where it looks, not the text.
+TEST_F(EditWindowTest, TypingRulesReadLittleOfALongLine) {
+    TheApp().m_settings.m_lFlags &= ~FLAG_SPACE_DELIMITS_WORDS;
+    std::string line = "\t  ";
+    for (unsigned i = 0; line.size() < 10'000'000; ++i) line += "word_" + std::to_string(i) + " + ";
+    line += "  {";
+    const auto end = static_cast<std::int32_t>(line.size()), middle = end / 2 + 1;
+    struct Case {
+        const char* what;
+        unsigned nFlags;
+        std::function<void()> act;
+    } cases[] = {
+        {"Home from the end", 0, [this, end] { Caret(end), Key(VK_HOME); }},
+        {"Enter at the end", CHILD_MAINTAIN_INDENT | CHILD_BLOCK_INDENT, [this, end] { Caret(end), Type("\r"); }},
+        {"overtype in the middle", CHILD_OVERTYPE, [this, middle] { Caret(middle), Type("#"); }},
+        {"double-click in the middle", 0, [this, middle] {
+             Caret(middle);
+             ::SendMessageA(m_hEdit, EM_SCROLLCARET, 0, 0);
+             LRESULT pt = ::SendMessageA(m_hEdit, EM_POSFROMCHAR, static_cast<WPARAM>(middle), 0);
+             LPARAM at = MAKELPARAM(LOWORD(pt) + 1, HIWORD(pt) + 2);
+             ::SendMessageA(m_hEdit, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+             ::SendMessageA(m_hEdit, WM_LBUTTONUP, 0, at);
+         }},
+    };
+    for (const Case& c : cases) {
+        Open(line, c.nFlags);
+        CTextReads reads(m_hEdit);
+        ASSERT_TRUE(reads.Hooked());
+        c.act();
+        EXPECT_LT(reads.m_nBytes, 64u * 1024) << c.what;
+    }
 }
 
 } // namespace

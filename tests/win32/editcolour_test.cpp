@@ -1,6 +1,7 @@
 // Colouring in our edit control, in a real window: what a change recolours at once, the selection
 // over coloured text, and the control without a language.
 #include "edit/editctrl.h"
+#include "tests/win32/edit_fixture.h"
 #include "text/syntax.h"
 #include "tests/win32/test_util.h"
 
@@ -15,13 +16,12 @@ constexpr int ID_EDIT = 78;
 constexpr COLORREF CR_COMMENT = RGB(255, 0, 0), CR_TYPE = RGB(0, 0, 255);
 constexpr DWORD PX_COMMENT = 0xFF0000, PX_TYPE = 0x0000FF;
 
-class EditColouring : public ::testing::Test {
+class EditColouring : public EditControlTest {
 protected:
+    EditColouring() : EditControlTest(500, 400) {}
     void SetUp() override {
-        ASSERT_TRUE(RegisterEditWindowClass());
-        m_hParent = ::CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400, nullptr,
-                                      nullptr, ::GetModuleHandleA(nullptr), nullptr);
-        ASSERT_TRUE(m_hParent);
+        EditControlTest::SetUp();
+        if (HasFatalFailure()) return;
         m_hEdit = ::CreateWindowExA(0, EDIT_WINDOW_CLASS, "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | WS_VSCROLL, 0, 0,
                                     480, 360, m_hParent, reinterpret_cast<HMENU>(ID_EDIT), ::GetModuleHandleA(nullptr),
                                     nullptr);
@@ -31,7 +31,6 @@ protected:
         m_settings.colours[SYN_COMMENT] = CR_COMMENT;
         m_settings.colours[SYN_TYPE] = CR_TYPE;
     }
-    void TearDown() override { ::DestroyWindow(m_hParent); }
 
     // Pixels of one colour in the rows [nFirstRow, nLastRow] and columns [x0, x1) of the client area.
     int Count(DWORD px, int nFirstRow, int nLastRow, int x0 = 0, int x1 = 10000) {
@@ -63,7 +62,6 @@ protected:
         for (; *psz; ++psz) ::SendMessageA(m_hEdit, WM_CHAR, static_cast<unsigned char>(*psz), 0);
     }
 
-    HWND m_hParent = nullptr;
     HWND m_hEdit = nullptr;
     CSyntaxSettings m_settings;
 };

@@ -113,6 +113,41 @@ TEST_F(FileDialogTest, SaveAsOffersTheWindowsFormatAndReturnsTheChoice) {
     EXPECT_EQ(lstrcmpiA(dlg.GetFileText().c_str(), target.c_str()), 0) << dlg.GetFileText();
 }
 
+// Whatever our template hides, the common dialog leaves no blank strip for it: the template ends just
+// under its lowest shown control.
+TEST_F(FileDialogTest, TheTemplateEndsUnderItsLowestShownControl) {
+    struct Case {
+        const char* what;
+        bool bOpen;
+        DWORD dwFlags;
+        int nEncoding;
+        int nLowestShown;
+    };
+    const Case cases[] = {
+        {"Save As with the encoding", false, OFN_HIDEREADONLY, 0, IDC_ENCODING_GROUP},
+        {"Save As of a log (no encoding)", false, OFN_HIDEREADONLY, -1, IDC_FORMAT_GROUP},
+        {"Open without View in Hex", true, OFN_ALLOWMULTISELECT, -1, IDC_READ_ONLY},
+    };
+    for (const Case& c : cases) {
+        CQxFileDialog dlg(Frame(), c.bOpen, "", nullptr, c.dwFlags);
+        dlg.SetEncoding(c.nEncoding);
+        LONG nGap = -1000;
+        {
+            CDialogDriver driver([&](HWND hDlg) {
+                HWND hLowest = CDialogDriver::Find(hDlg, c.nLowestShown);
+                RECT rcTemplate{}, rcLowest{};
+                ::GetWindowRect(::GetParent(hLowest), &rcTemplate);
+                ::GetWindowRect(hLowest, &rcLowest);
+                nGap = rcTemplate.bottom - rcLowest.bottom;
+                ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+            });
+            EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        }
+        EXPECT_GE(nGap, 0) << c.what;
+        EXPECT_LE(nGap, 8) << c.what;
+    }
+}
+
 TEST_F(FileDialogTest, TheChosenFilterIsRememberedOnlyOnOK) {
     CRestore<decltype(CQxFileDialog::s_nFilterIndex)> savedFilter(CQxFileDialog::s_nFilterIndex);
     CQxFileDialog::s_nFilterIndex = 1;

@@ -29,19 +29,19 @@ TEST_F(FindTest, FindNextSelectsMatchesAndAsksToRestartAtTheEnd) {
     SetPattern("two");
     Select(0, 0);
     Frame().RouteCommand(ID_SEARCH_FIND_NEXT);
-    EXPECT_EQ(Sel(), (std::pair<long, long>{4, 7}));
+    EXPECT_EQ(Sel(), (std::pair<std::int32_t, std::int32_t>{4, 7}));
     Frame().RouteCommand(ID_SEARCH_FIND_NEXT);
-    EXPECT_EQ(Sel(), (std::pair<long, long>{9, 12}));
+    EXPECT_EQ(Sel(), (std::pair<std::int32_t, std::int32_t>{9, 12}));
     {
         CDialogAnswerer restart(IDOK);
         Frame().RouteCommand(ID_SEARCH_FIND_NEXT); // nothing after: restart from the start
         ASSERT_EQ(restart.Texts().size(), 1u);
         EXPECT_NE(restart.Texts()[0].find("Restart"), std::string::npos) << restart.Texts()[0];
     }
-    EXPECT_EQ(Sel(), (std::pair<long, long>{4, 7}));
+    EXPECT_EQ(Sel(), (std::pair<std::int32_t, std::int32_t>{4, 7}));
     Select(20, 20);
     Frame().RouteCommand(ID_SEARCH_FIND_PREV); // backwards from the end: the last match, no question
-    EXPECT_EQ(Sel(), (std::pair<long, long>{9, 12}));
+    EXPECT_EQ(Sel(), (std::pair<std::int32_t, std::int32_t>{9, 12}));
 }
 
 TEST_F(FindTest, ReplaceAllIsOneUndoStep) {
@@ -161,9 +161,9 @@ TEST_F(FindTest, AFindTextTypedIntoTheDialogReplacesTheCompiledOne) {
         Pump();
     };
     findNext("alpha");
-    EXPECT_EQ(Sel(), (std::pair<long, long>{0, 5}));
+    EXPECT_EQ(Sel(), (std::pair<std::int32_t, std::int32_t>{0, 5}));
     findNext("beta");
-    EXPECT_EQ(Sel(), (std::pair<long, long>{6, 10}));
+    EXPECT_EQ(Sel(), (std::pair<std::int32_t, std::int32_t>{6, 10}));
     ::SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
     Pump();
 }

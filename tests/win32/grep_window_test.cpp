@@ -185,9 +185,9 @@ TEST_F(GrepWindowTest, TheLogShowsCharactersOutsideTheCodePageAndLeadsBackToThei
     CQxChild* pSource = FindFileWindow(Frame(), path);
     EXPECT_TRUE(PumpUntil([&] { return CaretLine(pSource) == 1; })) << CaretLine(pSource);
     // The reference selected is the whole name, its two-byte letter included.
-    long s, e;
+    std::int32_t s, e;
     pLog->m_edit.GetSel(s, e);
-    EXPECT_EQ(std::make_pair(s, e), std::make_pair(0L, 10L));
+    EXPECT_EQ(std::make_pair(s, e), std::make_pair(0, 10));
 }
 
 TEST_F(GrepWindowTest, CancelKeepsThePartialLog) {

@@ -1,6 +1,7 @@
 // Our edit control on lines far longer than a window: where each character stands and which character a
 // point falls on must be what a scan from the line's start gives, across tabs, wide characters and edits.
 #include "edit/editctrl.h"
+#include "tests/win32/edit_fixture.h"
 #include "tests/win32/test_util.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,8 @@
 
 namespace {
 
-class LongLineEditControl : public ::testing::Test {
+class LongLineEditControl : public EditControlTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(RegisterEditWindowClass());
-        m_hParent = ::CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
-                                      nullptr, ::GetModuleHandleA(nullptr), nullptr);
-        ASSERT_TRUE(m_hParent);
-    }
-    void TearDown() override {
-        if (m_hParent) ::DestroyWindow(m_hParent);
-    }
     HWND MakeEdit(const std::string& text, bool bUtf8) {
         HWND h = ::CreateWindowExA(0, EDIT_WINDOW_CLASS, "",
                                    WS_CHILD | WS_VISIBLE | WS_HSCROLL | ES_MULTILINE | ES_AUTOHSCROLL, 0, 0, 300, 100,
@@ -61,7 +53,6 @@ protected:
             EXPECT_EQ(LOWORD(c), static_cast<WORD>(p));
         }
     }
-    HWND m_hParent = nullptr;
     std::vector<INT> m_tabs; // tab stops every control made takes; none: the default ones
 };
 
@@ -182,6 +173,35 @@ TEST_F(LongLineEditControl, KeysTypedAtTheEndOfATenMegabyteLine) {
     ::GetClientRect(h, &rc);
     EXPECT_GE(static_cast<short>(LOWORD(r)), 0);
     EXPECT_LT(static_cast<short>(LOWORD(r)), rc.right);
+    ::DestroyWindow(h);
+}
+
+// A range of the text, read without the rest: clamped to the text, -1 for its end, past one word's reach.
+TEST_F(LongLineEditControl, TextRangeReadsOnlyTheRangeAsked) {
+    std::string text = std::string(70000, 'a') + "\r\nbc" + std::string(30, 'z');
+    HWND h = MakeEdit(text, false);
+    struct Case {
+        LONG nFrom, nTo;
+        std::string expected;
+    } cases[] = {
+        {0, 3, "aaa"},
+        {69998, 70004, "aa\r\nbc"},
+        {70002, -1, text.substr(70002)},
+        {70030, 99999, text.substr(70030)}, // stops at the text's end
+        {5, 5, ""},
+        {9, 4, ""},
+        {0, -1, text},
+    };
+    for (const Case& c : cases) {
+        std::string buf(text.size() + 2, '#');
+        TEXTRANGEA range{{c.nFrom, c.nTo}, buf.data()};
+        auto n = static_cast<std::size_t>(::SendMessageA(h, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range)));
+        SCOPED_TRACE(std::to_string(c.nFrom) + " to " + std::to_string(c.nTo));
+        ASSERT_EQ(n, c.expected.size());
+        EXPECT_TRUE(buf.compare(0, n, c.expected) == 0);
+        EXPECT_EQ(buf[n], '\0');
+        EXPECT_EQ(buf[n + 1], '#'); // nothing written past the terminator
+    }
     ::DestroyWindow(h);
 }
 

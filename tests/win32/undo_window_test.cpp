@@ -1,5 +1,6 @@
 // Undo and Redo in a file edit window through the menu and the keys: the history walked both ways,
 // the window's Clean/Modified state and the status bar following it across a save.
+#include "edit/editctrl.h"
 #include "tests/win32/app_fixture.h"
 
 #include <cstring>
@@ -201,6 +202,36 @@ TEST_F(UndoWindowTest, AChangePastTheLimitIsRefusedWholeWithAMessage) {
         EXPECT_EQ(Frame().m_nAlertCount, nAlerts + 1);
         EXPECT_EQ(StatusText(), message);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The bound the settings give reaches each window made after, whose history then drops its oldest steps.
+TEST_F(UndoWindowTest, TheUndoLimitSettingBoundsTheHistoryOfNewWindows) {
+    CRestore<int> limit(TheApp().m_settings.m_nUndoLimitMiB);
+    TheApp().m_settings.m_nUndoLimitMiB = 1;
+    auto* pWnd = dynamic_cast<CQxFileEdit*>(Frame().Documents().NewUntitled());
+    ASSERT_NE(pWnd, nullptr);
+    CQxEdit& edit = pWnd->m_edit;
+    EXPECT_EQ(edit.SendMessage(EM_QX_GETUNDOBOUND), LRESULT{1} << 20);
+    EXPECT_EQ(m_pWnd->m_edit.SendMessage(EM_QX_GETUNDOBOUND), LRESULT{64} << 20); // made before: as it was
+    for (char c : std::string("abcd")) { // four steps of 400 KB, more than 1 MiB together
+        edit.SendMessage(EM_STOPGROUPTYPING);
+        edit.ReplaceSel(std::string(400'000, c));
+    }
+    int nSteps = 0;
+    while (edit.SendMessage(EM_CANUNDO) && nSteps < 10) {
+        ASSERT_TRUE(edit.SendMessage(EM_UNDO));
+        ++nSteps;
+    }
+    // The oldest steps were dropped: Undo stops before the empty text it started from.
+    EXPECT_GE(nSteps, 1);
+    EXPECT_LT(nSteps, 4);
+    std::string text = edit.GetText();
+    EXPECT_EQ(text.size(), static_cast<std::size_t>(4 - nSteps) * 400'000);
+    EXPECT_TRUE(text.find_first_not_of('a') == 400'000 || text.find_first_not_of('a') == std::string::npos);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "framework/clipboard.h"
 #include "framework/handles.h"
 #include "tests/win32/clipboard_util.h"
+#include "tests/win32/edit_fixture.h"
 #include "tests/win32/test_util.h"
 
 #include <gtest/gtest.h>
@@ -24,17 +25,8 @@ public:
     CClipboardEmptier& operator=(const CClipboardEmptier&) = delete;
 };
 
-class Utf8EditControl : public ::testing::Test {
+class Utf8EditControl : public EditControlTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(RegisterEditWindowClass());
-        m_hParent = ::CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
-                                      nullptr, ::GetModuleHandleA(nullptr), nullptr);
-        ASSERT_TRUE(m_hParent);
-    }
-    void TearDown() override {
-        if (m_hParent) ::DestroyWindow(m_hParent);
-    }
     HWND MakeEdit(const std::string& text, bool bUtf8, int x = 0) {
         HWND h = ::CreateWindowExA(0, EDIT_WINDOW_CLASS, "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL, x, 0,
                                    180, 100, m_hParent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
@@ -45,7 +37,6 @@ protected:
     }
     static std::string Text(HWND h) { return ControlText(h); }
     static DWORD Caret(HWND h) { return SelectionEnd(h); }
-    HWND m_hParent = nullptr;
 };
 
 TEST_F(Utf8EditControl, ShowsTheCharactersTheCodePageShowsForTheSameText) {

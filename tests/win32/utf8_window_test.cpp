@@ -23,7 +23,7 @@ protected:
         Pump();
         return pWnd;
     }
-    static void SetCaret(CQxFileEdit* pWnd, long nPos) { pWnd->m_edit.SetSel(nPos, nPos); }
+    static void SetCaret(CQxFileEdit* pWnd, std::int32_t nPos) { pWnd->m_edit.SetSel(nPos, nPos); }
 };
 
 TEST_F(Utf8WindowTest, OpensInTheFilesEncodingAndSavesEveryByte) {
@@ -79,14 +79,14 @@ TEST_F(Utf8WindowTest, DoubleClickSelectsAWordOfWholeCharacters) {
     CQxFileEdit* pWnd = OpenFile(path);
     ASSERT_NE(pWnd, nullptr);
     struct Case {
-        long click, start, end;
+        std::int32_t click, start, end;
     } cases[] = {{6, 4, 12}, {7, 4, 12}, {15, 15, 21}, {21, 21, 23}};
     for (const Case& c : cases) {
         SetCaret(pWnd, c.click);
         // The point matters too: the window takes a double-click left of the text for its line.
         LRESULT pt = pWnd->m_edit.SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(c.click));
         ::SendMessageA(pWnd->m_edit.m_hWnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(LOWORD(pt) + 1, HIWORD(pt) + 1));
-        long s, e;
+        std::int32_t s, e;
         pWnd->m_edit.GetSel(s, e);
         EXPECT_EQ(std::make_pair(s, e), std::make_pair(c.start, c.end)) << c.click;
     }
@@ -100,7 +100,7 @@ TEST_F(Utf8WindowTest, FindTakesTheCodePagePatternToUtf8AndFoldsItsLetters) {
     struct Case {
         const char* find; // as the dialog gives it: in the code page
         bool bMatchCase;
-        long start, end;  // -1: not found
+        std::int32_t start, end;  // -1: not found
     } cases[] = {
         {"caf\xE9", true, -1, -1},
         {"Caf\xE9", true, 0, 5},
@@ -116,9 +116,9 @@ TEST_F(Utf8WindowTest, FindTakesTheCodePagePatternToUtf8AndFoldsItsLetters) {
         state.m_bMatchCase = c.bMatchCase;
         SetCaret(pWnd, 0);
         bool bFound = pWnd->SearchFor(state, false, 0, 100);
-        long s, e;
+        std::int32_t s, e;
         pWnd->m_edit.GetSel(s, e);
-        EXPECT_EQ(bFound ? std::make_pair(s, e) : std::make_pair(-1L, -1L), std::make_pair(c.start, c.end)) << c.find;
+        EXPECT_EQ(bFound ? std::make_pair(s, e) : std::make_pair(-std::int32_t{1}, -std::int32_t{1}), std::make_pair(c.start, c.end)) << c.find;
         EXPECT_EQ(state.m_strFind, c.find) << "the dialog's text is the dialog's again";
     }
     // What the user is told names the text as typed.
@@ -194,7 +194,7 @@ TEST_F(Utf8WindowTest, CopyAppendKeepsTheClipboardsCharactersAndTheWindows) {
     struct Case {
         const char* name;
         std::string bytes;
-        long nSelEnd;
+        std::int32_t nSelEnd;
     } cases[] = {
         {"append1.c", "caf\xE9\r\n", 4},
         {"append2.c", "caf\xC3\xA9\r\n", 5},

@@ -205,6 +205,7 @@ int CQxToolBar::Layout(int cxParent, int) {
 
 void CQxToolBar::Show(bool bShow) {
     if (!m_hWnd) return;
+    if (bShow) UpdateTips();
     ::ShowWindow(m_hWnd, bShow ? SW_SHOW : SW_HIDE);
     if (bShow) ::UpdateWindow(m_hWnd);
     m_bVisible = bShow;
@@ -253,7 +254,8 @@ void CQxToolBar::Relayout(std::size_t nFrom) {
         rc.left = nFrom ? m_items[nFrom - 1]->m_rc.right : 0;
         ::InvalidateRect(m_hWnd, &rc, TRUE);
     }
-    UpdateTips();
+    // The tips are made again whole: a bar being filled before it shows gets them once, at Show.
+    if (m_bVisible) UpdateTips();
 }
 
 void CQxToolBar::UpdateTips() {

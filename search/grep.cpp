@@ -4,6 +4,7 @@
 #include "framework/ansi.h"
 #include "resources/resource.h"
 #include "search/fileset.h"
+#include "search/grepreader.h"
 #include "text/utf8text.h"
 
 #include <algorithm>
@@ -296,10 +297,15 @@ void CGrepSearch::LineSearched() {
 }
 
 std::int64_t CGrepSearch::SearchFile(const std::string& strPath) {
+    return SearchSource(strPath, [&] { return m_host.Files().OpenRead(strPath); });
+}
+
+std::int64_t CGrepSearch::SearchSource(const std::string& strPath,
+                                       const std::function<std::unique_ptr<CByteSource>()>& open) {
     const std::string name = GrepResultName(strPath, m_options.m_strLogDir);
     std::unique_ptr<CByteSource> source;
     try {
-        source = m_host.Files().OpenRead(strPath);
+        source = open();
     } catch (const CFileException& e) {
         LogFileError(name, e.m_cause);
         return 0;
@@ -354,7 +360,7 @@ std::int64_t CGrepSearch::SearchFile(const std::string& strPath) {
         if (nUse > 0) SearchBlock(name, static_cast<int32_t>(nUse), bEnd);
         std::memmove(pBlock, pBlock + nUse, nHave - nUse);
         nHave -= nUse;
-        m_out.Pump();
+        m_out.BlockSearched();
         m_nLastPump = m_clock.Milliseconds();
     }
     FlushGaveUp(name);
@@ -366,9 +372,11 @@ std::int64_t CGrepSearch::SearchFile(const std::string& strPath) {
 CGrepResult CGrepSearch::SearchFiles(const std::vector<std::string>& names) {
     m_result = {};
     try {
+        CGrepReader reader(m_host.Files(), names);
+        const std::function<void()> waiting = [this] { m_out.Waiting(); };
         for (const std::string& path : names) {
             m_out.BeginFile(path);
-            m_result.m_lTotal += SearchFile(path);
+            m_result.m_lTotal += SearchSource(path, [&] { return reader.Next(waiting, GREP_PUMP_INTERVAL); });
         }
         Log("");
         Log(m_host.Format(IDS_GREP_TOTAL, static_cast<long long>(m_result.m_lTotal)));

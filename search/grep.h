@@ -8,6 +8,7 @@
 #include "text/utf8text.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,9 +66,15 @@ public:
     virtual bool AppendUtf8Line(std::string_view line) { return AppendLine(AnsiFromUtf8(line)); }
     // Before each file, with its full name; may throw CYieldException to cancel.
     virtual void BeginFile(const std::string& strPath) { (void)strPath; }
-    // After each block read, and every GREP_PUMP_INTERVAL while a block is searched, with the lines
-    // found so far appended; may throw CYieldException to cancel.
+    // Every GREP_PUMP_INTERVAL while a block is searched, with the lines found so far appended; may
+    // throw CYieldException to cancel.
     virtual void Pump() {}
+    // After each block is searched, its lines appended: a pump, unless the output's pump is dear
+    // enough to go by its own clock between blocks. May throw CYieldException to cancel.
+    virtual void BlockSearched() { Pump(); }
+    // While the next bytes of a file are still being read, every GREP_PUMP_INTERVAL; may throw
+    // CYieldException to cancel.
+    virtual void Waiting() {}
 };
 
 // The time the search pumps by; a test gives a fake one.
@@ -98,7 +105,8 @@ public:
                 CGrepClock* pClock = nullptr);
 
     // Searches every file in turn, then writes the total line, unless cancelled or the log is full.
-    // A memory failure passes on (std::bad_alloc); what was logged stays.
+    // The files are read ahead on a second thread, through the host's file system, while the search
+    // goes through those before them. A memory failure passes on (std::bad_alloc); what was logged stays.
     CGrepResult SearchFiles(const std::vector<std::string>& names);
     // Searches one file and logs what it finds: each matching line once, numbered as the editor
     // numbers lines (CR LF and LF end a line, the CR is no part of it; a Ctrl+Z is an ordinary
@@ -112,6 +120,7 @@ public:
     void SetUtf8Pattern(PatternBuffer& buffer, bool bFold) { m_pUtf8Buffer = &buffer, m_bFoldUtf8 = bFold; }
 
 private:
+    std::int64_t SearchSource(const std::string& strPath, const std::function<std::unique_ptr<CByteSource>()>& open);
     void SearchBlock(const std::string& strName, int32_t nSize, bool bLast);
     // Logs the block's matches not logged yet.
     void LogMatches();

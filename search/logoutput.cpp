@@ -7,12 +7,15 @@ constexpr std::uint32_t FLUSH_INTERVAL = 300;
 // Milliseconds at least between two file names on the status bar: each one repaints the bar, and
 // thousands of small files a second would spend more time there than in searching.
 constexpr std::uint32_t STATUS_INTERVAL = 300;
+// Milliseconds at least between two pumps before a file or after a block: each asks the system for
+// messages, and thousands of small files a second would spend more time there than in searching.
+constexpr std::uint32_t FILE_PUMP_INTERVAL = GREP_PUMP_INTERVAL;
 } // namespace
 
 CLogOutput::CLogOutput(CWinHost& host, CQxLog& log, CProgressBox& box, CGrepClock* pClock)
     : m_host(host), m_log(log), m_hLog(log.m_hWnd), m_box(box), m_bAlive(LogAlive()),
       m_clock(pClock ? *pClock : m_tickClock),
-      m_nFlushed(m_clock.Milliseconds()) {}
+      m_nFlushed(m_clock.Milliseconds()), m_nPumped(m_nFlushed - FILE_PUMP_INTERVAL) {}
 
 bool CLogOutput::AppendLine(std::string_view line) {
     if (!m_bAlive) return false;
@@ -35,11 +38,16 @@ void CLogOutput::BeginFile(const std::string& strPath) {
         m_nNamed = nNow;
         m_bNamed = true;
     }
-    Pump();
+    if (nNow - m_nPumped >= FILE_PUMP_INTERVAL) Pump();
+}
+
+void CLogOutput::BlockSearched() {
+    if (m_clock.Milliseconds() - m_nPumped >= FILE_PUMP_INTERVAL) Pump();
 }
 
 void CLogOutput::Pump() {
     std::uint32_t nNow = m_clock.Milliseconds();
+    m_nPumped = nNow;
     if (nNow - m_nFlushed >= FLUSH_INTERVAL && m_bAlive) {
         m_log.Flush();
         m_nFlushed = nNow;

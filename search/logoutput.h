@@ -27,6 +27,8 @@ public:
     bool AppendUtf8Line(std::string_view line) override;
     void BeginFile(const std::string& strPath) override;
     void Pump() override;
+    void Waiting() override { Pump(); }
+    void BlockSearched() override;
 
 private:
     CWinHost& m_host;
@@ -40,6 +42,7 @@ private:
     CGrepClock& m_clock;
     std::string m_line;
     std::uint32_t m_nFlushed;
+    std::uint32_t m_nPumped; // when the box was last pumped
     // When the status bar last named a file; none yet while m_bNamed is false.
     std::uint32_t m_nNamed = 0;
     bool m_bNamed = false;

@@ -85,12 +85,13 @@ void CQxLog::Flush() {
     LRESULT nEnd = ::GetWindowTextLengthA(m_edit.m_hWnd);
     m_edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(nEnd), nEnd);
     m_edit.SendMessage(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(m_strPending.c_str()));
+    // The room stays for the next batch, which would otherwise grow it again from nothing.
     m_strPending.clear();
-    m_strPending.shrink_to_fit();
 }
 
 void CQxLog::Finish() {
     Flush();
+    m_strPending.shrink_to_fit();
     m_edit.SendMessage(EM_SETMODIFY, FALSE);
     SetModified(false);
 }

@@ -15,8 +15,8 @@
 class CQxLog : public CQxTextWindow, private CResultsNavigator::CLines {
 public:
     // Text collected before it goes into the control in one piece: the control grows slowly a
-    // line at a time.
-    static constexpr std::size_t APPEND_BATCH = 256 * 1024;
+    // line at a time, and each piece moves its scroll bars and caret, which costs milliseconds.
+    static constexpr std::size_t APPEND_BATCH = 4 * 1024 * 1024;
 
     // Creates and shows a log titled strTitle; null when no window could be made.
     static CQxLog* Create(CWinHost& host, const std::string& strTitle, bool bNavigable);

@@ -48,12 +48,13 @@ std::string ToControlText(std::string_view data, LineEndFormat format) {
     char end = format == LINEEND_UNIX ? '\n' : '\r';
     std::string text;
     text.reserve(data.size() + data.size() / 16 + 2);
-    for (char c : data) {
-        if (c == end)
-            text += "\r\n";
-        else
-            text += c;
+    // A line at a time: a file of 100 MB is converted at the speed of a copy, not a byte at a time.
+    std::size_t nFrom = 0;
+    for (std::size_t n; (n = data.find(end, nFrom)) != std::string_view::npos; nFrom = n + 1) {
+        text.append(data.substr(nFrom, n - nFrom));
+        text += "\r\n";
     }
+    text.append(data.substr(nFrom));
     return text;
 }
 

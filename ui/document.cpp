@@ -131,7 +131,8 @@ LoadOutcome LoadText(CHost& host, const std::string& strPath, std::size_t nLimit
     if (ConvertedLength(data.size(), scan) >= nLimit + (scan.format == LINEEND_DOS ? 1 : 0)) return tooLarge();
     nFormat = scan.format;
     try {
-        strText = ToControlText(data, scan.format);
+        // A file with CR LF is the control's text as it is: no copy of it (100 MB cost a third of a second).
+        strText = scan.format == LINEEND_DOS ? std::move(data) : ToControlText(data, scan.format);
     } catch (const std::bad_alloc&) {
         return tooLarge();
     }

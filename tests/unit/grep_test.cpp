@@ -3,15 +3,21 @@
 // cancelling and a full log. Over a disk in memory.
 #include "search/grep.h"
 #include "search/fileset.h"
+#include "search/grepreader.h"
 #include "tests/unit/fake_host.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -595,6 +601,200 @@ TEST(GrepMatches, MarkWhatThePatternMatchesInTheListedText) {
         std::string got;
         for (auto c : classes) got += c == 9 ? '^' : ' ';
         EXPECT_EQ(got, r.marks) << r.pattern << " in " << r.line;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// ---- reading ahead ----
+
+// Waits for a condition another thread brings about; false when it has not come after a long while.
+template <class F> bool WaitUntil(F done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// The tree, counting the files opened: the reader opens them on its own thread.
+class CCountingTree : public CFakeTree {
+public:
+    std::atomic<int> m_nOpened{0};
+    std::unique_ptr<CByteSource> OpenRead(const std::string& strPath) override {
+        ++m_nOpened;
+        return CFakeTree::OpenRead(strPath);
+    }
+};
+
+class CCountingHost : public CTreeHost {
+public:
+    CCountingTree m_counting;
+    CFileSystem& Files() override { return m_counting; }
+};
+
+// Hundreds of files of many sizes, a few of them larger than a block and one of several blocks, so
+// the reader runs ahead across blocks and files: each hit is logged at its file's turn, and so are a
+// file that cannot be opened, one that is missing and one whose read fails in its middle.
+TEST_F(GrepTest, ManyFilesReadAheadAreLoggedInTheirOrderWithTheirFailures) {
+    std::vector<std::string> files;
+    Lines expected;
+    std::int64_t lHits = 0;
+    for (int i = 0; i < 400; ++i) {
+        const std::string name = "f" + std::to_string(1000 + i) + ".c";
+        const std::string path = "c:\\work\\" + name;
+        files.push_back(path);
+        if (i == 320) { // never made
+            expected.push_back("cannot read " + name + ": not found");
+            continue;
+        }
+        const int nBefore = i % 97 == 5 ? 60000 + i : i * 37 % 300; // some past a block of 1 MiB
+        const int nAfter = i == 200 ? 120000 : i % 3;                // one of several blocks
+        std::string text;
+        for (int n = 0; n < nBefore; ++n) text += "line " + std::to_string(n) + " of many\n";
+        text += "hit " + std::to_string(i) + "\n";
+        for (int n = 0; n < nAfter; ++n) text += "after " + std::to_string(n) + " words\n";
+        if (i == 200) text += "hit last\n";
+        m_tree.AddFile(path, text);
+        if (i == 150) {
+            m_tree.m_openFails[path] = CFileException::sharingViolation;
+            expected.push_back("cannot read " + name + ": sharing");
+            continue;
+        }
+        if (i == 250) {
+            m_tree.m_readFailsAfter[path] = text.find("hit") + 2; // within the hit's line: never searched
+            expected.push_back("cannot read " + name + ": hardware");
+            continue;
+        }
+        expected.push_back(name + "(" + std::to_string(nBefore + 1) + "): hit " + std::to_string(i));
+        ++lHits;
+        if (i == 200) {
+            expected.push_back(name + "(" + std::to_string(nBefore + nAfter + 2) + "): hit last");
+            ++lHits;
+        }
+    }
+    expected.push_back("");
+    expected.push_back("Total found = " + std::to_string(lHits));
+    for (std::size_t nChunk : {std::size_t{0}, std::size_t{4096}}) {
+        m_tree.m_nChunk = nChunk;
+        m_log = CLog();
+        CGrepResult r = Search("hit", files);
+        EXPECT_EQ(m_log.m_lines, expected) << "reads of " << nChunk;
+        EXPECT_EQ(r.m_lTotal, lHits);
+        EXPECT_EQ(r.m_lProblems, 3);
+        EXPECT_EQ(m_tree.m_nOpen, 0);
+    }
+}
+
+// A cancel while the reader is far ahead stops it: nothing stays open, and it had read no further than
+// its few blocks allow, however many files were left.
+TEST_F(GrepTest, CancelWhileTheReaderIsAheadStopsIt) {
+    CCountingHost host;
+    CCountingTree& tree = host.m_counting;
+    std::vector<std::string> files;
+    for (int i = 0; i < 64; ++i) {
+        files.push_back("c:\\work\\half" + std::to_string(i) + ".c");
+        std::string text(GREP_READ_BLOCK_SIZE / 2, 'x');
+        text.replace(0, 6, "hit 1\n");
+        tree.AddFile(files.back(), text);
+    }
+    // The search waits before its second file until the reader has filled every block it may.
+    class CCancelAhead : public CLog {
+    public:
+        CCountingTree& m_tree;
+        bool m_bFilled = false;
+        explicit CCancelAhead(CCountingTree& tree) : m_tree(tree) {}
+        void BeginFile(const std::string& strPath) override {
+            if (m_nFiles++ < 1) return;
+            m_bFilled = WaitUntil([&] { return m_tree.m_nOpened >= static_cast<int>(2 * GREP_READ_AHEAD_BLOCKS); });
+            (void)strPath;
+            throw CYieldException();
+        }
+    } log(tree);
+    ASSERT_EQ(CompileGrepPattern("hit", true, false, m_buffer), REGEX_OK);
+    CGrepSearch search(host, m_buffer, CGrepOptions{true, "c:\\work"}, log, &m_clock);
+    CGrepResult r = search.SearchFiles(files);
+    EXPECT_TRUE(log.m_bFilled);
+    EXPECT_TRUE(r.m_bCancelled);
+    EXPECT_EQ(log.m_lines, Lines{"half0.c(1): hit 1"});
+    EXPECT_EQ(tree.m_nOpen, 0);
+    // Two files a block, and the one waiting for a block to come free.
+    EXPECT_LE(tree.m_nOpened, static_cast<int>(2 * GREP_READ_AHEAD_BLOCKS + 1));
+}
+
+// A read that keeps the search waiting lets the user cancel meanwhile; the reader, stopped, closes its file.
+TEST_F(GrepTest, ASlowReadIsWaitedForWithPumpsThatMayCancel) {
+    class CGateTree : public CFakeTree {
+    public:
+        std::mutex m_mutex;
+        std::condition_variable m_opened;
+        bool m_bOpen = false;
+        class CGateSource : public CByteSource {
+        public:
+            explicit CGateSource(CGateTree& tree) : m_tree(tree) { ++m_tree.m_nOpen; }
+            ~CGateSource() override { --m_tree.m_nOpen; }
+            std::size_t Read(char* p, std::size_t nMax) override {
+                std::unique_lock<std::mutex> lock(m_tree.m_mutex);
+                m_tree.m_opened.wait(lock, [&] { return m_tree.m_bOpen; });
+                if (m_bDone || nMax < 4) return 0;
+                m_bDone = true;
+                std::memcpy(p, "hit\n", 4);
+                return 4;
+            }
+
+        private:
+            CGateTree& m_tree;
+            bool m_bDone = false;
+        };
+        std::unique_ptr<CByteSource> OpenRead(const std::string&) override {
+            return std::make_unique<CGateSource>(*this);
+        }
+        void Open() {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_bOpen = true;
+            }
+            m_opened.notify_all();
+        }
+    };
+    class CGateHost : public CTreeHost {
+    public:
+        CGateTree m_gate;
+        CFileSystem& Files() override { return m_gate; }
+    } host;
+    struct Case {
+        const char* what;
+        bool bCancel;
+        Lines log;
+    } cases[] = {
+        {"cancelled while waiting", true, {}},
+        {"waited for", false, {"a.c(1): hit", "b.c(1): hit", "", "Total found = 2"}},
+    };
+    for (const Case& c : cases) {
+        host.m_gate.m_bOpen = false;
+        // The gate opens at the first wait, which cancels or not.
+        class CWaitLog : public CLog {
+        public:
+            CGateTree& m_gate;
+            bool m_bCancel;
+            int m_nWaits = 0;
+            CWaitLog(CGateTree& gate, bool bCancel) : m_gate(gate), m_bCancel(bCancel) {}
+            void Waiting() override {
+                if (m_nWaits++ > 0) return;
+                m_gate.Open();
+                if (m_bCancel) throw CYieldException();
+            }
+        } log(host.m_gate, c.bCancel);
+        ASSERT_EQ(CompileGrepPattern("hit", true, false, m_buffer), REGEX_OK);
+        CGrepSearch search(host, m_buffer, CGrepOptions{true, "c:\\work"}, log, &m_clock);
+        CGrepResult r = search.SearchFiles({"c:\\work\\a.c", "c:\\work\\b.c"});
+        EXPECT_EQ(r.m_bCancelled, c.bCancel) << c.what;
+        EXPECT_EQ(log.m_lines, c.log) << c.what;
+        EXPECT_GE(log.m_nWaits, 1) << c.what;
+        EXPECT_EQ(host.m_gate.m_nOpen, 0) << c.what;
     }
 }
 

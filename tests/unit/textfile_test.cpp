@@ -42,6 +42,21 @@ TEST(TextFile, ConversionRoundTrips) {
     EXPECT_EQ(FromControlText("a\r\nb\r\n", LINEEND_MAC), "a\rb\r"); // Save As with another format
 }
 
+TEST(TextFile, ControlTextEndsEachLineWithCrLf) {
+    struct Case {
+        const char* data;
+        LineEndFormat format;
+        const char* text;
+    } cases[] = {
+        {"\nab\n\nc", LINEEND_UNIX, "\r\nab\r\n\r\nc"},
+        {"a\rb\r", LINEEND_MAC, "a\r\nb\r\n"},
+        {"a\r\nb", LINEEND_DOS, "a\r\nb"},
+        {"no end", LINEEND_UNIX, "no end"},
+        {"", LINEEND_MAC, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ToControlText(c.data, c.format), c.text) << c.data;
+}
+
 TEST(TextFile, ControlCharactersAndNul) {
     std::string shortFile = "0123456789abc\x1a";
     EXPECT_EQ(FindControlChar(shortFile), -1); // Ctrl+Z as the last byte of a short file

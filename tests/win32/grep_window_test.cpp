@@ -425,3 +425,51 @@ TEST_F(GrepWindowTest, ALogClosedWhileTheBoxPumpsTakesNoMoreLines) {
 }
 
 } // namespace
+
+namespace {
+
+// Asking the system for messages costs a call into it each time: over thousands of small files the
+// pumps before each file and after each block cost more than the search, so they come at most every
+// GREP_PUMP_INTERVAL; a pump asked for by name always pumps.
+TEST_F(GrepWindowTest, PumpsBetweenFilesAndBlocksComeAtMostEveryInterval) {
+    CStatusCleared cleared;
+    CQxLog* pLog = CQxLog::Create(Frame(), "log", true);
+    ASSERT_NE(pLog, nullptr);
+    {
+        CProgressBox box(Frame().m_hWnd, false);
+        ASSERT_TRUE(box.Open(IDS_GREP_TITLE, "x"));
+        CHandClock clock;
+        clock.m_nNow = 1000;
+        CLogOutput out(Frame(), *pLog, box, &clock);
+        enum class Call { beginFile, blockSearched, pump };
+        struct Step {
+            std::uint32_t nAt;
+            Call call;
+            bool bPumps;
+        } steps[] = {
+            {1000, Call::beginFile, true}, // the first
+            {1010, Call::blockSearched, false},
+            {1000 + GREP_PUMP_INTERVAL - 1, Call::beginFile, false},
+            {1000 + GREP_PUMP_INTERVAL, Call::blockSearched, true},
+            {1060, Call::pump, true},
+            {1070, Call::blockSearched, false},
+            {1060 + GREP_PUMP_INTERVAL, Call::beginFile, true},
+        };
+        const UINT nProbe = WM_APP + 17; // a message only a pump takes from the queue
+        for (const Step& step : steps) {
+            ASSERT_TRUE(::PostThreadMessageA(::GetCurrentThreadId(), nProbe, 0, 0));
+            clock.m_nNow = step.nAt;
+            switch (step.call) {
+            case Call::beginFile: out.BeginFile("c:\\a.c"); break;
+            case Call::blockSearched: out.BlockSearched(); break;
+            case Call::pump: out.Pump(); break;
+            }
+            MSG msg;
+            const bool bLeft = ::PeekMessageA(&msg, nullptr, nProbe, nProbe, PM_REMOVE) != FALSE;
+            EXPECT_EQ(!bLeft, step.bPumps) << "at " << step.nAt;
+        }
+    }
+    pLog->MDIDestroy();
+}
+
+} // namespace

@@ -419,3 +419,34 @@ TEST_F(ManageFilesTest, ANameWithABlankIsOneFile) {
 }
 
 } // namespace
+
+namespace {
+
+// A bar filled before it shows makes its hover tips once, at Show: made again whole for every button
+// added, they cost hundreds of calls into the system at start-up.
+TEST_F(ToolBarTest, ABarFilledBeforeItShowsMakesItsTipsOnce) {
+    CQxToolBar bar;
+    ASSERT_TRUE(bar.Create(CQxToolBar::STYLE_BITMAPS, Frame().m_hWnd, IDB_TOOLBAR_COLOUR, IDB_TOOLBAR_MONO));
+    struct CBarGone {
+        CQxToolBar& bar;
+        ~CBarGone() { bar.Destroy(); }
+    } gone{bar};
+    int nAdds = 0;
+    SUBCLASSPROC count = [](HWND h, UINT nMsg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR pData) -> LRESULT {
+        if (nMsg == TTM_ADDTOOLA) ++*reinterpret_cast<int*>(pData);
+        return ::DefSubclassProc(h, nMsg, w, l);
+    };
+    ASSERT_TRUE(::SetWindowSubclass(bar.Tips(), count, 1, reinterpret_cast<DWORD_PTR>(&nAdds)));
+    const UINT ids[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEARCH_GLOBAL, ID_HELP_CONTEXT};
+    for (UINT nId : ids) ASSERT_TRUE(bar.Add(std::make_unique<CToolButton>(0, nId)));
+    EXPECT_EQ(nAdds, 0);
+    bar.Show(true);
+    EXPECT_EQ(nAdds, static_cast<int>(std::size(ids)));
+    EXPECT_EQ(::SendMessageA(bar.Tips(), TTM_GETTOOLCOUNT, 0, 0), static_cast<LRESULT>(std::size(ids)));
+    // Once shown, a button added gets its tip at once.
+    ASSERT_TRUE(bar.Add(std::make_unique<CToolButton>(0, ID_APP_EXIT)));
+    EXPECT_EQ(::SendMessageA(bar.Tips(), TTM_GETTOOLCOUNT, 0, 0), static_cast<LRESULT>(std::size(ids) + 1));
+    ::RemoveWindowSubclass(bar.Tips(), count, 1);
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// Reading the files of a Global Search ahead of it: one thread opens and reads, the search takes the
+// bytes in the order of the names.
+#include "search/grepreader.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <system_error>
+
+namespace {
+// Below this much room left in its block the reader starts the next one, so a file is rarely cut
+// into many small pieces.
+constexpr std::size_t MIN_ROOM = 64 * 1024;
+// Files whose pieces the reader hands over together at the most (a full block goes at once).
+constexpr std::size_t HAND_FILES = 32;
+} // namespace
+
+// One file's bytes as the reader delivers them, piece by piece.
+class CGrepReader::CSource : public CByteSource {
+public:
+    CSource(CGrepReader& reader, std::size_t nFile, const CPiece& first, std::function<void()> wait,
+            std::uint32_t nIntervalMs)
+        : m_reader(reader), m_nFile(nFile), m_wait(std::move(wait)), m_nIntervalMs(nIntervalMs) {
+        Hold(first);
+    }
+    ~CSource() override {
+        if (m_bHolding) m_reader.Release(m_piece);
+    }
+    CSource(const CSource&) = delete;
+    CSource& operator=(const CSource&) = delete;
+
+    std::size_t Read(char* pBuffer, std::size_t nMax) override {
+        for (;;) {
+            if (m_bHolding && m_nUsed < m_piece.nLength) {
+                const std::size_t n = std::min(nMax, m_piece.nLength - m_nUsed);
+                std::memcpy(pBuffer, m_piece.pData + m_nUsed, n);
+                m_nUsed += n;
+                return n;
+            }
+            if (m_bHolding) {
+                m_reader.Release(m_piece);
+                m_bHolding = false;
+            }
+            if (m_bEnded) {
+                if (m_error) std::rethrow_exception(m_error);
+                return 0;
+            }
+            Hold(m_reader.Take(m_nFile, m_wait, m_nIntervalMs));
+        }
+    }
+
+private:
+    void Hold(const CPiece& piece) {
+        m_piece = piece;
+        m_nUsed = 0;
+        m_bHolding = true;
+        if (piece.bLast) {
+            m_bEnded = true;
+            m_error = piece.error;
+        }
+    }
+
+    CGrepReader& m_reader;
+    std::size_t m_nFile;
+    std::function<void()> m_wait;
+    std::uint32_t m_nIntervalMs;
+    CPiece m_piece;
+    bool m_bHolding = false; // m_piece keeps its block in use
+    std::size_t m_nUsed = 0; // of m_piece's bytes
+    bool m_bEnded = false;   // m_piece is the file's last
+    std::exception_ptr m_error;
+};
+
+CGrepReader::CGrepReader(CFileSystem& fs, std::vector<std::string> names) : m_fs(fs), m_names(std::move(names)) {
+    m_blocks.reserve(GREP_READ_AHEAD_BLOCKS);
+    try {
+        m_thread = std::thread(&CGrepReader::Run, this);
+        m_bThreaded = true;
+    } catch (const std::system_error&) {
+        // No thread to be had: the search reads each file itself, as slowly as ever but as well.
+    }
+}
+
+CGrepReader::~CGrepReader() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bStop = true;
+    }
+    m_readerWakes.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+std::unique_ptr<CByteSource> CGrepReader::Next(const std::function<void()>& wait, std::uint32_t nIntervalMs) {
+    if (!m_bThreaded) return m_fs.OpenRead(m_names.at(m_nNext++));
+    CPiece first = Take(m_nNext, wait, nIntervalMs);
+    const std::size_t nFile = m_nNext++;
+    if (first.bOpenFailed) std::rethrow_exception(first.error);
+    return std::make_unique<CSource>(*this, nFile, first, wait, nIntervalMs);
+}
+
+void CGrepReader::Run() {
+    for (std::size_t nFile = 0; nFile < m_names.size(); ++nFile) {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_readerWakes.wait(lock, [this] { return m_bStop || m_nFilesAhead < GREP_READ_AHEAD_FILES; });
+            if (m_bStop) return;
+        }
+        ReadFile(nFile);
+        if (m_bStop) return;
+    }
+    Hand();
+}
+
+void CGrepReader::ReadFile(std::size_t nFile) {
+    CPiece piece;
+    piece.nFile = nFile;
+    std::unique_ptr<CByteSource> source;
+    try {
+        source = m_fs.OpenRead(m_names[nFile]);
+    } catch (...) {
+        piece.bLast = piece.bOpenFailed = true;
+        piece.error = std::current_exception();
+        Publish(piece);
+        return;
+    }
+    for (;;) {
+        std::size_t nRead = 0;
+        try {
+            if (!MakeRoom()) return;
+            char* pAt = m_blocks[static_cast<std::size_t>(m_nFilling)].get() + m_nFilled;
+            piece.pData = pAt;
+            const std::size_t nRoom = GREP_READ_BLOCK_SIZE - m_nFilled;
+            while (nRead < nRoom) {
+                if (m_bStop) return;
+                const std::size_t n = source->Read(pAt + nRead, nRoom - nRead);
+                if (n == 0) {
+                    piece.bLast = true;
+                    break;
+                }
+                nRead += n;
+            }
+        } catch (...) {
+            // The bytes before the fault are delivered first, the fault in their place at the end.
+            piece.bLast = true;
+            piece.error = std::current_exception();
+        }
+        piece.nBlock = nRead > 0 ? m_nFilling : -1;
+        piece.nLength = nRead;
+        m_nFilled += nRead;
+        Publish(piece);
+        if (piece.bLast) return;
+    }
+}
+
+bool CGrepReader::HasFreeBlock() const {
+    for (std::size_t i = 0; i < m_blocks.size(); ++i)
+        if (m_uses[i] == 0) return true;
+    return false;
+}
+
+bool CGrepReader::MakeRoom() {
+    if (m_nFilling >= 0 && GREP_READ_BLOCK_SIZE - m_nFilled >= MIN_ROOM) return true;
+    Hand();
+    if (m_nFilling >= 0) {
+        --m_uses[m_nFilling];
+        m_nFilling = -1;
+    }
+    if (!HasFreeBlock() && m_blocks.size() < GREP_READ_AHEAD_BLOCKS)
+        m_blocks.push_back(std::unique_ptr<char[]>(new char[GREP_READ_BLOCK_SIZE]));
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_readerWakes.wait(lock, [this] { return m_bStop || HasFreeBlock(); });
+        if (m_bStop) return false;
+    }
+    for (std::size_t i = 0; i < m_blocks.size(); ++i)
+        if (m_uses[i] == 0) {
+            m_nFilling = static_cast<int>(i);
+            break;
+        }
+    m_uses[m_nFilling] = 1;
+    m_nFilled = 0;
+    return true;
+}
+
+void CGrepReader::Publish(CPiece piece) {
+    if (piece.nBlock >= 0) ++m_uses[piece.nBlock];
+    if (piece.bLast) ++m_nHeldFiles;
+    m_held.push_back(std::move(piece));
+    if (m_nHeldFiles >= HAND_FILES) Hand();
+}
+
+void CGrepReader::Hand() {
+    if (m_held.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (CPiece& piece : m_held) m_pieces.push_back(std::move(piece));
+        m_nFilesAhead += m_nHeldFiles;
+    }
+    m_held.clear();
+    m_nHeldFiles = 0;
+    m_searchWakes.notify_one();
+}
+
+CGrepReader::CPiece CGrepReader::Take(std::size_t nFile, const std::function<void()>& wait,
+                                      std::uint32_t nIntervalMs) {
+    for (;;) {
+        while (!m_taken.empty()) {
+            CPiece piece = std::move(m_taken.front());
+            m_taken.pop_front();
+            if (piece.nFile == nFile) return piece;
+            Release(piece); // what is left of a file whose source was given up before its end
+        }
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            while (m_pieces.empty()) {
+                if (m_searchWakes.wait_for(lock, std::chrono::milliseconds(nIntervalMs)) == std::cv_status::timeout &&
+                    m_pieces.empty()) {
+                    lock.unlock();
+                    wait();
+                    lock.lock();
+                }
+            }
+            m_taken.swap(m_pieces);
+            m_nFilesAhead = 0;
+        }
+        m_readerWakes.notify_one();
+    }
+}
+
+void CGrepReader::Release(const CPiece& piece) {
+    if (piece.nBlock < 0 || --m_uses[piece.nBlock] != 0) return;
+    // Through the lock, so a reader that just found no free block is waiting before it is woken.
+    { std::lock_guard<std::mutex> lock(m_mutex); }
+    m_readerWakes.notify_one();
+}

@@ -1,0 +1,93 @@
+// The files of a Global Search read ahead on a thread of their own while the search goes through those
+// before them. Portable.
+#pragma once
+
+#include "core/filesystem.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Blocks of GREP_READ_BLOCK_SIZE bytes the reader fills ahead of the search, at most: small files share
+// a block, a large one runs through several. Together with the files below, all it holds at once.
+inline constexpr std::size_t GREP_READ_AHEAD_BLOCKS = 4;
+inline constexpr std::size_t GREP_READ_BLOCK_SIZE = 1 << 20;
+// Files the reader has finished ahead of the search, at most (empty files and files that cannot be
+// opened take no room in a block).
+inline constexpr std::size_t GREP_READ_AHEAD_FILES = 256;
+
+class CGrepReader {
+public:
+    // Starts reading the files in their order. The file system must serve OpenRead and the reads of
+    // its sources from another thread; nothing else of it is used. Throws std::bad_alloc.
+    CGrepReader(CFileSystem& fs, std::vector<std::string> names);
+    // Stops the reader at its next read and waits for it: what it had open is closed on return.
+    ~CGrepReader();
+    CGrepReader(const CGrepReader&) = delete;
+    CGrepReader& operator=(const CGrepReader&) = delete;
+
+    // The next file of the list as a source of its bytes, which gives them as the reader delivers
+    // them, or throws what a read threw at the point where it threw it. Throws what opening the file
+    // threw (CFileException, std::bad_alloc). While the reader has not caught up, wait is called every
+    // nIntervalMs milliseconds (by the system's steady clock); what it throws passes on.
+    std::unique_ptr<CByteSource> Next(const std::function<void()>& wait, std::uint32_t nIntervalMs);
+
+private:
+    // A run of one file's bytes in a block, or how the file ended.
+    struct CPiece {
+        std::size_t nFile = 0;
+        int nBlock = -1; // none when the run is empty
+        const char* pData = nullptr;
+        std::size_t nLength = 0;
+        bool bLast = false;       // the file's last piece
+        bool bOpenFailed = false; // error is what opening threw
+        std::exception_ptr error; // what a read threw after the bytes before it (bLast)
+    };
+    class CSource;
+
+    void Run();
+    void ReadFile(std::size_t nFile);
+    // Makes sure the block being filled has room, handing what the reader holds to the search before
+    // it starts another; waits for a block to come free. False when told to stop.
+    bool MakeRoom();
+    // Adds a piece to those the reader holds; hands them over once they complete a few files.
+    void Publish(CPiece piece);
+    // Hands the pieces the reader holds to the search in one go: each hand-over may wake a thread,
+    // which under some systems is a call into the system, dear next to reading a small file.
+    void Hand();
+    // The next piece of file nFile, dropping any left of files before it; waits as Next says.
+    CPiece Take(std::size_t nFile, const std::function<void()>& wait, std::uint32_t nIntervalMs);
+    void Release(const CPiece& piece);
+    bool HasFreeBlock() const;
+
+    CFileSystem& m_fs;
+    const std::vector<std::string> m_names;
+    std::mutex m_mutex;
+    std::condition_variable m_readerWakes; // a block came free, files were taken, or stop
+    std::condition_variable m_searchWakes; // pieces came
+    std::deque<CPiece> m_pieces;     // handed over, not taken yet
+    std::size_t m_nFilesAhead = 0;   // last pieces among them
+    // The reader's alone: the blocks it made, the one it fills and how far, and the pieces not handed over.
+    std::vector<std::unique_ptr<char[]>> m_blocks; // up to GREP_READ_AHEAD_BLOCKS
+    int m_nFilling = -1;
+    std::size_t m_nFilled = 0;
+    std::vector<CPiece> m_held;
+    std::size_t m_nHeldFiles = 0;
+    // Per block: the pieces in it not released yet, and one while the reader fills it. A block at
+    // zero may be filled again.
+    std::atomic<int> m_uses[GREP_READ_AHEAD_BLOCKS] = {};
+    // The search's alone: pieces taken over, and the file Next hands out next.
+    std::deque<CPiece> m_taken;
+    std::size_t m_nNext = 0;
+    std::atomic<bool> m_bStop{false};
+    bool m_bThreaded = false; // else (no thread could be started) Next opens each file itself
+    std::thread m_thread;
+};

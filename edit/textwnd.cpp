@@ -139,6 +139,7 @@ CUtf8SearchTexts::CUtf8SearchTexts(CSearchState& state, bool bFold) : m_state(st
     if (bFold) find = Utf8FoldPattern(find);
     std::string pattern = state.m_bWholeWord ? "\\<" + find + "\\>" : find;
     state.m_pattern.m_bFoldCase = !state.m_bMatchCase && !bFold;
+    state.m_pattern.m_bUtf8 = true;
     // A pattern that does not compile is compiled again as typed, so its error is reported as ever.
     state.m_bNeedsCompile =
         CompilePattern(pattern.data(), static_cast<int32_t>(pattern.size()), state.m_pattern) != REGEX_OK;
@@ -148,6 +149,7 @@ CUtf8SearchTexts::CUtf8SearchTexts(CSearchState& state, bool bFold) : m_state(st
 CUtf8SearchTexts::~CUtf8SearchTexts() {
     m_state.m_strReplace = std::move(m_strReplace);
     m_state.m_bNeedsCompile = true;
+    m_state.m_pattern.m_bUtf8 = false;
 }
 
 bool CQxTextWindow::SelectionToFindText(CSearchState& state) {

@@ -125,6 +125,7 @@ int CompileGrepPattern(std::string_view text, bool bMatchCase, bool bWholeWord, 
 int CompileGrepUtf8Pattern(std::string_view text, bool bMatchCase, bool bWholeWord, PatternBuffer& buffer) {
     std::string pattern = Utf8FromAnsi(text);
     if (!bMatchCase) pattern = Utf8FoldPattern(pattern);
+    buffer.m_bUtf8 = true;
     return CompileGrepPattern(pattern, true, bWholeWord, buffer);
 }
 

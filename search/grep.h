@@ -28,7 +28,8 @@ inline constexpr int GREP_DEPTH_LIMIT = 64;
 int CompileGrepPattern(std::string_view text, bool bMatchCase, bool bWholeWord, PatternBuffer& buffer);
 // The pattern for files whose bytes are UTF-8: the code-page text in UTF-8 and, when case does not
 // matter, folded as the search then folds those files' lines (the compiler folds bytes by the code
-// page, which would split UTF-8 letters). The answer is CompileGrepPattern's.
+// page, which would split UTF-8 letters), with . and sets taking whole characters. The answer is
+// CompileGrepPattern's.
 int CompileGrepUtf8Pattern(std::string_view text, bool bMatchCase, bool bWholeWord, PatternBuffer& buffer);
 
 // In a line of the log a search wrote, "name(line): text", sets the bytes of text the pattern matches

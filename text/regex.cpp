@@ -30,6 +30,10 @@ enum : unsigned char {
     OP_BACK_REF = 14,    // register
     OP_WORD_START = 18,
     OP_WORD_END = 19,
+    // Whole UTF-8 characters, compiled in place of OP_ANY, OP_SET and OP_NOT_SET for UTF-8 text.
+    OP_ANY_CHAR = 20,
+    OP_CHAR_SET = 21,     // length L (2 bytes), L bytes: the ASCII map (16), then ranges (3 + 3 bytes each)
+    OP_NOT_CHAR_SET = 22, // the same
 };
 
 constexpr int RUN_LIMIT = 127;          // bytes in one literal run
@@ -88,6 +92,95 @@ inline bool InSet(const unsigned char* instr, unsigned x) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// UTF-8 characters
+
+constexpr int CHAR_MAP = 16;            // bytes of a character set's ASCII map
+constexpr int CHAR_RANGE = 6;           // bytes of one of its ranges
+constexpr char32_t ILL_FORMED = 0xDC00; // plus the byte: a value no well-formed sequence decodes to
+
+// Bytes of the well-formed sequence at t[d] (1 to 4), or 0 where none starts there: a stray continuation
+// byte, an overlong form, a surrogate, a value past U+10FFFF, or a sequence cut short by the end.
+inline int Utf8Length(const unsigned char* t, int32_t d, int32_t size) {
+    const unsigned b = t[d];
+    if (b < 0x80) return 1;
+    int n = 0;
+    unsigned lo = 0x80, hi = 0xBF; // the second byte's range keeps out overlong forms and surrogates
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        lo = b == 0xE0 ? 0xA0 : lo;
+        hi = b == 0xED ? 0x9F : hi;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        lo = b == 0xF0 ? 0x90 : lo;
+        hi = b == 0xF4 ? 0x8F : hi;
+    } else {
+        return 0;
+    }
+    if (size - d < n || t[d + 1] < lo || t[d + 1] > hi) return 0;
+    for (int i = 2; i < n; ++i)
+        if ((t[d + i] & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+// The character at t[d], setting n to its bytes; an ill-formed byte is a character of one byte, as the
+// editor shows it as one mark.
+inline char32_t DecodeChar(const unsigned char* t, int32_t d, int32_t size, int& n) {
+    n = Utf8Length(t, d, size);
+    const char32_t b = t[d];
+    switch (n) {
+    case 0:
+        n = 1;
+        return ILL_FORMED + b;
+    case 1:
+        return b;
+    case 2:
+        return (b & 0x1F) << 6 | (t[d + 1] & 0x3F);
+    case 3:
+        return (b & 0x0F) << 12 | (t[d + 1] & 0x3F) << 6 | (t[d + 2] & 0x3F);
+    default:
+        return (b & 0x07) << 18 | (t[d + 1] & 0x3F) << 12 | (t[d + 2] & 0x3F) << 6 | (t[d + 3] & 0x3F);
+    }
+}
+
+// Does pos fall past the first byte of a well-formed character? No match may begin or end there.
+inline bool InsideChar(const unsigned char* t, int32_t pos, int32_t size) {
+    if (pos >= size || (t[pos] & 0xC0) != 0x80) return false;
+    for (int32_t k = 1; k <= 3 && k <= pos; ++k)
+        if ((t[pos - k] & 0xC0) != 0x80) return Utf8Length(t, pos - k, size) > k;
+    return false;
+}
+
+inline int32_t CharSetLength(const unsigned char* instr) {
+    return instr[1] | instr[2] << 8;
+}
+
+inline char32_t ReadChar(const unsigned char* p) {
+    return p[0] | p[1] << 8 | p[2] << 16;
+}
+
+// c is translated already when it is ASCII; the ranges, sorted and apart, hold only characters past it.
+inline bool InCharSet(const unsigned char* instr, char32_t c) {
+    if (c < 0x80) return (instr[3 + c / 8] >> (c % 8)) & 1;
+    const unsigned char* range = instr + 3 + CHAR_MAP;
+    const unsigned char* end = instr + 3 + CharSetLength(instr);
+    for (; range < end; range += CHAR_RANGE) {
+        if (c < ReadChar(range)) return false;
+        if (c <= ReadChar(range + 3)) return true;
+    }
+    return false;
+}
+
+// The first byte of a well-formed character; it grows with the character.
+inline unsigned LeadByte(char32_t c) {
+    if (c < 0x80) return c;
+    if (c < 0x800) return 0xC0 | c >> 6;
+    if (c < 0x10000) return 0xE0 | c >> 12;
+    return 0xF0 | c >> 18;
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // Compiler
 
 class CPatternCompiler {
@@ -103,9 +196,12 @@ private:
     int Reserve(int32_t nFree);
     void Emit(unsigned char c) { m_buffer.m_pProgram[m_nEnd++] = c; }
     unsigned char* Code() { return m_buffer.m_pProgram.get(); }
-    void EmitLiteral(unsigned char c);
+    void EmitLiteral(unsigned char c) { EmitChar(&c, 1); }
+    void EmitChar(const unsigned char* bytes, int n);
+    int CharBytes(int32_t at) const;
     int EmitRepetition(bool bZero, bool bMany);
     int CompileSet();
+    int CompileCharSet(int32_t nStart, bool bNegated);
     bool IsOpenGroup(int nGroup) const;
 
     struct COpenGroup {
@@ -121,7 +217,8 @@ private:
     int32_t m_nEnd = 0;        // program bytes so far
     int32_t m_nItemStart = -1; // the last item's code, for a following repetition; -1: none in this group
     int32_t m_nItemEnd = -1;   // word anchors written after the item lie beyond this
-    bool m_bItemInRun = false; // the item is the last byte of a longer literal run
+    bool m_bItemInRun = false; // the item is the last character of a longer literal run
+    int m_nItemBytes = 1;      // the bytes of that character
     int32_t m_nRunStart = -1;  // the literal run that further literal characters may join
     int m_nNextGroup = 1;
     COpenGroup m_open[REGEX_NESTING_LIMIT] = {};
@@ -141,13 +238,13 @@ int CPatternCompiler::Reserve(int32_t nFree) {
     return REGEX_OK;
 }
 
-void CPatternCompiler::EmitLiteral(unsigned char c) {
+void CPatternCompiler::EmitChar(const unsigned char* bytes, int n) {
     // A character that an operator follows gets a run of its own, so the operator applies to it alone.
     const bool bOperatorNext =
         m_nPos < m_nLength && (m_pPattern[m_nPos] == '*' || m_pPattern[m_nPos] == '^' ||
                                m_pPattern[m_nPos] == '+' || m_pPattern[m_nPos] == '?');
     const bool bJoin = m_nRunStart >= 0 && m_nRunStart + 2 + Code()[m_nRunStart + 1] == m_nEnd &&
-                       Code()[m_nRunStart + 1] < RUN_LIMIT && !bOperatorNext;
+                       Code()[m_nRunStart + 1] + n <= RUN_LIMIT && !bOperatorNext;
     if (bJoin) {
         m_bItemInRun = true;
     } else {
@@ -157,9 +254,17 @@ void CPatternCompiler::EmitLiteral(unsigned char c) {
         Emit(OP_LITERAL);
         Emit(0);
     }
-    Emit(c);
-    ++Code()[m_nRunStart + 1];
+    for (int i = 0; i < n; ++i)
+        Emit(bytes[i]);
+    Code()[m_nRunStart + 1] = static_cast<unsigned char>(Code()[m_nRunStart + 1] + n);
+    m_nItemBytes = n;
     m_nItemEnd = m_nEnd;
+}
+
+// Bytes of the pattern character at at: in UTF-8 a well-formed sequence is one character, whose bytes an
+// operator repeats together.
+int CPatternCompiler::CharBytes(int32_t at) const {
+    return m_buffer.m_bUtf8 ? std::max(Utf8Length(m_pPattern, at, m_nLength), 1) : 1;
 }
 
 int CPatternCompiler::EmitRepetition(bool bZero, bool bMany) {
@@ -172,12 +277,16 @@ int CPatternCompiler::EmitRepetition(bool bZero, bool bMany) {
     m_nEnd = m_nItemEnd;
     if (m_bItemInRun) {
         // Only reachable with anchors in between: the operator takes the run's last character alone.
-        const unsigned char c = Code()[--m_nEnd];
-        --Code()[m_nRunStart + 1];
+        const int n = m_nItemBytes;
+        unsigned char c[4];
+        m_nEnd -= n;
+        std::memcpy(c, Code() + m_nEnd, n);
+        Code()[m_nRunStart + 1] = static_cast<unsigned char>(Code()[m_nRunStart + 1] - n);
         m_nItemStart = m_nEnd;
         Emit(OP_LITERAL);
-        Emit(1);
-        Emit(c);
+        Emit(static_cast<unsigned char>(n));
+        for (int i = 0; i < n; ++i)
+            Emit(c[i]);
         m_bItemInRun = false;
     }
     const int32_t s = m_nItemStart;
@@ -208,6 +317,7 @@ int CPatternCompiler::CompileSet() {
         bNegated = true;
         ++m_nPos;
     }
+    if (m_buffer.m_bUtf8) return CompileCharSet(nStart, bNegated);
     unsigned char map[32] = {};
     auto member = [&]() {
         unsigned char c = m_pPattern[m_nPos++];
@@ -239,6 +349,64 @@ int CPatternCompiler::CompileSet() {
     Emit(static_cast<unsigned char>(nMap));
     for (int i = 0; i < nMap; ++i)
         Emit(map[i]);
+    m_nItemStart = nStart;
+    m_nItemEnd = m_nEnd;
+    m_bItemInRun = false;
+    return REGEX_OK;
+}
+
+// The set in UTF-8: members and range ends are whole characters, and one past ASCII is kept in a range.
+int CPatternCompiler::CompileCharSet(int32_t nStart, bool bNegated) {
+    unsigned char map[CHAR_MAP] = {};
+    std::vector<std::pair<char32_t, char32_t>> ranges;
+    auto member = [&]() -> char32_t {
+        if (m_pPattern[m_nPos] == '\\' && m_nPos + 1 < m_nLength && m_pPattern[m_nPos + 1] == 't') {
+            m_nPos += 2;
+            return '\t';
+        }
+        int n = 1;
+        const char32_t c = DecodeChar(m_pPattern, m_nPos, m_nLength, n);
+        m_nPos += n;
+        return c < 0x80 ? Fold(static_cast<unsigned char>(c)) : c;
+    };
+    for (bool bFirst = true;; bFirst = false) {
+        if (m_nPos >= m_nLength) return REGEX_ERR_INVALID;
+        const char32_t c = member();
+        if (c == ']' && !bFirst) break;
+        char32_t last = c;
+        if (m_nPos < m_nLength && m_pPattern[m_nPos] == '-' &&
+            !(m_nPos + 1 < m_nLength && m_pPattern[m_nPos + 1] == ']')) {
+            ++m_nPos;
+            if (m_nPos >= m_nLength) return REGEX_ERR_INVALID;
+            last = member();
+        }
+        for (char32_t x = c; x <= last && x < 0x80; ++x)
+            map[x / 8] |= static_cast<unsigned char>(1u << (x % 8));
+        if (last >= 0x80 && c <= last) ranges.emplace_back(std::max<char32_t>(c, 0x80), last);
+    }
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::pair<char32_t, char32_t>> merged;
+    for (const auto& range : ranges) {
+        if (!merged.empty() && range.first <= merged.back().second + 1)
+            merged.back().second = std::max(merged.back().second, range.second);
+        else
+            merged.push_back(range);
+    }
+    const int32_t nLength = CHAR_MAP + CHAR_RANGE * static_cast<int32_t>(merged.size());
+    if (nLength > REGEX_PROGRAM_LIMIT) return REGEX_ERR_TOO_COMPLEX;
+    if (int code = Reserve(3 + nLength + 1); code != REGEX_OK) return code;
+    Emit(bNegated ? OP_NOT_CHAR_SET : OP_CHAR_SET);
+    Emit(static_cast<unsigned char>(nLength & 0xFF));
+    Emit(static_cast<unsigned char>(nLength >> 8));
+    for (unsigned char b : map)
+        Emit(b);
+    for (const auto& range : merged) {
+        for (char32_t x : {range.first, range.second}) {
+            Emit(static_cast<unsigned char>(x & 0xFF));
+            Emit(static_cast<unsigned char>((x >> 8) & 0xFF));
+            Emit(static_cast<unsigned char>(x >> 16));
+        }
+    }
     m_nItemStart = nStart;
     m_nItemEnd = m_nEnd;
     m_bItemInRun = false;
@@ -303,7 +471,7 @@ int CPatternCompiler::Compile() {
         }
         case '.':
             m_nItemStart = m_nEnd;
-            Emit(OP_ANY);
+            Emit(m_buffer.m_bUtf8 ? OP_ANY_CHAR : OP_ANY);
             m_nItemEnd = m_nEnd;
             m_bItemInRun = false;
             break;
@@ -348,13 +516,21 @@ int CPatternCompiler::Compile() {
                 EmitLiteral('\t');
             } else if (e >= '0' && e <= '9') {
                 EmitLiteral(e); // a reference to a group not closed yet is the digit itself
+            } else if (const int n = CharBytes(m_nPos - 1); n > 1) {
+                m_nPos += n - 1;
+                EmitChar(m_pPattern + m_nPos - n, n);
             } else {
                 EmitLiteral(Fold(e));
             }
             break;
         }
         default:
-            EmitLiteral(c);
+            if (const int n = CharBytes(m_nPos - 1); n > 1) {
+                m_nPos += n - 1;
+                EmitChar(m_pPattern + m_nPos - n, n);
+            } else {
+                EmitLiteral(c);
+            }
             break;
         }
     }
@@ -423,6 +599,9 @@ int32_t InstructionLength(const unsigned char* code, int32_t p) {
     case OP_SET:
     case OP_NOT_SET:
         return 2 + code[p + 1];
+    case OP_CHAR_SET:
+    case OP_NOT_CHAR_SET:
+        return 3 + CharSetLength(code + p);
     case OP_JUMP:
     case OP_PUSH_FAILURE:
     case OP_POP_AND_JUMP:
@@ -486,8 +665,10 @@ int32_t RequiredRunLimit(const unsigned char* code, int32_t nUsed, uint32_t nBud
             const int32_t body = p + 3;
             if (back > body && IsJumpBack(code[back]) && back + 3 + ReadOffset(code + back + 1) == p) {
                 const unsigned char op = code[body];
+                // A UTF-8 character takes a byte or more: counting bytes still bounds the work.
                 const bool bSingle = (op == OP_LITERAL && code[body + 1] == 1) || op == OP_SET ||
-                                     op == OP_NOT_SET || op == OP_ANY;
+                                     op == OP_NOT_SET || op == OP_ANY || op == OP_ANY_CHAR ||
+                                     op == OP_CHAR_SET || op == OP_NOT_CHAR_SET;
                 if (!bSingle || body + InstructionLength(code, body) != back) return -1;
                 ++nLoops;
             } else {
@@ -559,14 +740,20 @@ unsigned char ResolveLoopBack(const unsigned char* code, int32_t nUsed, int32_t 
         next += 2;
     if (next == nUsed) return OP_POP_AND_JUMP;
     int x = -1;
-    if (code[next] == OP_LITERAL)
+    char32_t c = 0; // the next character, for a body that takes whole UTF-8 characters
+    if (code[next] == OP_LITERAL) {
         x = code[next + 2];
-    else if (code[next] == OP_LINE_END)
-        x = '\r';
+        int n = 1;
+        c = DecodeChar(code, next + 2, next + 2 + code[next + 1], n);
+    } else if (code[next] == OP_LINE_END) {
+        x = c = '\r';
+    }
     if (x < 0) return OP_JUMP;
     const unsigned char* body = code + push + 3;
     if (body[0] == OP_LITERAL && body[2] != x) return OP_POP_AND_JUMP;
     if ((body[0] == OP_SET && !InSet(body, x)) || (body[0] == OP_NOT_SET && InSet(body, x)))
+        return OP_POP_AND_JUMP;
+    if ((body[0] == OP_CHAR_SET && !InCharSet(body, c)) || (body[0] == OP_NOT_CHAR_SET && InCharSet(body, c)))
         return OP_POP_AND_JUMP;
     return OP_JUMP;
 }
@@ -763,6 +950,7 @@ template <bool bMemo> int32_t CMatcher::Run(int32_t position, MatchRegisters* re
     unsigned char* code = m_buffer.m_pProgram.get();
     const int32_t nUsed = m_buffer.m_nUsed;
     const unsigned char* tr = m_buffer.m_pTranslate;
+    const bool bUtf8 = m_buffer.m_bUtf8;
     // Group starts, then group ends.
     int32_t group[2 * REGEX_REGISTERS];
     std::fill(group, group + 2 * REGEX_REGISTERS, -1);
@@ -808,6 +996,8 @@ template <bool bMemo> int32_t CMatcher::Run(int32_t position, MatchRegisters* re
             if (bOk) {
                 d += n;
                 p += 2 + n;
+                // An ill-formed byte of the pattern is a character of its own, never part of one.
+                bOk = !bUtf8 || !InsideChar(t, d, size);
             }
             break;
         }
@@ -877,6 +1067,29 @@ template <bool bMemo> int32_t CMatcher::Run(int32_t position, MatchRegisters* re
                 p += 2 + code[p + 1];
             }
             break;
+        case OP_ANY_CHAR:
+            if (d >= stop || t[d] == '\r' || t[d] == '\n') {
+                bOk = false;
+            } else {
+                // A character that the stop cuts is not taken in part.
+                d += std::max(Utf8Length(t, d, size), 1);
+                bOk = d <= stop;
+                p += 1;
+            }
+            break;
+        case OP_CHAR_SET:
+        case OP_NOT_CHAR_SET:
+            if (d >= stop) {
+                bOk = false;
+            } else {
+                int n = 1;
+                char32_t c = DecodeChar(t, d, size, n);
+                if (tr && c < 0x80) c = tr[c];
+                d += n;
+                bOk = d <= stop && InCharSet(code + p, c) == (code[p] == OP_CHAR_SET);
+                p += 3 + CharSetLength(code + p);
+            }
+            break;
         case OP_GROUP_START:
         case OP_GROUP_END: {
             const int r = code[p + 1] + (code[p] == OP_GROUP_END ? REGEX_REGISTERS : 0);
@@ -900,6 +1113,8 @@ template <bool bMemo> int32_t CMatcher::Run(int32_t position, MatchRegisters* re
                         bOk = tr[t[s + i]] == tr[t[d + i]];
                 }
                 d += n;
+                // The group's last character may be ill-formed only for the bytes that followed it.
+                bOk = bOk && (!bUtf8 || !InsideChar(t, d, size));
             }
             p += 2;
             break;
@@ -965,6 +1180,27 @@ int CompilePattern(const char* pattern, int32_t length, PatternBuffer& buffer) {
     return nCode;
 }
 
+namespace {
+
+// The bytes a character of the set may begin with: its ASCII members, the lead bytes of its ranges and the
+// ill-formed bytes among them.
+template <typename Mark> void MarkCharSet(const unsigned char* instr, Mark mark) {
+    for (unsigned x = 0; x < 0x80; ++x)
+        if (InCharSet(instr, x)) mark(x);
+    const unsigned char* end = instr + 3 + CharSetLength(instr);
+    for (const unsigned char* range = instr + 3 + CHAR_MAP; range < end; range += CHAR_RANGE) {
+        const char32_t lo = ReadChar(range), hi = ReadChar(range + 3);
+        if (lo <= 0x10FFFF)
+            for (unsigned x = LeadByte(lo); x <= LeadByte(std::min<char32_t>(hi, 0x10FFFF)); ++x)
+                mark(x);
+        for (char32_t c = std::max<char32_t>(lo, ILL_FORMED + 0x80);
+             c <= std::min<char32_t>(hi, ILL_FORMED + 0xFF); ++c)
+            mark(c - ILL_FORMED);
+    }
+}
+
+} // namespace
+
 void BuildFirstCharMap(PatternBuffer& buffer) {
     unsigned char* map = buffer.m_abFirstChar;
     std::memset(map, 0, sizeof buffer.m_abFirstChar);
@@ -1019,6 +1255,21 @@ void BuildFirstCharMap(PatternBuffer& buffer) {
             case OP_NOT_SET:
                 for (unsigned x = 0; x < 256; ++x)
                     if (!InSet(code + p, x)) mark(x);
+                bBranch = false;
+                break;
+            case OP_ANY_CHAR:
+                for (unsigned x = 0; x < 256; ++x)
+                    if (x != '\r' && x != '\n') mark(x);
+                bBranch = false;
+                break;
+            case OP_CHAR_SET:
+                MarkCharSet(code + p, mark);
+                bBranch = false;
+                break;
+            case OP_NOT_CHAR_SET:
+                // Any character past ASCII may lie outside the ranges.
+                for (unsigned x = 0; x < 256; ++x)
+                    if (x >= 0x80 || !InCharSet(code + p, x)) mark(x);
                 bBranch = false;
                 break;
             case OP_BACK_REF:
@@ -1079,6 +1330,8 @@ public:
 
     // The attempt's start position when it matched, else its failure code.
     int32_t At(int32_t pos, MatchRegisters* registers) {
+        if (m_buffer.m_bUtf8 && InsideChar(reinterpret_cast<const unsigned char*>(m_pText), pos, m_nSize))
+            return REGEX_NO_MATCH;
         if (!m_matcher) m_matcher.emplace(m_buffer, m_pText, m_nSize, m_nLow, m_nSize);
         const int32_t r = m_matcher->Match(pos, registers);
         return r >= 0 ? pos : r;

@@ -61,6 +61,9 @@ struct PatternBuffer {
     int32_t m_nAllocated = 0;
     int32_t m_nUsed = 0;
     bool m_bFoldCase = false;                    // input to the compiler
+    // Input to the compiler and the searcher: the text is UTF-8, so . and sets take a whole character (an
+    // ill-formed byte is one of its own) and matches begin only where a character does.
+    bool m_bUtf8 = false;
     bool m_bUsesLineStart = false;               // the pattern holds a ^ anchor
     bool m_bUsesLineEnd = false;                 // the pattern holds a $ anchor
     const unsigned char* m_pTranslate = nullptr; // the fold table when folding, else null

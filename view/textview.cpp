@@ -296,11 +296,15 @@ public:
         if (bFold) find = Utf8FoldPattern(find);
         std::string pattern = state.m_bWholeWord ? "\\<" + find + "\\>" : find;
         state.m_pattern.m_bFoldCase = !state.m_bMatchCase && !bFold;
+        state.m_pattern.m_bUtf8 = true;
         // A pattern that does not compile is compiled again as typed, so its error is reported as ever.
         state.m_bNeedsCompile =
             CompilePattern(pattern.data(), static_cast<int32_t>(pattern.size()), state.m_pattern) != REGEX_OK;
     }
-    ~CUtf8ViewPattern() { m_state.m_bNeedsCompile = true; }
+    ~CUtf8ViewPattern() {
+        m_state.m_bNeedsCompile = true;
+        m_state.m_pattern.m_bUtf8 = false;
+    }
     CUtf8ViewPattern(const CUtf8ViewPattern&) = delete;
     CUtf8ViewPattern& operator=(const CUtf8ViewPattern&) = delete;
 

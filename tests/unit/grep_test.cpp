@@ -388,6 +388,38 @@ TEST_F(GrepTest, AUtf8FilesLinesReachALogThatTakesUtf8AsTheyAre) {
                                     "u8 huge.c(1): \xC3\xA9yz" + std::string(LINE_PIECE_LIMIT - 4, 'x'), "", "Total found = 4"}));
 }
 
+TEST_F(GrepTest, DotsAndSetsTakeWholeCharactersInUtf8Files) {
+    m_tree.AddFile("c:\\work\\utf8.c", "x = \"caf\xC3\xA9\";\r\ny = \"caf\xC3\xA9s\";\r\nz = \"cafe\";\r\n");
+    // Bytes that a pattern taking single bytes would find in either file.
+    m_tree.AddFile("c:\\work\\ansi.c", "x = \"caf\xE9\";\r\nw = \"caf\xC3\xA9\";\r\n");
+    const std::vector<std::string> files{"c:\\work\\utf8.c", "c:\\work\\ansi.c"};
+    struct Case {
+        const char* find; // as the dialog gives it: in the code page
+        bool bMatchCase;
+        Lines log;
+    } cases[] = {
+        {"caf[^e]\"", true, {"utf8.c(1): x = \"caf\xE9\";", "ansi.c(1): x = \"caf\xE9\";"}},
+        {"caf.\"",
+         true,
+         {"utf8.c(1): x = \"caf\xE9\";", "utf8.c(3): z = \"cafe\";", "ansi.c(1): x = \"caf\xE9\";"}},
+        {"caf[\xE8-\xE9]\"", true, {"utf8.c(1): x = \"caf\xE9\";", "ansi.c(1): x = \"caf\xE9\";"}},
+        {"CAF[\xC8-\xC9]\"", false, {"utf8.c(1): x = \"caf\xE9\";"}}, // the code page folds only ASCII
+    };
+    for (const Case& c : cases) {
+        m_log.m_lines.clear();
+        PatternBuffer utf8(40);
+        ASSERT_EQ(CompileGrepPattern(c.find, c.bMatchCase, false, m_buffer), REGEX_OK);
+        ASSERT_EQ(CompileGrepUtf8Pattern(c.find, c.bMatchCase, false, utf8), REGEX_OK);
+        CGrepSearch search(m_host, m_buffer, CGrepOptions{true, "c:\\work"}, m_log, &m_clock);
+        search.SetUtf8Pattern(utf8, !c.bMatchCase);
+        search.SearchFiles(files);
+        Lines expected = c.log;
+        expected.push_back("");
+        expected.push_back("Total found = " + std::to_string(c.log.size()));
+        EXPECT_EQ(m_log.m_lines, expected) << c.find;
+    }
+}
+
 TEST_F(GrepTest, CountLinesNameTheFileInFull) {
     m_tree.AddFile("c:\\work\\a.c", "hit\nno\nhit hit\n");
     m_tree.AddFile("c:\\work\\b.c", "nothing\n");

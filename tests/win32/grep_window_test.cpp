@@ -190,6 +190,16 @@ TEST_F(GrepWindowTest, TheLogShowsCharactersOutsideTheCodePageAndLeadsBackToThei
     EXPECT_EQ(std::make_pair(s, e), std::make_pair(0, 10));
 }
 
+TEST_F(GrepWindowTest, SetsTakeWholeCharactersInAUtf8File) {
+    Write("utf8.c", "x = \"caf\xC3\xA9\";\r\ny = \"caf\xC3\xA9s\";\r\nz = \"cafe\";\r\n");
+    CCurrentDirectory cwd(m_tree.Path(""));
+    OpenDialog("caf[^e]\"", "*.c", false);
+    ::SendMessageA(m_hDialog, WM_COMMAND, IDOK, 0);
+    CQxLog* pLog = ActiveLog();
+    ASSERT_NE(pLog, nullptr);
+    EXPECT_EQ(pLog->m_edit.GetText(), "utf8.c(1): x = \"caf\xC3\xA9\";\r\n\r\nTotal found = 1\r\n");
+}
+
 TEST_F(GrepWindowTest, CancelKeepsThePartialLog) {
     Write("a.c", "x y\r\n");
     // Each of these costs the pattern a long time per line: Cancel comes while they are searched.

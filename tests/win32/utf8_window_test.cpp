@@ -130,6 +130,40 @@ TEST_F(Utf8WindowTest, FindTakesTheCodePagePatternToUtf8AndFoldsItsLetters) {
                                                         "Cannot find 'x\xE9z'"}));
 }
 
+TEST_F(Utf8WindowTest, FindTakesWholeCharactersForDotsAndSets) {
+    // One line: "ab a€b aéb aééb"
+    std::string path = MakeFile("dots.c", "ab a\xE2\x82\xAC"
+                                          "b a\xC3\xA9"
+                                          "b a\xC3\xA9\xC3\xA9"
+                                          "b\r\n");
+    CQxFileEdit* pWnd = OpenFile(path);
+    ASSERT_NE(pWnd, nullptr);
+    struct Case {
+        const char* find; // as the dialog gives it: in the code page
+        bool bMatchCase;
+        std::int32_t start, end; // -1: not found
+    } cases[] = {
+        {"a.b", true, 3, 8},    // the euro sign, three bytes, is one character
+        {"a..b", true, 14, 20}, // not the two bytes of the e acute
+        {"a[\xE9]b", true, 9, 13},
+        {"a[^\x80]b", true, 9, 13},      // e acute, the one character outside the set
+        {"a[\xC0-\xDE]b", false, 9, 13}, // capitals, folded like the text
+        {"[^ab ]+", true, 4, 7},
+        {"a[^a]*b$", true, 14, 20},
+    };
+    for (const Case& c : cases) {
+        CSearchState state;
+        state.m_strFind = c.find;
+        state.m_bMatchCase = c.bMatchCase;
+        SetCaret(pWnd, 0);
+        bool bFound = pWnd->SearchFor(state, false, 0, 100);
+        std::int32_t s, e;
+        pWnd->m_edit.GetSel(s, e);
+        EXPECT_EQ(bFound ? std::make_pair(s, e) : std::make_pair(-1, -1), std::make_pair(c.start, c.end))
+            << c.find;
+    }
+}
+
 TEST_F(Utf8WindowTest, ReplaceAllWritesTheReplacementInUtf8) {
     std::string path = MakeFile("replace.c", "caf\xC3\xA9 caf\xC3\xA9s\r\n");
     CQxFileEdit* pWnd = OpenFile(path);

@@ -255,6 +255,61 @@ void MeasureLongLine(const char* pszClass, HWND hParent, int n, std::size_t nByt
     ::DestroyWindow(h);
 }
 
+// The same characters as code-page text in a code-page control and as UTF-8 in a UTF-8 control: load and
+// first paint, and the medians of 21 keys at the start of the text, an ASCII letter and an e acute (the
+// code-page keyboard message both get), each painted. Best of four rounds, each side first in two.
+void MeasureEncodings(HWND hParent, std::size_t nSize) {
+    std::string ansi;
+    ansi.reserve(nSize + 100);
+    for (unsigned i = 0; ansi.size() < nSize; ++i) {
+        ansi += i % 10 == 0 ? "    r\xE9sultat = calcul(valeur, " : "    donn\xE9" "e = calcul(\xE9l\xE9ment, ";
+        ansi.append(30 + i % 20, 'a' + static_cast<char>(i % 26));
+        ansi += ");\r\n";
+    }
+    ansi.resize(nSize);
+    std::string utf8;
+    utf8.reserve(nSize + nSize / 8);
+    for (char c : ansi) c == '\xE9' ? utf8 += "\xC3\xA9" : utf8 += c;
+    struct Side {
+        const char* name;
+        const std::string& text;
+        bool bUtf8;
+        double dLoad = 1e9, dKey = 1e9, dAccent = 1e9;
+    } sides[] = {{"code page", ansi, false}, {"UTF-8", utf8, true}};
+    for (int round = 0; round < 4; ++round) {
+        for (int k = 0; k < 2; ++k) {
+            Side& side = sides[(k + round) % 2]; // each side first every other round
+            HWND h = MakeControl(EDIT_WINDOW_CLASS, hParent);
+            ::SendMessageA(h, EM_SETUTF8, side.bUtf8, 0);
+            Pump();
+            auto t0 = CClock::now();
+            ::SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(side.text.c_str()));
+            ::UpdateWindow(h);
+            side.dLoad = std::min(side.dLoad, Seconds(t0));
+            auto median = [h](WPARAM c) {
+                std::vector<double> keys;
+                ::SendMessageA(h, EM_SETSEL, 0, 0);
+                for (int i = 0; i < 21; ++i) {
+                    auto t = CClock::now();
+                    ::SendMessageA(h, WM_CHAR, c, 0);
+                    ::UpdateWindow(h);
+                    keys.push_back(Seconds(t));
+                }
+                std::sort(keys.begin(), keys.end());
+                return keys[keys.size() / 2];
+            };
+            side.dKey = std::min(side.dKey, median('x'));
+            side.dAccent = std::min(side.dAccent, median(0xE9));
+            ::DestroyWindow(h);
+        }
+    }
+    std::printf("%zu bytes (code page)   load %.3f s / %.3f s   key x %.3f ms / %.3f ms   key e acute %.3f ms / %.3f ms   "
+                "(code page / UTF-8; load ratio UTF-8 : code page %.2f)\n",
+                nSize, sides[0].dLoad, sides[1].dLoad, sides[0].dKey * 1000, sides[1].dKey * 1000, sides[0].dAccent * 1000,
+                sides[1].dAccent * 1000, sides[1].dLoad / sides[0].dLoad);
+    std::fflush(stdout);
+}
+
 // Home and Enter on a long line in an edit window of the program, its typing rules on (Maintain and Block
 // Indentation): each key reads the part of the line it looks at.
 void MeasureTypingRules(std::size_t nBytes) {
@@ -331,6 +386,10 @@ int main(int argc, char** argv) {
         MeasureTypingRules(nBytes);
         int nSystemRuns = argc > 2 ? std::atoi(argv[2]) : 3; // 0 leaves the system control out
         if (nSystemRuns > 0) MeasureLongLine("EDIT", hParent, nSystemRuns, nBytes);
+        return 0;
+    }
+    if (argc > 1 && std::string(argv[1]) == "--encodings") {
+        for (std::size_t nSize : {10 * MB, 100 * MB}) MeasureEncodings(hParent, nSize);
         return 0;
     }
     MeasureColouring(hParent);

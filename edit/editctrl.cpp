@@ -596,58 +596,26 @@ void CEditWnd::Copy() const {
     if (::SetClipboardData(CF_TEXT, hMem)) hMem.Detach();
 }
 
-namespace {
-// A global memory copy of bytes with the terminating zero the clipboard formats want.
-CGlobalHandle ClipboardMemory(const void* pData, std::size_t nBytes, std::size_t nZero) {
-    CGlobalHandle hMem(::GlobalAlloc(GMEM_MOVEABLE, nBytes + nZero));
-    if (!hMem) return hMem;
-    CGlobalLock<char> lock(hMem);
-    if (!lock) return CGlobalHandle();
-    std::copy_n(static_cast<const char*>(pData), nBytes, lock.Get());
-    std::fill_n(lock.Get() + nBytes, nZero, '\0');
-    return hMem;
-}
-} // namespace
-
 void CEditWnd::CopyUtf8(std::string_view text) const {
     // Unicode for programs that read it, and the code page's rendering for those that do not.
     std::u16string wide = Utf16FromUtf8(text);
-    int nAnsi = ::WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(wide.data()), static_cast<int>(wide.size()),
-                                      nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(std::max(0, nAnsi)), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(wide.data()), static_cast<int>(wide.size()), ansi.data(),
-                          nAnsi, nullptr, nullptr);
-    CGlobalHandle hWide = ClipboardMemory(wide.data(), wide.size() * sizeof(char16_t), sizeof(char16_t));
-    CGlobalHandle hAnsi = ClipboardMemory(ansi.data(), ansi.size(), 1);
-    if (!hWide || !hAnsi) return;
     CClipboard clip(m_hWnd);
-    if (!clip) return;
-    ::EmptyClipboard();
-    if (::SetClipboardData(CF_UNICODETEXT, hWide)) hWide.Detach();
-    if (::SetClipboardData(CF_TEXT, hAnsi)) hAnsi.Detach();
+    if (clip) SetOpenClipboardUnicode(wide);
 }
 
 void CEditWnd::Paste() {
     if (ReadOnly()) return;
     std::string text;
+    bool bLost = false;
     {
         CClipboard clip(m_hWnd);
-        if (!clip) return;
-        if (m_bUtf8) {
-            HANDLE h = ::GetClipboardData(CF_UNICODETEXT);
-            CGlobalLock<const char16_t> lock(h);
-            if (!lock) return;
-            std::size_t nMax = ::GlobalSize(h) / sizeof(char16_t), n = 0;
-            while (n < nMax && lock.Get()[n]) ++n;
-            text = Utf8FromUtf16(std::u16string_view(lock.Get(), n));
-        } else {
-            HANDLE h = ::GetClipboardData(CF_TEXT);
-            CGlobalLock<const char> lock(h);
-            if (!lock) return;
-            text.assign(lock.Get(), strnlen(lock.Get(), ::GlobalSize(h)));
-        }
+        // The system makes Unicode text of any text there; reading that rather than its code-page text
+        // spares a code-page window the look-alikes the system puts for characters the page lacks.
+        if (!clip || !::IsClipboardFormatAvailable(CF_UNICODETEXT)) return;
+        text = m_bUtf8 ? Utf8FromUtf16(OpenClipboardUnicode()) : OpenClipboardAnsi(&bLost);
     }
     ReplaceSel(text, true);
+    if (bLost) Notify(EN_QX_PASTELOSS);
 }
 
 bool CEditWnd::Undo(bool bRedo) {

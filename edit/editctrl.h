@@ -27,6 +27,9 @@ constexpr UINT EM_GETUTF8 = WM_USER + 0x141;
 // The bound of the control's undo history in bytes of change records (wParam); EM_QX_GETUNDOBOUND answers it.
 constexpr UINT EM_QX_SETUNDOBOUND = WM_USER + 0x150;
 constexpr UINT EM_QX_GETUNDOBOUND = WM_USER + 0x151;
+// Sent to the parent (WM_COMMAND) after a paste into code-page text put "?" for characters the code
+// page lacks; outside the EN_ range, which the system control uses.
+constexpr WORD EN_QX_PASTELOSS = 0x7001;
 
 // Registers the class once per process; true when it is there afterwards.
 bool RegisterEditWindowClass();

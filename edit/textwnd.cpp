@@ -219,13 +219,16 @@ bool CQxTextWindow::CopyAppend() {
     }
     CClipboard clip(m_hWnd);
     if (!clip) return false;
-    std::string old = OpenClipboardText(true);
     bool ok = false;
     try {
+        // Joined as Unicode, so neither the clipboard's characters nor the window's are squeezed into
+        // the code page on the way.
+        std::u16string joined = OpenClipboardUnicode();
         std::string text = m_edit.GetText();
-        std::string joined = AppendClipboardText(old, std::string_view(text).substr(static_cast<std::size_t>(s),
-                                                                                    static_cast<std::size_t>(e - s)));
-        ok = SetOpenClipboardText(joined);
+        std::string_view selected =
+            std::string_view(text).substr(static_cast<std::size_t>(s), static_cast<std::size_t>(e - s));
+        joined += IsUtf8Encoding(m_nEncoding) ? Utf16FromUtf8(selected) : UnicodeFromAnsi(selected);
+        ok = SetOpenClipboardUnicode(joined);
         if (!ok) m_host.MemoryAlert();
     } catch (const std::bad_alloc&) {
         m_host.MemoryAlert();
@@ -438,6 +441,12 @@ LRESULT CQxTextWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
                         m_nFlags |= CHILD_HSCROLL;
                         ::ShowScrollBar(m_edit.m_hWnd, SB_HORZ, TRUE);
                     }
+                }
+                return 0;
+            case EN_QX_PASTELOSS:
+                if (!m_bPasteLossTold) {
+                    m_bPasteLossTold = true;
+                    m_host.Ask(MB_OK | MB_ICONEXCLAMATION, IDS_PASTE_LOSES_CHARACTERS);
                 }
                 return 0;
             case EN_QX_CARETMOVED: {

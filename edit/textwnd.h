@@ -79,4 +79,6 @@ private:
     void OnBookmark(UINT);
     void OnGotoLine(UINT);
     void OnMatchBrace(UINT nID);
+
+    bool m_bPasteLossTold = false; // the window warned once that a paste put "?" for characters
 };

@@ -477,3 +477,6 @@
 #define IDS_REOPEN_ENCODING_MODIFIED 781  // reopening in the other encoding drops unsaved changes
 #define IDS_SAVE_LOSES_CHARACTERS 790     // saving in the code page would turn characters into "?"
 #define ID_FILE_REOPEN_ENCODING 2040      // reopens the file read as UTF-8, or in the code page
+
+// ---- UTF-8 clipboard, results logs and views
+#define IDS_PASTE_LOSES_CHARACTERS 791    // a paste into code-page text put "?" for characters

@@ -184,12 +184,15 @@ void SplitSelectionText(const std::string& strText, std::string& strDir, std::st
     strNames = quoted(name.substr(slash + 1));
 }
 
-void MarkGrepMatches(PatternBuffer& buffer, std::string_view line, std::uint8_t* pClasses, std::uint8_t nClass) {
+void MarkGrepMatches(PatternBuffer& buffer, std::string_view line, std::uint8_t* pClasses, std::uint8_t nClass,
+                     bool bFoldUtf8) {
     COpenRequest req;
     std::size_t nUsed = ParseLogReference(line, req);
     if (nUsed == 0 || line.substr(nUsed, 2) != ": ") return;
     // The listed line as it was searched, so anchors and word tests see its own ends.
     std::string_view text = line.substr(nUsed + 2);
+    std::string folded;
+    if (bFoldUtf8) text = folded = Utf8Fold(text); // every length kept: the classes stay in place
     auto nSize = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
     MatchRegisters regs{};
     for (int32_t nStart = 0; nStart <= nSize;) {
@@ -240,7 +243,8 @@ void CGrepSearch::SearchBlock(const std::string& strName, int32_t nSize, bool bL
         m_strFolded = Utf8Fold(std::string_view(m_pBlock.get(), static_cast<std::size_t>(nSize)));
         pSearched = m_strFolded.data();
     }
-    SearchLines(m_bUtf8File ? *m_pUtf8Buffer : m_buffer, pSearched, nSize, LINE_PIECE_LIMIT, false, m_matches, this);
+    SearchLines(m_bUtf8File ? *m_pUtf8Buffer : m_buffer, pSearched, nSize, LINE_PIECE_LIMIT, false, m_matches, this,
+                m_bUtf8File);
     LogMatches();
     const char* pText = m_pBlock.get();
     if (!bLast)
@@ -264,21 +268,25 @@ void CGrepSearch::LogMatches() {
         m_lCounted = lLine;
         ++m_lCount;
         if (!m_options.m_bListLines) continue;
-        std::string line = QuoteReferenceName(strName);
+        // A UTF-8 file's line goes to the log as it is, behind its name in UTF-8.
+        std::string line = m_bUtf8File ? m_strUtf8Name : QuoteReferenceName(strName);
         line += '(';
         line += std::to_string(lLine);
         line += "): ";
         const std::size_t nAt = line.size();
-        std::string_view found(pText + m.m_nStart, static_cast<std::size_t>(m.m_nLength));
-        // The log is code-page text like every window but a UTF-8 one.
-        if (m_bUtf8File)
-            line += AnsiFromUtf8(found);
-        else
-            line.append(found);
+        line.append(pText + m.m_nStart, static_cast<std::size_t>(m.m_nLength));
         // The log is a text: a NUL would end it there.
         std::replace(line.begin() + static_cast<std::ptrdiff_t>(nAt), line.end(), '\0', ' ');
-        Log(line);
+        if (!(m_bUtf8File ? m_out.AppendUtf8Line(line) : m_out.AppendLine(line))) throw CLogFull();
     }
+}
+
+std::size_t CGrepSearch::CutLongLine(const char* pBlock, std::size_t nHave) const {
+    std::size_t nUse = (nHave - 1) / static_cast<std::size_t>(LINE_PIECE_LIMIT) * LINE_PIECE_LIMIT;
+    if (!m_bUtf8File) return nUse;
+    // Nor inside a character, which would then be searched and logged as two broken halves.
+    std::size_t nStart = Utf8CharStart(std::string_view(pBlock, nHave), nUse);
+    return nStart > 0 ? nStart : nUse;
 }
 
 void CGrepSearch::LineSearched() {
@@ -329,6 +337,13 @@ std::int64_t CGrepSearch::SearchSource(const std::string& strPath,
             failure = e.m_cause;
             bEnd = bFailed = true;
         }
+        if (!bDetected && nHave > 0) {
+            // The loader's rule, on the start of the file.
+            bDetected = true;
+            m_bUtf8File = m_pUtf8Buffer &&
+                          IsUtf8Encoding(DetectEncoding(std::string_view(pBlock, nHave), ENCODING_ANSI, !bEnd));
+            if (m_bUtf8File) m_strUtf8Name = Utf8FromAnsi(QuoteReferenceName(name));
+        }
         std::size_t nUse = nHave;
         if (!bEnd || bFailed) {
             // Up to the last LF; only the new bytes can hold one, what was left holds none.
@@ -341,13 +356,7 @@ std::int64_t CGrepSearch::SearchSource(const std::string& strPath,
                 nUse = 0;
             else // a line longer than the block: its whole pieces now, keeping the last byte back so a
                  // CR that a LF follows is never taken for part of the line
-                nUse = (nHave - 1) / static_cast<std::size_t>(LINE_PIECE_LIMIT) * LINE_PIECE_LIMIT;
-        }
-        if (!bDetected && nHave > 0) {
-            // The loader's rule, on the start of the file.
-            bDetected = true;
-            m_bUtf8File = m_pUtf8Buffer &&
-                          IsUtf8Encoding(DetectEncoding(std::string_view(pBlock, nHave), ENCODING_ANSI, !bEnd));
+                nUse = CutLongLine(pBlock, nHave);
         }
         if (nUse > 0) SearchBlock(name, static_cast<int32_t>(nUse), bEnd);
         std::memmove(pBlock, pBlock + nUse, nHave - nUse);

@@ -5,6 +5,7 @@
 #include "core/host.h"
 #include "search/linesearch.h"
 #include "text/regex.h"
+#include "text/utf8text.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,8 +33,10 @@ int CompileGrepPattern(std::string_view text, bool bMatchCase, bool bWholeWord, 
 int CompileGrepUtf8Pattern(std::string_view text, bool bMatchCase, bool bWholeWord, PatternBuffer& buffer);
 
 // In a line of the log a search wrote, "name(line): text", sets the bytes of text the pattern matches
-// to nClass (the log's match colour); other lines are left as they are.
-void MarkGrepMatches(PatternBuffer& buffer, std::string_view line, std::uint8_t* pClasses, std::uint8_t nClass);
+// to nClass (the log's match colour); other lines are left as they are. With bFoldUtf8 the line is
+// UTF-8 folded as the search folds UTF-8 files, for a pattern from CompileGrepUtf8Pattern.
+void MarkGrepMatches(PatternBuffer& buffer, std::string_view line, std::uint8_t* pClasses, std::uint8_t nClass,
+                     bool bFoldUtf8 = false);
 
 // The files a search goes through, in order: the In Files text expanded as a file set with the
 // directory (when not empty) as the prefix of its words. A wildcard that matched nothing names no
@@ -60,6 +63,8 @@ public:
     virtual ~CGrepOutput() = default;
     // One line of the log, without its line end; false when the log can take no more.
     virtual bool AppendLine(std::string_view line) = 0;
+    // A line in UTF-8 (found in a UTF-8 file); an output in the code page takes it converted there.
+    virtual bool AppendUtf8Line(std::string_view line) { return AppendLine(AnsiFromUtf8(line)); }
     // Before each file, with its full name; may throw CYieldException to cancel.
     virtual void BeginFile(const std::string& strPath) { (void)strPath; }
     // Every GREP_PUMP_INTERVAL while a block is searched, with the lines found so far appended; may
@@ -112,7 +117,7 @@ public:
 
     const CGrepResult& Result() const { return m_result; }
     // Files found to be UTF-8 (by the loader's rule, on their first block) are searched with this
-    // pattern from CompileGrepUtf8Pattern, folded when bFold, and their lines logged in the code page.
+    // pattern from CompileGrepUtf8Pattern, folded when bFold, and their lines logged in UTF-8.
     void SetUtf8Pattern(PatternBuffer& buffer, bool bFold) { m_pUtf8Buffer = &buffer, m_bFoldUtf8 = bFold; }
 
 private:
@@ -120,6 +125,9 @@ private:
     void SearchBlock(const std::string& strName, int32_t nSize, bool bLast);
     // Logs the block's matches not logged yet.
     void LogMatches();
+    // Where a block holding only part of a line ends: after a whole number of pieces, never inside a
+    // character of a UTF-8 file, and short of the last byte read.
+    std::size_t CutLongLine(const char* pBlock, std::size_t nHave) const;
     void LineSearched() override;
     void FlushGaveUp(const std::string& strName);
     void Log(const std::string& line);
@@ -149,5 +157,6 @@ private:
     PatternBuffer* m_pUtf8Buffer = nullptr;
     bool m_bFoldUtf8 = false;
     bool m_bUtf8File = false; // the file being searched
+    std::string m_strUtf8Name; // its name as the log gives it, in UTF-8
     std::string m_strFolded;  // its block folded, when it is searched so
 };

@@ -188,11 +188,12 @@ void CGrepDialog::Search() {
                     pLog = CQxLog::Create(m_host, m_host.Format(IDS_GREP_TITLE, m_strText.c_str()), true);
                 }
                 if (!pLog) throw std::bad_alloc(); // a window that could not be made: out of resources
-                // The log shows what matched: a pattern of its own, for as long as the log lives.
+                // The log shows what matched: a pattern of its own, for as long as the log lives, for
+                // the log's UTF-8 lines.
                 auto pMatch = std::make_shared<PatternBuffer>(40);
-                if (CompileGrepPattern(m_strText, m_bMatchCase, m_bWholeWord, *pMatch) == REGEX_OK)
-                    pLog->SetHighlight([pMatch](std::string_view line, std::uint8_t* pClasses) {
-                        MarkGrepMatches(*pMatch, line, pClasses, SYN_MATCH);
+                if (CompileGrepUtf8Pattern(m_strText, m_bMatchCase, m_bWholeWord, *pMatch) == REGEX_OK)
+                    pLog->SetHighlight([pMatch, bFold = !m_bMatchCase](std::string_view line, std::uint8_t* pClasses) {
+                        MarkGrepMatches(*pMatch, line, pClasses, SYN_MATCH, bFold);
                     });
                 {
                     CHostWait wait(m_host);

@@ -45,15 +45,16 @@ inline uint64_t LineEndMask(const unsigned char* p, int& nCount) {
 class CLineSearcher {
 public:
     CLineSearcher(PatternBuffer& buffer, const char* text, int32_t size, int32_t nPieceLimit,
-                  bool bNumberLines, std::vector<CLineMatch>& matches, CLineSearchWatcher* pWatcher)
+                  bool bNumberLines, std::vector<CLineMatch>& matches, CLineSearchWatcher* pWatcher, bool bWholeUtf8)
         : m_buffer(buffer), m_pText(text), m_t(reinterpret_cast<const unsigned char*>(text)), m_nSize(size),
-          m_nPieceLimit(std::max(nPieceLimit, 0)), m_bNumberLines(bNumberLines), m_matches(matches),
-          m_pWatcher(pWatcher) {}
+          m_nPieceLimit(std::max(nPieceLimit, 0)), m_bNumberLines(bNumberLines), m_bWholeUtf8(bWholeUtf8),
+          m_matches(matches), m_pWatcher(pWatcher) {}
 
     int32_t Run();
 
 private:
     void SearchLine(int32_t start, int32_t end, bool bTerminated, int32_t nKnownUpTo);
+    int32_t WholeCharacters(int32_t at, int32_t n) const;
     void WalkEveryLine();
     void PassLines(int32_t from, int32_t to);
 
@@ -63,6 +64,7 @@ private:
     int32_t m_nSize;
     int32_t m_nPieceLimit;
     bool m_bNumberLines;
+    bool m_bWholeUtf8;
     std::vector<CLineMatch>& m_matches;
     CLineSearchWatcher* m_pWatcher;
     int32_t m_nLine = 0;       // lines (pieces) before the next one; counted only when numbering
@@ -76,17 +78,28 @@ void CLineSearcher::SearchLine(int32_t start, int32_t end, bool bTerminated, int
     int32_t length = end - start;
     if (bTerminated && length > 0 && m_t[end - 1] == '\r') --length;
     const int32_t nPiece = m_nPieceLimit > 0 ? m_nPieceLimit : INT32_MAX;
-    int32_t nPieces = length / nPiece + 1;
-    if (!bTerminated && length % nPiece == 0) --nPieces; // the file ends there, leaving no empty piece
-    for (int32_t k = 0; k < nPieces; ++k) {
-        const int32_t at = start + k * nPiece;
-        const int32_t n = std::min(nPiece, length - k * nPiece);
+    int32_t nPieces = 0, n = 0;
+    for (int32_t at = start, left = length; left > 0; at += n, left -= n, ++nPieces) {
+        n = std::min(nPiece, left);
+        if (m_bWholeUtf8 && n < left) n = WholeCharacters(at, n);
         if (n <= std::max(nKnownUpTo, 0)) continue;
         const int32_t r = SearchPattern(m_buffer, m_pText + at, n, 0, n, nullptr);
-        if (r != REGEX_NO_MATCH) m_matches.push_back({at, n, m_bNumberLines ? m_nLine + k : -1, r});
+        if (r != REGEX_NO_MATCH) m_matches.push_back({at, n, m_bNumberLines ? m_nLine + nPieces : -1, r});
         if (m_pWatcher) m_pWatcher->LineSearched();
     }
+    // An empty line, and the line end after a full piece, is an empty piece; the end of the file is none.
+    if (bTerminated && (length == 0 || n == nPiece)) ++nPieces;
     m_nLine += nPieces;
+}
+
+// n bytes from at, or fewer so that the piece does not end inside a UTF-8 character: a lead byte up to
+// three continuation bytes back starts the next piece instead.
+int32_t CLineSearcher::WholeCharacters(int32_t at, int32_t n) const {
+    for (int32_t k = n; k > 0 && k > n - 4; --k) {
+        const unsigned char c = m_t[at + k];
+        if ((c & 0xC0) != 0x80) return c >= 0xC2 && c <= 0xF4 && k < n ? k : n;
+    }
+    return n;
 }
 
 void CLineSearcher::WalkEveryLine() {
@@ -185,6 +198,7 @@ int32_t CLineSearcher::Run() {
 } // namespace
 
 int32_t SearchLines(PatternBuffer& buffer, const char* text, int32_t size, int32_t nPieceLimit,
-                    bool bNumberLines, std::vector<CLineMatch>& matches, CLineSearchWatcher* pWatcher) {
-    return CLineSearcher(buffer, text, size, nPieceLimit, bNumberLines, matches, pWatcher).Run();
+                    bool bNumberLines, std::vector<CLineMatch>& matches, CLineSearchWatcher* pWatcher,
+                    bool bWholeUtf8) {
+    return CLineSearcher(buffer, text, size, nPieceLimit, bNumberLines, matches, pWatcher, bWholeUtf8).Run();
 }

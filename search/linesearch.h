@@ -38,7 +38,8 @@ protected:
 // are not searched. text holds whole lines; only the last one, at the end of the file, may lack its LF.
 // Answers the lines in the block, pieces counted, when bNumberLines is set, else -1 (and m_nLine is -1);
 // numbering costs a pass over the whole block. Throws std::bad_alloc when matches cannot grow. pWatcher, when
-// given, hears of every line searched, after its match (if any) is in matches.
+// given, hears of every line searched, after its match (if any) is in matches. With bWholeUtf8 the text
+// is UTF-8 and a piece that would end inside a character ends before it, the character starting the next.
 int32_t SearchLines(PatternBuffer& buffer, const char* text, int32_t size, int32_t nPieceLimit,
                     bool bNumberLines, std::vector<CLineMatch>& matches,
-                    CLineSearchWatcher* pWatcher = nullptr);
+                    CLineSearchWatcher* pWatcher = nullptr, bool bWholeUtf8 = false);

@@ -24,6 +24,13 @@ bool CLogOutput::AppendLine(std::string_view line) {
     return m_log.Append(m_line);
 }
 
+bool CLogOutput::AppendUtf8Line(std::string_view line) {
+    if (!m_bAlive) return false;
+    m_line.assign(line);
+    m_line += "\r\n";
+    return m_log.AppendUtf8(m_line);
+}
+
 void CLogOutput::BeginFile(const std::string& strPath) {
     std::uint32_t nNow = m_clock.Milliseconds();
     if (!m_bNamed || nNow - m_nNamed >= STATUS_INTERVAL) {

@@ -24,6 +24,7 @@ public:
     // The log window may be closed while the box is pumped; then it takes no more lines.
     bool LogAlive() const { return CWindow::FromHandle(m_hLog) == &m_log; }
     bool AppendLine(std::string_view line) override;
+    bool AppendUtf8Line(std::string_view line) override;
     void BeginFile(const std::string& strPath) override;
     void Pump() override;
     void Waiting() override { Pump(); }

@@ -5,6 +5,10 @@
 #include "edit/editctrl.h"
 #include "resources/resource.h"
 #include "text/textfile.h"
+#include "text/utf8text.h"
+#include "ui/safesave.h"
+
+#include <algorithm>
 
 #include <cstdarg>
 #include <cstdio>
@@ -27,6 +31,7 @@ bool CQxLog::Show(CQxLog* pLog, const std::string& strTitle) {
     HICON hIcon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_ORBELD));
     pLog->SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(hIcon));
     pLog->SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(hIcon));
+    pLog->SetEncoding(ENCODING_UTF8);
     pLog->ApplyColouring();
     return true;
 }
@@ -46,6 +51,13 @@ void CQxLog::SetHighlight(std::function<void(std::string_view, std::uint8_t*)> h
 }
 
 bool CQxLog::Append(std::string_view text) {
+    if (!IsUtf8Encoding(m_nEncoding) ||
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return AppendUtf8(text);
+    return AppendUtf8(Utf8FromAnsi(text));
+}
+
+bool CQxLog::AppendUtf8(std::string_view text) {
     if (m_bOutOfSpace || m_nLength + text.size() > EDIT_LIMIT) {
         m_bOutOfSpace = true;
         return false;
@@ -150,8 +162,25 @@ void CQxLog::OnHelp(UINT) {
 void CQxLog::OnSaveAs(UINT) {
     LineEndFormat format = LINEEND_DOS;
     std::string path;
-    if (!AskSaveName(CQxChild::GetTitle(), {}, format, path)) return;
-    if (WriteText(path, format)) m_host.AddRecentFile(path);
+    try {
+        std::string text = m_edit.GetText();
+        bool bLost = false;
+        std::string ansi = AnsiFromUtf8(text, &bLost);
+        TextEncoding nEncoding = bLost ? ENCODING_UTF8 : ENCODING_ANSI;
+        if (!AskSaveName(CQxChild::GetTitle(), {}, format, path, &nEncoding)) return;
+        if (!IsUtf8Encoding(nEncoding) && bLost &&
+            m_host.Ask(MB_YESNO | MB_ICONEXCLAMATION, IDS_SAVE_LOSES_CHARACTERS, path.c_str()) != IDYES)
+            return;
+        std::string data = FromControlText(IsUtf8Encoding(nEncoding) ? text : ansi, format);
+        if (nEncoding == ENCODING_UTF8_BOM) data.insert(0, UTF8_BOM);
+        CSaveResult saved = WriteFileSafely(path, data, (m_host.Settings().m_lFlags & FLAG_MAKE_BAK) != 0);
+        if (saved.BackupFailed()) m_host.ReportFileError(saved.strBackup, saved.backupCause, MB_ICONEXCLAMATION);
+        m_host.AddRecentFile(path);
+    } catch (const CFileException& e) {
+        m_host.ReportFileError(path, e.m_cause);
+    } catch (const std::bad_alloc&) {
+        m_host.MemoryAlert(); // nothing was written: the old file stands
+    }
 }
 
 LRESULT CQxLog::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {

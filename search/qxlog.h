@@ -22,8 +22,11 @@ public:
     static CQxLog* Create(CWinHost& host, const std::string& strTitle, bool bNavigable);
 
     // Appends text at the end of the log, collected until Flush or a full batch; false, without
-    // taking it, once the log is out of space (it holds EDIT_LIMIT, or the control said so).
+    // taking it, once the log is out of space (it holds EDIT_LIMIT, or the control said so). The log
+    // holds UTF-8, so that lines of UTF-8 files show as characters: Append takes code-page text (the
+    // program's own, a tool's, another program's) and converts it, AppendUtf8 takes UTF-8 as it is.
     bool Append(std::string_view text);
+    bool AppendUtf8(std::string_view text);
     // printf-style; the whole text, however long. The length written, or -1 when out of space.
     int AppendFormat(const char* pszFormat, ...);
     // Puts the collected text into the control, at its end.
@@ -50,12 +53,14 @@ protected:
 
 private:
     std::string CaretLineText() override;
+    bool LinesAreUtf8() override { return IsUtf8Encoding(m_nEncoding); }
     void SelectReference(std::size_t nChars) override;
     void CaretToPoint(LPARAM lParam) override;
     void ApplyColouring(); // references, verdicts and compare sides in their colours
     void OnRefused(UINT);
     void OnHelp(UINT);
-    // Writes the log's text to a file the user names; the log stays a log.
+    // Writes the log's text to a file the user names, in the code page or UTF-8 as chosen there (the
+    // code page proposed while every character has a place in it); the log stays a log.
     void OnSaveAs(UINT);
     // Raw text from another program or our own: at most nBytes, up to a NUL. The count taken, or -1.
     LRESULT AppendRaw(const char* pText, std::size_t nBytes);

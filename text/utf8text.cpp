@@ -241,6 +241,13 @@ std::string AnsiFromUtf8(std::string_view text, bool* pLost) {
     return out;
 }
 
+std::size_t Utf8PosOfAnsiPos(std::string_view text, std::size_t nAnsiPos) {
+    std::size_t p = 0;
+    for (std::size_t n = 0; p < text.size() && n < nAnsiPos; p = Utf8Next(text, p))
+        if (Utf8CharAt(text, p) != 0xFEFF) ++n; // the mark has no byte there
+    return p;
+}
+
 std::string Utf8FoldPattern(std::string_view pattern) {
     std::string out;
     out.reserve(pattern.size());

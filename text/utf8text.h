@@ -60,6 +60,9 @@ std::string Utf8FromAnsi(std::string_view text);
 // UTF-8 as code-page text; a character the code page lacks becomes "?" and sets *pLost. A byte-order
 // mark, which shows nothing, is left out.
 std::string AnsiFromUtf8(std::string_view text, bool* pLost = nullptr);
+// The byte of text where AnsiFromUtf8's rendering of it reaches nAnsiPos (the end, past it): a position
+// found in the code-page text taken back into the UTF-8.
+std::size_t Utf8PosOfAnsiPos(std::string_view text, std::size_t nAnsiPos);
 
 // Simple case folding to lower case: ASCII, Latin-1 Supplement, Latin Extended-A and Greek and
 // Cyrillic basics. Others are returned unchanged.

@@ -2,6 +2,7 @@
 #include "ui/resultsnav.h"
 #include "core/fileref.h"
 #include "resources/resource.h"
+#include "text/utf8text.h"
 
 namespace {
 // Posted to the window itself: the go of a click or key, once it is done with.
@@ -11,11 +12,15 @@ constexpr UINT RN_GO = WM_APP + 0x10;
 bool CResultsNavigator::Go() {
     if (m_lines.Follow()) return true;
     COpenRequest req;
-    std::size_t nUsed = ParseLogReference(m_lines.CaretLineText(), req);
+    std::string line = m_lines.CaretLineText();
+    bool bUtf8 = m_lines.LinesAreUtf8();
+    // Names, and what the reference parsing knows of letters, are the code page's.
+    std::size_t nUsed = ParseLogReference(bUtf8 ? AnsiFromUtf8(line) : line, req);
     if (!nUsed) {
         m_window.Alert(MB_ICONEXCLAMATION);
         return false;
     }
+    if (bUtf8) nUsed = Utf8PosOfAnsiPos(line, nUsed);
     m_lines.SelectReference(nUsed);
     req.m_strDirectory = m_window.m_strDirectory;
     m_window.Host().OpenFile(req);

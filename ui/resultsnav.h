@@ -14,6 +14,8 @@ public:
     class CLines {
     public:
         virtual std::string CaretLineText() = 0;
+        // The lines are UTF-8; the file names they hold are then taken back into the code page.
+        virtual bool LinesAreUtf8() { return false; }
         // Selects the reference just read: the first nChars of the caret line.
         virtual void SelectReference(std::size_t nChars) = 0;
         // Puts the caret where the right button went down (lParam as the window got it), as a

@@ -106,12 +106,17 @@ bool SelectionText(CRecordFile& file, const CViewPos& start, const CViewPos& end
 }
 
 CViewMatch SearchLines(CSearchState& state, CRecordFile& file, const CViewPos& selStart, const CViewPos& selEnd,
-                       bool bInteractive, std::int32_t nLineLimit, const CRestartQuestion& askRestart) {
+                       bool bInteractive, std::int32_t nLineLimit, const CRestartQuestion& askRestart,
+                       bool bFoldUtf8) {
     const std::int64_t nLines = file.m_nRecordCount;
     std::vector<char> buffer(static_cast<std::size_t>(std::max(nLineLimit, 1)) + 1);
     auto load = [&](std::int64_t nLine) -> std::int32_t { // the line and its CR; -1 when it cannot be read
         if (nLine < 0 || nLine >= nLines || file.SeekRecord(nLine) != nLine) return -1;
         std::int32_t n = std::max(file.ReadRecord(buffer.data(), nLineLimit), 0);
+        if (bFoldUtf8) { // folding keeps every length: positions in the folded line are the line's
+            std::string folded = Utf8Fold(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+            std::copy(folded.begin(), folded.end(), buffer.begin());
+        }
         buffer[static_cast<std::size_t>(n)] = '\r';
         return n;
     };

@@ -49,6 +49,8 @@ struct CViewMatch {
 // state's direction. An interactive search starts a second pass from the file's boundary when the
 // first found nothing and askRestart agrees; it steps over the line start after a ^ match. Lines
 // are searched up to nLineLimit bytes, each followed by a CR, which the pattern sees as the line
-// end. Throws CFileException when a read fails.
+// end. With bFoldUtf8 each line is UTF-8 folded (Utf8Fold) before the pattern sees it. Throws
+// CFileException when a read fails.
 CViewMatch SearchLines(CSearchState& state, CRecordFile& file, const CViewPos& selStart, const CViewPos& selEnd,
-                       bool bInteractive, std::int32_t nLineLimit, const CRestartQuestion& askRestart);
+                       bool bInteractive, std::int32_t nLineLimit, const CRestartQuestion& askRestart,
+                       bool bFoldUtf8 = false);

@@ -14,6 +14,7 @@
 #include "view/textlogic.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 // A copy larger than this is refused with a message rather than built.
@@ -271,6 +272,8 @@ bool CTextFileView::SelectionToFindText(CSearchState& state) {
     auto nFrom = static_cast<std::size_t>(std::min<std::int32_t>(start.m_nChar, static_cast<std::int32_t>(line.size())));
     auto nTo = static_cast<std::size_t>(std::min<std::int32_t>(end.m_nChar, static_cast<std::int32_t>(line.size())));
     std::string_view selected = line.substr(nFrom, nTo - nFrom);
+    std::string picked;
+    if (m_bUtf8) selected = picked = AnsiFromUtf8(selected); // the find text is the dialogs', in the code page
     if (state.m_strFind == selected) return false;
     try {
         state.m_strFind.assign(selected);
@@ -282,7 +285,38 @@ bool CTextFileView::SelectionToFindText(CSearchState& state) {
     return true;
 }
 
+namespace {
+// For one search of a UTF-8 view: the state's pattern compiled from the find text, which the dialogs
+// give in the code page, in UTF-8 (folded by hand when bFold, the lines then folded as they are read);
+// compiled afresh from the find text at scope exit.
+class CUtf8ViewPattern {
+public:
+    CUtf8ViewPattern(CSearchState& state, bool bFold) : m_state(state) {
+        std::string find = Utf8FromAnsi(state.m_strFind);
+        if (bFold) find = Utf8FoldPattern(find);
+        std::string pattern = state.m_bWholeWord ? "\\<" + find + "\\>" : find;
+        state.m_pattern.m_bFoldCase = !state.m_bMatchCase && !bFold;
+        state.m_pattern.m_bUtf8 = true;
+        // A pattern that does not compile is compiled again as typed, so its error is reported as ever.
+        state.m_bNeedsCompile =
+            CompilePattern(pattern.data(), static_cast<int32_t>(pattern.size()), state.m_pattern) != REGEX_OK;
+    }
+    ~CUtf8ViewPattern() {
+        m_state.m_bNeedsCompile = true;
+        m_state.m_pattern.m_bUtf8 = false;
+    }
+    CUtf8ViewPattern(const CUtf8ViewPattern&) = delete;
+    CUtf8ViewPattern& operator=(const CUtf8ViewPattern&) = delete;
+
+private:
+    CSearchState& m_state;
+};
+} // namespace
+
 bool CTextFileView::SearchFor(CSearchState& state, bool bInteractive, std::int32_t, std::int32_t) {
+    std::optional<CUtf8ViewPattern> utf8;
+    bool bFoldUtf8 = m_bUtf8 && !state.m_bMatchCase;
+    if (m_bUtf8) utf8.emplace(state, bFoldUtf8);
     if (!m_pFile || !CompileSearchState(state, m_host)) return false;
     CompleteIndex();
     if (!m_pFile) return false;
@@ -291,9 +325,12 @@ bool CTextFileView::SearchFor(CSearchState& state, bool bInteractive, std::int32
     OrderedSelection(start, end);
     CViewMatch match;
     try {
-        match = SearchLines(state, *m_pFile, start, end, bInteractive, m_view.m_nColumnLimit, [&](unsigned nId) {
-            return m_host.Ask(ASK_OKCANCEL | ASK_ICONQUESTION, nId, state.m_strFind.c_str()) == ANSWER_OK;
-        });
+        match = SearchLines(
+            state, *m_pFile, start, end, bInteractive, m_view.m_nColumnLimit,
+            [&](unsigned nId) {
+                return m_host.Ask(ASK_OKCANCEL | ASK_ICONQUESTION, nId, state.m_strFind.c_str()) == ANSWER_OK;
+            },
+            bFoldUtf8);
     } catch (const CFileException&) {
         Alert(MB_ICONHAND);
         return false;
@@ -337,11 +374,16 @@ void CTextFileView::OnCopy(UINT nID) {
     CViewPos start, end;
     OrderedSelection(start, end);
     try {
-        std::string old = nID == ID_EDIT_COPY_APPEND ? OpenClipboardText(true) : std::string();
+        // A UTF-8 view's characters go on the clipboard as Unicode, and Copy Append joins in Unicode so
+        // neither the clipboard's characters nor the view's are squeezed into the code page.
+        bool bAppend = nID == ID_EDIT_COPY_APPEND;
+        std::u16string old = bAppend ? OpenClipboardUnicode() : std::u16string();
         std::string text;
-        if (!SelectionText(*m_pFile, start, end, old, CLIPBOARD_LIMIT, text))
+        if (!SelectionText(*m_pFile, start, end, {}, CLIPBOARD_LIMIT - std::min<std::uint64_t>(old.size(), CLIPBOARD_LIMIT),
+                           text))
             m_host.Ask(ASK_OK | ASK_ICONEXCLAMATION, IDS_VIEW_COPY_TOO_LARGE);
-        else if (!SetOpenClipboardText(text))
+        else if (!(m_bUtf8 || bAppend ? SetOpenClipboardUnicode(old + (m_bUtf8 ? Utf16FromUtf8(text) : UnicodeFromAnsi(text)))
+                                      : SetOpenClipboardText(text)))
             m_host.MemoryAlert();
     } catch (const CFileException&) {
         Alert(MB_ICONHAND);
@@ -445,7 +487,11 @@ void CTextFileView::SelectWordOrLine(int x) {
             Select(CViewPos{nLine, 0, 0}, CViewPos{nLine + 1, 0, 0});
         return;
     }
-    CByteSpan span = WordSelection(LoadLine(nLine), m_view.m_caret.m_nChar);
+    std::string_view line = LoadLine(nLine);
+    CByteSpan span = WordSelection(line, m_view.m_caret.m_nChar);
+    auto nChar = static_cast<std::size_t>(m_view.m_caret.m_nChar);
+    if (m_bUtf8 && nChar < line.size()) // whole characters, letters beyond ASCII in words as in edit windows
+        span = {static_cast<std::int32_t>(Utf8WordStart(line, nChar)), static_cast<std::int32_t>(Utf8WordEnd(line, nChar))};
     Select(CViewPos{nLine, span.nStart, 0}, CViewPos{nLine, span.nEnd, 0});
 }
 

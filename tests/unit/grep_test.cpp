@@ -135,6 +135,11 @@ public:
         m_lines.emplace_back(line);
         return true;
     }
+    // Whether UTF-8 lines come as they are, each marked "u8 " ahead; else the code-page default.
+    bool m_bTakesUtf8 = false;
+    bool AppendUtf8Line(std::string_view line) override {
+        return m_bTakesUtf8 ? AppendLine("u8 " + std::string(line)) : CGrepOutput::AppendUtf8Line(line);
+    }
     void BeginFile(const std::string&) override {
         if (m_nFiles++ == m_nCancelAtFile) throw CYieldException();
     }
@@ -360,6 +365,29 @@ TEST_F(GrepTest, EachFileIsSearchedInItsOwnEncoding) {
     }
 }
 
+TEST_F(GrepTest, AUtf8FilesLinesReachALogThatTakesUtf8AsTheyAre) {
+    // Greek, e acute and an emoji in a file whose name is code-page text; its pieces of a long line and the
+    // block cut of a line longer than a block never split a character.
+    std::string longLine = "a";
+    for (int i = 0; i < 300; ++i) longLine += "\xC3\xA9";
+    const std::size_t nCut = (GREP_BLOCK_SIZE - 1) / LINE_PIECE_LIMIT * LINE_PIECE_LIMIT;
+    const std::string hugeLine = std::string(nCut - 1, 'x') + "\xC3\xA9yz" + std::string(GREP_BLOCK_SIZE - nCut, 'x');
+    m_tree.AddFile("c:\\work\\gr\xE9" "ek.c", "// \xCE\xB1\xCE\xB2 caf\xC3\xA9 \xF0\x9F\x98\x80\r\n");
+    m_tree.AddFile("c:\\work\\ansi.c", "caf\xE9\r\n");
+    m_tree.AddFile("c:\\work\\long.c", longLine + "\r\n");
+    m_tree.AddFile("c:\\work\\huge.c", hugeLine + "\r\n");
+    PatternBuffer utf8(40);
+    ASSERT_EQ(CompileGrepPattern("\xE9", true, false, m_buffer), REGEX_OK);
+    ASSERT_EQ(CompileGrepUtf8Pattern("\xE9", true, false, utf8), REGEX_OK);
+    m_log.m_bTakesUtf8 = true;
+    CGrepSearch search(m_host, m_buffer, CGrepOptions{true, "c:\\work"}, m_log, &m_clock);
+    search.SetUtf8Pattern(utf8, false);
+    search.SearchFiles({"c:\\work\\gr\xE9" "ek.c", "c:\\work\\ansi.c", "c:\\work\\long.c", "c:\\work\\huge.c"});
+    EXPECT_EQ(m_log.m_lines, (Lines{"u8 gr\xC3\xA9" "ek.c(1): // \xCE\xB1\xCE\xB2 caf\xC3\xA9 \xF0\x9F\x98\x80",
+                                    "ansi.c(1): caf\xE9", "u8 long.c(1): " + longLine.substr(0, 511),
+                                    "u8 huge.c(1): \xC3\xA9yz" + std::string(LINE_PIECE_LIMIT - 4, 'x'), "", "Total found = 4"}));
+}
+
 TEST_F(GrepTest, DotsAndSetsTakeWholeCharactersInUtf8Files) {
     m_tree.AddFile("c:\\work\\utf8.c", "x = \"caf\xC3\xA9\";\r\ny = \"caf\xC3\xA9s\";\r\nz = \"cafe\";\r\n");
     // Bytes that a pattern taking single bytes would find in either file.
@@ -561,6 +589,27 @@ TEST_F(GrepTest, LineNumbersPastTwoToThe31StayWhole) {
 namespace {
 
 // The log's colouring marks what the pattern matched in each listed line, and only there.
+TEST(GrepMatches, MarkWhatAUtf8PatternMatchesInAUtf8Line) {
+    // "é" folded: the line is folded as the search folds UTF-8 files, so "É" is marked too.
+    struct Row {
+        bool bCase;
+        std::string line;
+        const char* marks;
+    } rows[] = {
+        {false, "x.c(3): \xC3\xA9 \xC3\x89 e", "        ^^ ^^  "},
+        {true, "x.c(3): \xC3\xA9 \xC3\x89 e", "        ^^     "},
+    };
+    for (const Row& r : rows) {
+        PatternBuffer buffer(40);
+        ASSERT_EQ(CompileGrepUtf8Pattern("\xE9", r.bCase, false, buffer), REGEX_OK);
+        std::vector<std::uint8_t> classes(r.line.size(), 0);
+        MarkGrepMatches(buffer, r.line, classes.data(), 9, !r.bCase);
+        std::string got;
+        for (auto c : classes) got += c == 9 ? '^' : ' ';
+        EXPECT_EQ(got, r.marks) << r.bCase;
+    }
+}
+
 TEST(GrepMatches, MarkWhatThePatternMatchesInTheListedText) {
     struct Row {
         const char* pattern;

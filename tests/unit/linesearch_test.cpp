@@ -75,7 +75,7 @@ void Compile(const CPattern& pattern, PatternBuffer& buffer) {
 }
 
 std::vector<CLineMatch> Block(const CPattern& pattern, std::string_view text, int32_t nPieceLimit,
-                              bool bNumber, int32_t& nLines) {
+                              bool bNumber, int32_t& nLines, bool bWholeUtf8 = false) {
     PatternBuffer buffer(40);
     Compile(pattern, buffer);
     // Exactly sized, so that the sanitizer build catches any read past the block.
@@ -83,7 +83,8 @@ std::vector<CLineMatch> Block(const CPattern& pattern, std::string_view text, in
     std::copy(text.begin(), text.end(), block.get());
     std::vector<CLineMatch> matches{{1, 2, 3, 4}}; // left over from an earlier block
     nLines =
-        SearchLines(buffer, block.get(), static_cast<int32_t>(text.size()), nPieceLimit, bNumber, matches);
+        SearchLines(buffer, block.get(), static_cast<int32_t>(text.size()), nPieceLimit, bNumber, matches, nullptr,
+                    bWholeUtf8);
     return matches;
 }
 
@@ -147,6 +148,33 @@ TEST(LineSearch, ReadsLinesAsTheMultiFileSearchDoes) {
             m.m_nLine = -1;
         EXPECT_EQ(Block(c.pattern, c.text, c.nPieceLimit, false, nLines), unnumbered);
         EXPECT_EQ(nLines, -1);
+    }
+}
+
+TEST(LineSearch, PiecesOfUtf8TextEndBeforeACharacterTheLimitWouldCut) {
+    std::string eAcutes, emoji, marks;
+    for (int i = 0; i < 300; ++i) eAcutes += "\xC3\xA9";
+    for (int i = 0; i < 200; ++i) emoji += "\xF0\x9F\x98\x80";
+    for (int i = 0; i < 600; ++i) marks += "\x80";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool bWholeUtf8;
+        int32_t nLines;
+        std::vector<CLineMatch> matches; // "." matches at the start of every piece
+    } cases[] = {
+        {"two-byte characters", "a" + eAcutes + "\nz\n", true, 3, {{0, 511, 0, 0}, {511, 90, 1, 0}, {602, 1, 2, 0}}},
+        {"bytes in the code page", "a" + eAcutes + "\nz\n", false, 3, {{0, 512, 0, 0}, {512, 89, 1, 0}, {602, 1, 2, 0}}},
+        {"four-byte characters", "ab" + emoji + "\r\n", true, 2, {{0, 510, 0, 0}, {510, 292, 1, 0}}},
+        // Whole characters filling the limit exactly leave the empty piece as in the code page.
+        {"a full piece", eAcutes.substr(0, 512) + "\nz", true, 3, {{0, 512, 0, 0}, {513, 1, 2, 0}}},
+        // Bytes that start no character are cut where the limit says.
+        {"no characters", marks + "\n", true, 2, {{0, 512, 0, 0}, {512, 88, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        int32_t nLines = 0;
+        EXPECT_EQ(Block({"."}, c.text, LINE_PIECE_LIMIT, true, nLines, c.bWholeUtf8), c.matches) << c.what;
+        EXPECT_EQ(nLines, c.nLines) << c.what;
     }
 }
 

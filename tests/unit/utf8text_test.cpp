@@ -114,6 +114,15 @@ TEST(Utf8Text, ConvertsCodePageText) {
     EXPECT_TRUE(bLost);
 }
 
+TEST(Utf8Text, TakesACodePagePositionBackIntoTheUtf8Text) {
+    // "é" is one byte in the code page and two in UTF-8; the mark is none there; an ill-formed byte one.
+    const std::string text = "a\xC3\xA9\xEF\xBB\xBF\xE4\xB8\xAD\xC0z";
+    struct Case {
+        std::size_t nAnsi, nUtf8;
+    } cases[] = {{0, 0}, {1, 1}, {2, 3}, {3, 9}, {4, 10}, {5, 11}, {9, 11}};
+    for (const Case& c : cases) EXPECT_EQ(Utf8PosOfAnsiPos(text, c.nAnsi), c.nUtf8) << c.nAnsi;
+}
+
 TEST(Utf8Text, FoldsAPatternButNotItsEscapes) {
     struct Case {
         const char* pattern;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -108,6 +109,24 @@ TEST(TextViewCopy, BuffersOnlyWhatIsCopied) {
     EXPECT_LE(file.m_nLargestAsked, 4) << "the bytes up to the copy's end on the line, no more";
     ASSERT_TRUE(SelectionText(file, At(0, 3), At(2, 2), "", 2 << 20, text));
     EXPECT_EQ(text, "cy\r\n" + std::string(1 << 20, 'w') + "\r\nla");
+}
+
+TEST(TextViewSearch, FoldedUtf8LinesMatchAFoldedPatternAtTheirOwnPositions) {
+    // "ÉTÉ" and "été" in UTF-8: a folded pattern finds the capitals only in folded lines, and the match's
+    // bytes are the line's.
+    COpenFile f("x \xC3\x89T\xC3\x89\n\xC3\xA9t\xC3\xA9\n");
+    struct Case {
+        bool bFold;
+        std::int64_t nLine;
+        std::int32_t nStart, nEnd;
+    } cases[] = {{true, 0, 2, 7}, {false, 1, 0, 5}};
+    for (const Case& c : cases) {
+        CSearchState state;
+        Compile(state, "\xC3\xA9t\xC3\xA9");
+        CViewMatch m = SearchLines(state, f.file, At(0, 0), At(0, 0), false, 100, [](unsigned) { return true; }, c.bFold);
+        ASSERT_EQ(m.nOutcome, FIND_FOUND) << c.bFold;
+        EXPECT_EQ(std::make_tuple(m.nLine, m.nStart, m.nEnd), std::make_tuple(c.nLine, c.nStart, c.nEnd)) << c.bFold;
+    }
 }
 
 TEST(TextViewSearch, ForwardBackwardRestartAndLineStart) {

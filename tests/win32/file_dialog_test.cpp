@@ -1,6 +1,7 @@
 // The program's file dialog driven as a user would: its check boxes, the format group and the
 // remembered filter.
 #include "app/docfactory.h"
+#include "edit/editctrl.h"
 #include "search/qxlog.h"
 #include "tests/win32/app_fixture.h"
 #include "tests/win32/dialog_answerer.h"
@@ -264,6 +265,46 @@ TEST_F(FileDialogTest, ALogSavedAsAFileStaysALog) {
 std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A log holds UTF-8: Save As proposes the code page, as ever, while every character has a place there,
+// and UTF-8 once one has none.
+TEST_F(FileDialogTest, ALogIsSavedInTheCodePageUnlessItHoldsCharactersBeyondIt) {
+    struct Case {
+        const char* name;
+        std::string codePageText, utf8Text; // appended each way
+        TextEncoding proposed;
+        std::string written;
+    } cases[] = {
+        {"code page", "a.c(1): caf\xE9\r\n", "", ENCODING_ANSI, "a.c(1): caf\xE9\r\n"},
+        {"beyond it", "a.c(1): caf\xE9\r\n", "b.c(2): \xCE\xA9\r\n", ENCODING_UTF8,
+         "a.c(1): caf\xC3\xA9\r\nb.c(2): \xCE\xA9\r\n"},
+    };
+    for (const Case& c : cases) {
+        CQxLog* pLog = CQxLog::Create(Frame(), "GREP x", true);
+        ASSERT_NE(pLog, nullptr);
+        pLog->Append(c.codePageText);
+        pLog->AppendUtf8(c.utf8Text);
+        pLog->Finish();
+        pLog->MDIActivate();
+        Pump();
+        std::string target = s_pDir->Path("encoded.log");
+        ::DeleteFileA(target.c_str());
+        bool bProposed = false;
+        {
+            CDialogDriver driver([&](HWND hDlg) {
+                bProposed = CDialogDriver::Checked(hDlg, IDC_ENCODING_ANSI + c.proposed);
+                CDialogDriver::Name(hDlg, target);
+                ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+            });
+            Frame().RouteCommand(ID_FILE_SAVE_AS);
+        }
+        EXPECT_TRUE(bProposed) << c.name;
+        EXPECT_EQ(FileBytes(target), c.written) << c.name;
+        EXPECT_EQ(pLog->m_edit.SendMessage(EM_GETUTF8), 1) << c.name << ": the log stays as it was";
+        pLog->MDIDestroy();
+        Pump();
+    }
 }
 
 // Save As in another encoding: the chosen radio button, the question before characters are lost,

@@ -3,6 +3,7 @@
 // keeps what was found, the log takes text only the ways it should, and the dialog keeps its check
 // boxes and picks up a selection.
 #include "app/docfactory.h"
+#include "edit/editctrl.h"
 #include "core/messages.h"
 #include "search/logoutput.h"
 #include "search/qxlog.h"
@@ -161,8 +162,32 @@ TEST_F(GrepWindowTest, AUtf8FileIsSearchedInUtf8AndACodePageFileInTheCodePage) {
     ::SendMessageA(m_hDialog, WM_COMMAND, IDOK, 0);
     CQxLog* pLog = ActiveLog();
     ASSERT_NE(pLog, nullptr);
+    EXPECT_EQ(pLog->m_edit.GetText(), "ansi.c(2): name = \"Ren\xC3\xA9\";\r\nutf8.c(2): name = \"Ren\xC3\xA9\";\r\n\r\n"
+                                      "Total found = 2\r\n");
+}
+
+TEST_F(GrepWindowTest, TheLogShowsCharactersOutsideTheCodePageAndLeadsBackToTheirFile) {
+    // Greek and CJK in a UTF-8 file whose name has a code-page letter; the log holds UTF-8 and the name
+    // it gives opens the file.
+    const std::string name = "caf\xE9.c";
+    Write(name, "// \xCE\xB1\xCE\xB2\xCE\xB3\r\nx = 1; // \xCE\xA9 \xE4\xB8\xAD\r\n");
+    CCurrentDirectory cwd(m_tree.Path(""));
+    OpenDialog("x = 1", "*.c", false);
+    ::SendMessageA(m_hDialog, WM_COMMAND, IDOK, 0);
+    CQxLog* pLog = ActiveLog();
+    ASSERT_NE(pLog, nullptr);
+    EXPECT_EQ(pLog->m_edit.SendMessage(EM_GETUTF8), 1);
     EXPECT_EQ(pLog->m_edit.GetText(),
-              "ansi.c(2): name = \"Ren\xE9\";\r\nutf8.c(2): name = \"Ren\xE9\";\r\n\r\nTotal found = 2\r\n");
+              "caf\xC3\xA9.c(2): x = 1; // \xCE\xA9 \xE4\xB8\xAD\r\n\r\nTotal found = 1\r\n");
+    DoubleClickLine(*pLog, 0);
+    std::string path = TheApp().m_winSystem.LowerCase(m_tree.Path(name));
+    ASSERT_TRUE(PumpUntil([&] { return FindFileWindow(Frame(), path) != nullptr; }));
+    CQxChild* pSource = FindFileWindow(Frame(), path);
+    EXPECT_TRUE(PumpUntil([&] { return CaretLine(pSource) == 1; })) << CaretLine(pSource);
+    // The reference selected is the whole name, its two-byte letter included.
+    std::int32_t s, e;
+    pLog->m_edit.GetSel(s, e);
+    EXPECT_EQ(std::make_pair(s, e), std::make_pair(0, 10));
 }
 
 TEST_F(GrepWindowTest, SetsTakeWholeCharactersInAUtf8File) {
@@ -172,7 +197,7 @@ TEST_F(GrepWindowTest, SetsTakeWholeCharactersInAUtf8File) {
     ::SendMessageA(m_hDialog, WM_COMMAND, IDOK, 0);
     CQxLog* pLog = ActiveLog();
     ASSERT_NE(pLog, nullptr);
-    EXPECT_EQ(pLog->m_edit.GetText(), "utf8.c(1): x = \"caf\xE9\";\r\n\r\nTotal found = 1\r\n");
+    EXPECT_EQ(pLog->m_edit.GetText(), "utf8.c(1): x = \"caf\xC3\xA9\";\r\n\r\nTotal found = 1\r\n");
 }
 
 TEST_F(GrepWindowTest, CancelKeepsThePartialLog) {

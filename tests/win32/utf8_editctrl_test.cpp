@@ -3,6 +3,7 @@
 #include "edit/editctrl.h"
 #include "framework/clipboard.h"
 #include "framework/handles.h"
+#include "tests/win32/clipboard_util.h"
 #include "tests/win32/edit_fixture.h"
 #include "tests/win32/test_util.h"
 
@@ -166,6 +167,58 @@ TEST_F(Utf8EditControl, CopyAndPasteGoThroughUnicodeText) {
     std::string ansi = Text(hAnsi);
     ASSERT_FALSE(ansi.empty());
     EXPECT_EQ(ansi[0], '\xFC'); // u umlaut is in the code page
+}
+
+// Counts the notifications that a paste put "?" into code-page text, seen by the parent it stands in.
+class CPasteLossCounter {
+public:
+    explicit CPasteLossCounter(HWND hParent)
+        : m_hParent(hParent), m_pOld(::SetWindowLongPtrA(hParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc))) {
+        s_pThis = this;
+    }
+    ~CPasteLossCounter() {
+        ::SetWindowLongPtrA(m_hParent, GWLP_WNDPROC, m_pOld);
+        s_pThis = nullptr;
+    }
+    CPasteLossCounter(const CPasteLossCounter&) = delete;
+    CPasteLossCounter& operator=(const CPasteLossCounter&) = delete;
+    int m_nCount = 0;
+
+private:
+    static LRESULT CALLBACK Proc(HWND h, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+        if (nMsg == WM_COMMAND && HIWORD(wParam) == EN_QX_PASTELOSS) ++s_pThis->m_nCount;
+        return ::CallWindowProcA(reinterpret_cast<WNDPROC>(s_pThis->m_pOld), h, nMsg, wParam, lParam);
+    }
+    static inline CPasteLossCounter* s_pThis = nullptr;
+    HWND m_hParent;
+    LONG_PTR m_pOld;
+};
+
+TEST_F(Utf8EditControl, PasteIntoCodePageTextPutsAMarkWhereTheCodePageHasNoCharacter) {
+    // The system's own CF_TEXT puts look-alikes for such characters (A for A with macron, a for
+    // alpha), which would change the text silently.
+    CClipboardCleaner cleaner;
+    CPasteLossCounter counter(m_hParent);
+    struct Case {
+        const char* name;
+        std::wstring clip; // empty: no text on the clipboard
+        std::string text;  // the control's text after pasting over "[sel]" in "<[sel]>"
+        int nLossNotes;
+    } cases[] = {
+        {"in the code page", L"caf\u00E9 \u20AC \u0152", "<caf\xE9 \x80 \x8C>", 0},
+        {"look-alikes refused", L"\u0100\u03B1\u2260\u4E2Dx", "<????x>", 1},
+        {"nothing to paste", L"", "<[sel]>", 0},
+    };
+    for (const Case& c : cases) {
+        HWND h = MakeEdit("<[sel]>", false);
+        ASSERT_TRUE(PutUnicodeOnClipboard(c.clip)) << c.name;
+        counter.m_nCount = 0;
+        ::SendMessageA(h, EM_SETSEL, 1, 6);
+        ::SendMessageA(h, WM_PASTE, 0, 0);
+        EXPECT_EQ(Text(h), c.text) << c.name;
+        EXPECT_EQ(counter.m_nCount, c.nLossNotes) << c.name;
+        ::DestroyWindow(h);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "edit/editctrl.h"
 #include "edit/fileedit.h"
 #include "tests/win32/app_fixture.h"
+#include "tests/win32/clipboard_util.h"
 #include "tests/win32/dialog_answerer.h"
 
 #include <fstream>
@@ -140,7 +141,7 @@ TEST_F(Utf8WindowTest, FindTakesWholeCharactersForDotsAndSets) {
     struct Case {
         const char* find; // as the dialog gives it: in the code page
         bool bMatchCase;
-        int32_t start, end; // -1: not found
+        std::int32_t start, end; // -1: not found
     } cases[] = {
         {"a.b", true, 3, 8},    // the euro sign, three bytes, is one character
         {"a..b", true, 14, 20}, // not the two bytes of the e acute
@@ -156,9 +157,9 @@ TEST_F(Utf8WindowTest, FindTakesWholeCharactersForDotsAndSets) {
         state.m_bMatchCase = c.bMatchCase;
         SetCaret(pWnd, 0);
         bool bFound = pWnd->SearchFor(state, false, 0, 100);
-        int32_t s, e;
+        std::int32_t s, e;
         pWnd->m_edit.GetSel(s, e);
-        EXPECT_EQ(bFound ? std::make_pair(s, e) : std::make_pair(int32_t{-1}, int32_t{-1}), std::make_pair(c.start, c.end))
+        EXPECT_EQ(bFound ? std::make_pair(s, e) : std::make_pair(-1, -1), std::make_pair(c.start, c.end))
             << c.find;
     }
 }
@@ -200,6 +201,51 @@ TEST_F(Utf8WindowTest, ReopeningInTheOtherEncodingReadsTheSameBytesAgain) {
     EXPECT_TRUE(pWnd->IsModified());
     ASSERT_TRUE(pWnd->Save(false));
     EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBFx" "caf\xC3\xA9\r\n");
+}
+
+TEST_F(Utf8WindowTest, PastingCharactersTheCodePageLacksWarnsOncePerWindow) {
+    CClipboardCleaner cleaner;
+    ASSERT_TRUE(PutUnicodeOnClipboard(L"\u03B1=\u0101"));
+    CDialogAnswerer answer(IDOK);
+    CQxFileEdit* pFirst = OpenFile(MakeFile("paste1.c", "caf\xE9\r\n"));
+    ASSERT_NE(pFirst, nullptr);
+    SetCaret(pFirst, 0);
+    Frame().RouteCommand(ID_EDIT_PASTE);
+    Frame().RouteCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(pFirst->m_edit.GetText(), "?=?" "?=?caf\xE9\r\n");
+    const std::string warning = Frame().Format(IDS_PASTE_LOSES_CHARACTERS);
+    EXPECT_EQ(answer.Texts(), std::vector<std::string>{warning});
+    // Another window has not been told yet.
+    CQxFileEdit* pSecond = OpenFile(MakeFile("paste2.c", "x\r\n"));
+    ASSERT_NE(pSecond, nullptr);
+    Frame().RouteCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(answer.Texts(), (std::vector<std::string>{warning, warning}));
+}
+
+TEST_F(Utf8WindowTest, CopyAppendKeepsTheClipboardsCharactersAndTheWindows) {
+    // The clipboard holds a character of no code page; the selection is an e acute in either encoding.
+    CClipboardCleaner cleaner;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::int32_t nSelEnd;
+    } cases[] = {
+        {"append1.c", "caf\xE9\r\n", 4},
+        {"append2.c", "caf\xC3\xA9\r\n", 5},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(PutUnicodeOnClipboard(L"\u03B1\u4E2D "));
+        CQxFileEdit* pWnd = OpenFile(MakeFile(c.name, c.bytes));
+        ASSERT_NE(pWnd, nullptr) << c.name;
+        pWnd->m_edit.SetSel(0, c.nSelEnd);
+        Frame().RouteCommand(ID_EDIT_COPY_APPEND);
+        EXPECT_EQ(ClipboardUnicode(), L"\u03B1\u4E2D caf\u00E9") << c.name;
+        // Older programs still find text in the code page, ending in its e acute.
+        std::string ansi = ClipboardAnsi();
+        EXPECT_EQ(ansi.substr(ansi.size() - 4), "caf\xE9") << c.name;
+        pWnd->MDIDestroy();
+        Pump();
+    }
 }
 
 } // namespace

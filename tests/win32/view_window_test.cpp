@@ -3,6 +3,7 @@
 #include "core/fileref.h"
 #include "framework/clipboard.h"
 #include "tests/win32/app_fixture.h"
+#include "tests/win32/clipboard_util.h"
 #include "tests/win32/dialog_answerer.h"
 #include "text/findtext.h"
 #include "view/hexview.h"
@@ -503,4 +504,63 @@ TEST_F(ViewWindowTest, Utf8FileShowsItsCharactersAndTheCaretStepsOverThem) {
     // A code-page file keeps a cell a byte.
     Key(*pAnsi, VK_END);
     EXPECT_EQ(pAnsi->View().m_caret.m_nDisp, 5);
+}
+
+TEST_F(ViewWindowTest, AUtf8ViewSelectsCopiesAndFindsWholeCharacters) {
+    CClipboardCleaner cleaner;
+    CRestore<bool> savedMatchCase{Frame().SearchState().m_bMatchCase};
+    // "x = café_ñ + Ωmega;" then "CAFÉ 中": letters beyond ASCII belong to words.
+    auto* pView = OpenView<CTextFileView>(
+        MakeFile("words.txt", "x = caf\xC3\xA9_\xC3\xB1 + \xCE\xA9mega;\nCAF\xC3\x89 \xE4\xB8\xAD\n"), false);
+    ASSERT_NE(pView, nullptr);
+    const CViewState& v = pView->View();
+    auto doubleClick = [&](int nCell, std::int64_t nRow) {
+        int x = v.m_nTextLeft + nCell * v.m_nCharWidth + 1, y = static_cast<int>(nRow - v.m_nTopLine) * v.m_nLineHeight + 1;
+        pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        pView->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+        Pump();
+    };
+    struct Click {
+        int nCell;
+        std::int64_t nRow;
+        std::int32_t nStart, nEnd; // bytes
+        std::wstring copied;
+    } clicks[] = {
+        {5, 0, 4, 12, L"caf\u00E9_\u00F1"},
+        {13, 0, 15, 21, L"\u03A9mega"},
+        {5, 1, 6, 9, L"\u4E2D"}, // a character of its own
+    };
+    for (const Click& c : clicks) {
+        doubleClick(c.nCell, c.nRow);
+        EXPECT_EQ(Anchor(*pView), (CPos{c.nRow, c.nStart})) << c.nCell;
+        EXPECT_EQ(Caret(*pView), (CPos{c.nRow, c.nEnd})) << c.nCell;
+        Frame().RouteCommand(ID_EDIT_COPY);
+        EXPECT_EQ(ClipboardUnicode(), c.copied) << c.nCell;
+    }
+    // Copy Append adds the view's characters to the Unicode text there.
+    ASSERT_TRUE(PutUnicodeOnClipboard(L"\u03B1 "));
+    doubleClick(5, 0);
+    Frame().RouteCommand(ID_EDIT_COPY_APPEND);
+    EXPECT_EQ(ClipboardUnicode(), L"\u03B1 caf\u00E9_\u00F1");
+
+    // Find takes the dialogs' code-page text to the file's UTF-8; without case, É is é.
+    struct Search {
+        bool bMatchCase;
+        std::vector<CPos> found; // the selection's end after each Find from the start
+    } searches[] = {
+        {false, {{0, 9}, {1, 5}}},
+        {true, {{0, 9}, {0, 9}}},
+    };
+    for (const Search& f : searches) {
+        Frame().SearchState().m_bMatchCase = f.bMatchCase;
+        pView->GotoPosition(0, 0);
+        CDialogAnswerer answer(IDOK); // the restart question, when the second Find wraps
+        std::vector<CPos> found;
+        for (std::size_t i = 0; i < f.found.size(); ++i) {
+            Find(*pView, "\xE9");
+            found.push_back(Caret(*pView));
+        }
+        EXPECT_EQ(found, f.found) << f.bMatchCase;
+    }
 }

@@ -10,10 +10,13 @@
 
 namespace {
 
-// The clipboard's text, for \p in a replacement; empty when there is none.
-std::string ClipboardText(HWND hOwner) {
+// The clipboard's text, for \p in a replacement, in the window's encoding; empty when there is none. Read
+// from its Unicode text, as Paste reads it: a code-page window gets "?" where its page lacks a character,
+// never the look-alike the system's code-page text would give.
+std::string ClipboardText(HWND hOwner, bool bUtf8) {
     CClipboard clip(hOwner);
-    return clip ? OpenClipboardText(false) : std::string();
+    if (!clip) return std::string();
+    return bUtf8 ? Utf8FromUtf16(OpenClipboardUnicode()) : OpenClipboardAnsi(nullptr);
 }
 
 } // namespace
@@ -22,9 +25,10 @@ void CQxFileEdit::ReplaceSelection(CSearchState& state) {
     std::int32_t s, e;
     m_edit.GetSel(s, e);
     try {
-        std::string clip = ReplacementUsesClipboard(state) ? ClipboardText(m_hWnd) : std::string();
+        const bool bUtf8 = IsUtf8Encoding(m_nEncoding);
+        std::string clip = ReplacementUsesClipboard(state) ? ClipboardText(m_hWnd, bUtf8) : std::string();
         std::optional<CUtf8SearchTexts> utf8;
-        if (IsUtf8Encoding(m_nEncoding)) utf8.emplace(state, false), clip = Utf8FromAnsi(clip);
+        if (bUtf8) utf8.emplace(state, false);
         ApplyChange(ReplaceSelectionChange(state, m_edit.GetText(), s, e, clip));
     } catch (const std::bad_alloc&) {
         m_host.MemoryAlert();
@@ -35,10 +39,11 @@ void CQxFileEdit::ReplaceAll(CSearchState& state) {
     std::int32_t s, e;
     m_edit.GetSel(s, e);
     try {
-        std::string clip = ReplacementUsesClipboard(state) ? ClipboardText(m_hWnd) : std::string();
+        const bool bUtf8 = IsUtf8Encoding(m_nEncoding);
+        std::string clip = ReplacementUsesClipboard(state) ? ClipboardText(m_hWnd, bUtf8) : std::string();
         // Replace All searches the text as replaced so far: the engine's own folding, of ASCII, serves.
         std::optional<CUtf8SearchTexts> utf8;
-        if (IsUtf8Encoding(m_nEncoding)) utf8.emplace(state, false), clip = Utf8FromAnsi(clip);
+        if (bUtf8) utf8.emplace(state, false);
         CReplaceAllResult r = ReplaceAllChange(state, m_host, m_edit.GetText(), s, e, clip);
         if (r.nCount > 0) ApplyChange(r.change);
     } catch (const std::bad_alloc&) {

@@ -132,26 +132,6 @@ int CQxTextWindow::GetSelectionKind() {
     return ::GetSelectionKind(m_edit.GetText(), s, e);
 }
 
-CUtf8SearchTexts::CUtf8SearchTexts(CSearchState& state, bool bFold) : m_state(state), m_strReplace(state.m_strReplace) {
-    // The find text itself stays the dialogs', which the questions and reports show; only the compiled
-    // pattern is UTF-8.
-    std::string find = Utf8FromAnsi(state.m_strFind);
-    if (bFold) find = Utf8FoldPattern(find);
-    std::string pattern = state.m_bWholeWord ? "\\<" + find + "\\>" : find;
-    state.m_pattern.m_bFoldCase = !state.m_bMatchCase && !bFold;
-    state.m_pattern.m_bUtf8 = true;
-    // A pattern that does not compile is compiled again as typed, so its error is reported as ever.
-    state.m_bNeedsCompile =
-        CompilePattern(pattern.data(), static_cast<int32_t>(pattern.size()), state.m_pattern) != REGEX_OK;
-    state.m_strReplace = Utf8FromAnsi(m_strReplace);
-}
-
-CUtf8SearchTexts::~CUtf8SearchTexts() {
-    m_state.m_strReplace = std::move(m_strReplace);
-    m_state.m_bNeedsCompile = true;
-    m_state.m_pattern.m_bUtf8 = false;
-}
-
 bool CQxTextWindow::SelectionToFindText(CSearchState& state) {
     std::int32_t s, e;
     m_edit.GetSel(s, e);

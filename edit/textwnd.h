@@ -10,22 +10,6 @@
 #include "text/utf8text.h"
 #include "ui/qxchild.h"
 
-// For one search of UTF-8 text: the state's pattern compiled from the find text, which the dialogs give
-// in the code page, in UTF-8 (folded by hand when bFold: the pattern compiler folds bytes by the code
-// page, which splits UTF-8 letters), and the replacement in UTF-8; as they were again, to be compiled
-// afresh, at scope exit.
-class CUtf8SearchTexts {
-public:
-    CUtf8SearchTexts(CSearchState& state, bool bFold);
-    ~CUtf8SearchTexts();
-    CUtf8SearchTexts(const CUtf8SearchTexts&) = delete;
-    CUtf8SearchTexts& operator=(const CUtf8SearchTexts&) = delete;
-
-private:
-    CSearchState& m_state;
-    std::string m_strReplace;
-};
-
 class CQxTextWindow : public CQxChild {
 public:
     CQxTextWindow(CWinHost& host, unsigned nOptions);

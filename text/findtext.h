@@ -120,3 +120,19 @@ CReplaceAllResult ReplaceAllChange(CSearchState& state, CHost& host, std::string
 bool SelectionToFindText(CSearchState& state, std::string_view text, std::int32_t nSelStart, std::int32_t nSelEnd);
 // 0 no selection, 1 a selection within one line, 2 one that holds a line break.
 int GetSelectionKind(std::string_view text, std::int32_t nSelStart, std::int32_t nSelEnd);
+
+// For one search of UTF-8 text: the state's pattern compiled from the find text, which the dialogs give
+// in the code page, in UTF-8 (folded by hand when bFold: the pattern compiler folds bytes by the code
+// page, which splits UTF-8 letters), and the replacement in UTF-8; as they were again, to be compiled
+// afresh, at scope exit.
+class CUtf8SearchTexts {
+public:
+    CUtf8SearchTexts(CSearchState& state, bool bFold);
+    ~CUtf8SearchTexts();
+    CUtf8SearchTexts(const CUtf8SearchTexts&) = delete;
+    CUtf8SearchTexts& operator=(const CUtf8SearchTexts&) = delete;
+
+private:
+    CSearchState& m_state;
+    std::string m_strReplace;
+};

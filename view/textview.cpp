@@ -285,36 +285,8 @@ bool CTextFileView::SelectionToFindText(CSearchState& state) {
     return true;
 }
 
-namespace {
-// For one search of a UTF-8 view: the state's pattern compiled from the find text, which the dialogs
-// give in the code page, in UTF-8 (folded by hand when bFold, the lines then folded as they are read);
-// compiled afresh from the find text at scope exit.
-class CUtf8ViewPattern {
-public:
-    CUtf8ViewPattern(CSearchState& state, bool bFold) : m_state(state) {
-        std::string find = Utf8FromAnsi(state.m_strFind);
-        if (bFold) find = Utf8FoldPattern(find);
-        std::string pattern = state.m_bWholeWord ? "\\<" + find + "\\>" : find;
-        state.m_pattern.m_bFoldCase = !state.m_bMatchCase && !bFold;
-        state.m_pattern.m_bUtf8 = true;
-        // A pattern that does not compile is compiled again as typed, so its error is reported as ever.
-        state.m_bNeedsCompile =
-            CompilePattern(pattern.data(), static_cast<int32_t>(pattern.size()), state.m_pattern) != REGEX_OK;
-    }
-    ~CUtf8ViewPattern() {
-        m_state.m_bNeedsCompile = true;
-        m_state.m_pattern.m_bUtf8 = false;
-    }
-    CUtf8ViewPattern(const CUtf8ViewPattern&) = delete;
-    CUtf8ViewPattern& operator=(const CUtf8ViewPattern&) = delete;
-
-private:
-    CSearchState& m_state;
-};
-} // namespace
-
 bool CTextFileView::SearchFor(CSearchState& state, bool bInteractive, std::int32_t, std::int32_t) {
-    std::optional<CUtf8ViewPattern> utf8;
+    std::optional<CUtf8SearchTexts> utf8;
     bool bFoldUtf8 = m_bUtf8 && !state.m_bMatchCase;
     if (m_bUtf8) utf8.emplace(state, bFoldUtf8);
     if (!m_pFile || !CompileSearchState(state, m_host)) return false;

@@ -176,6 +176,31 @@ TEST_F(Utf8WindowTest, ReplaceAllWritesTheReplacementInUtf8) {
     EXPECT_EQ(state.m_strReplace, "\xE8\\0");
 }
 
+// \p puts the clipboard's characters in as Paste would: in UTF-8 whole, in the code page "?" where it has
+// none (the system's code-page text would give a look-alike).
+TEST_F(Utf8WindowTest, TheClipboardInAReplacementKeepsItsCharacters) {
+    CClipboardCleaner cleaner;
+    ASSERT_TRUE(PutUnicodeOnClipboard(L"\u03B1=\u0101"));
+    const struct {
+        const char* name;
+        const char* bytes;
+        const char* replaced;
+    } cases[] = {
+        {"clip-ansi.c", "x caf\xE9\r\n", "x ?=?\xE9\r\n"},
+        {"clip-utf8.c", "x caf\xC3\xA9\r\n", "x \xCE\xB1=\xC4\x81\xC3\xA9\r\n"},
+    };
+    for (const auto& c : cases) {
+        CQxFileEdit* pWnd = OpenFile(MakeFile(c.name, c.bytes));
+        ASSERT_NE(pWnd, nullptr) << c.name;
+        CSearchState state;
+        state.m_strFind = "caf";
+        state.m_strReplace = "\\p";
+        pWnd->ReplaceAll(state);
+        EXPECT_EQ(pWnd->m_edit.GetText(), c.replaced) << c.name;
+        pWnd->MDIDestroy();
+    }
+}
+
 TEST_F(Utf8WindowTest, ReopeningInTheOtherEncodingReadsTheSameBytesAgain) {
     const std::string bytes = "\xEF\xBB\xBF" "caf\xC3\xA9\r\n";
     std::string path = MakeFile("reopen.c", bytes);

@@ -1,6 +1,8 @@
 // File compare: the line store, candidates and runs, and the blocks of the listing.
 #include "search/compare.h"
 
+#include "text/utf8text.h"
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -204,6 +206,11 @@ bool CTextLineReader::Next(std::string& strTexts, bool& bLineEnd) {
             if (m_bEnd) break;
             m_nPos = 0;
             m_nEnd = m_source.Read(m_pBlock.get(), READ_BLOCK);
+            if (m_bFirstRead) {
+                m_bFirstRead = false;
+                m_bUtf8 = IsUtf8Encoding(
+                    DetectEncoding(std::string_view(m_pBlock.get(), m_nEnd), ENCODING_ANSI, m_nEnd == READ_BLOCK));
+            }
             if (m_nEnd == 0) {
                 m_bEnd = true;
                 break;
@@ -260,11 +267,15 @@ bool CFileCompare::Blank(std::string_view text) {
 CCompareResult CFileCompare::Compare(const std::string& strFirst, CByteSource& first,
                                      const std::string& strSecond, CByteSource& second) {
     m_result = {};
+    m_abUtf8[0] = m_abUtf8[1] = false;
     CByteSource* sources[2] = {&first, &second};
     const std::string* names[2] = {&strFirst, &strSecond};
     std::string texts[2];
     try {
         if (ReadWhole(sources, names, texts)) {
+            for (int i = 0; i < 2; ++i)
+                m_abUtf8[i] = IsUtf8Encoding(DetectEncoding(std::string_view(texts[i]).substr(0, READ_BLOCK), ENCODING_ANSI,
+                                                            texts[i].size() > READ_BLOCK));
             CompareWhole(texts);
             return m_result;
         }
@@ -278,6 +289,10 @@ CCompareResult CFileCompare::Compare(const std::string& strFirst, CByteSource& f
     CReplaySource firstRest(texts[0], first), secondRest(texts[1], second);
     CompareStreamed(strFirst, firstRest, strSecond, secondRest);
     return m_result;
+}
+
+void CFileCompare::LogLine(int f, const std::string& line) {
+    if (!(m_abUtf8[f] ? m_out.AppendUtf8Line(line) : m_out.AppendLine(line))) throw CLogFull();
 }
 
 bool CFileCompare::ReadWhole(CByteSource* sources[2], const std::string* names[2], std::string texts[2]) {
@@ -427,7 +442,7 @@ void CFileCompare::ListWhole(const std::vector<CWholeLine> lines[2], int32_t a0,
             const std::size_t nAt = m_line.size();
             m_line.append(line.m_pText, line.m_nLength);
             std::replace(m_line.begin() + static_cast<std::ptrdiff_t>(nAt), m_line.end(), '\0', ' ');
-            Log(m_line);
+            LogLine(i, m_line);
             if (!line.m_bLineEnd) Log(m_strNoNewline);
         }
     }
@@ -484,6 +499,7 @@ void CFileCompare::ReadLine(int f) {
             s.m_bAtEnd = true;
             return;
         }
+        m_abUtf8[f] = s.m_pReader->IsUtf8();
     } catch (CFileException& e) {
         e.m_strFileName = s.m_strName;
         throw;
@@ -654,7 +670,7 @@ void CFileCompare::ListLines(CSide& s, const char* pszMark, int32_t lFrom, int32
         m_line += s.Text(line);
         // The log is a text: a NUL would end it there.
         std::replace(m_line.begin() + static_cast<std::ptrdiff_t>(nAt), m_line.end(), '\0', ' ');
-        Log(m_line);
+        LogLine(&s == &m_sides[0] ? 0 : 1, m_line);
         if (!line.m_bLineEnd) Log(m_strNoNewline);
     }
 }

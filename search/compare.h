@@ -76,12 +76,16 @@ public:
     // the last line may lack it). False, appending nothing, at the end of the file. Passes on
     // CFileException.
     bool Next(std::string& strTexts, bool& bLineEnd);
+    // The file's encoding as its first block read shows it.
+    bool IsUtf8() const { return m_bUtf8; }
 
 private:
     CByteSource& m_source;
     std::unique_ptr<char[]> m_pBlock;
     std::size_t m_nPos = 0, m_nEnd = 0;
     bool m_bEnd = false;
+    bool m_bFirstRead = true;
+    bool m_bUtf8 = false;
 };
 
 struct CCompareResult {
@@ -171,6 +175,10 @@ private:
         // A bigger table once the lines held outnumber the buckets, the chains made again.
         void Grow();
     };
+
+    // Each file's encoding as its first block shows it: a UTF-8 file's lines go to the log as UTF-8.
+    bool m_abUtf8[2] = {};
+    void LogLine(int f, const std::string& line);
 
     void ReadLine(int f);
     // The last line a full store forces out of side s: at most COMPARE_FORCED_LINES of it, never

@@ -30,10 +30,16 @@ public:
     std::string m_strText;
     int m_nPumps = 0;
     int m_nCancelAt = -1; // the pump that cancels
+    std::vector<std::string> m_utf8Lines; // the lines also given as UTF-8
     bool AppendLine(std::string_view line) override {
         m_strText.append(line);
         m_strText += '\n';
         return true;
+    }
+    // As the program's log takes them: the bytes as they are.
+    bool AppendUtf8Line(std::string_view line) override {
+        m_utf8Lines.emplace_back(line);
+        return AppendLine(line);
     }
     void Pump() override {
         if (++m_nPumps == m_nCancelAt) throw CYieldException();
@@ -111,6 +117,21 @@ TEST(Compare, SmallPairsAreListedInTheNormalFormat) {
     for (const auto& c : cases) {
         EXPECT_EQ(Listing(c.a, c.b, Way::streamed), c.listing) << c.name;
         EXPECT_EQ(Listing(c.a, c.b, Way::whole), c.whole.value_or(c.listing)) << c.name;
+    }
+}
+
+// A UTF-8 file's lines reach the log as UTF-8 (it shows them as characters), a code-page file's as
+// code-page text, whichever way the pair is compared.
+TEST(Compare, EachFilesLinesAreLoggedInItsOwnEncoding) {
+    const std::string utf8 = "caf\xC3\xA9\nsame\n", ansi = "caf\xE9\nsame\n";
+    for (Way way : {Way::whole, Way::streamed}) {
+        CListing out;
+        Compare(utf8, ansi, out, way);
+        EXPECT_EQ(out.m_strText, "1c1\n< caf\xC3\xA9\n---\n> caf\xE9\n");
+        EXPECT_EQ(out.m_utf8Lines, std::vector<std::string>{"< caf\xC3\xA9"});
+        CListing back;
+        Compare(ansi, utf8, back, way);
+        EXPECT_EQ(back.m_utf8Lines, std::vector<std::string>{"> caf\xC3\xA9"});
     }
 }
 

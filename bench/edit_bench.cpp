@@ -27,6 +27,19 @@ constexpr std::size_t MB = 1000 * 1000, MIB = 1024 * 1024;
 
 double Seconds(CClock::time_point t0) { return std::chrono::duration<double>(CClock::now() - t0).count(); }
 
+// The median of n timings of act, each after prepare, in milliseconds.
+double MedianMs(int n, const std::function<void()>& prepare, const std::function<void()>& act) {
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i) {
+        prepare();
+        auto t = CClock::now();
+        act();
+        v.push_back(Seconds(t));
+    }
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2] * 1000;
+}
+
 // Lines of 60 to 80 characters, every tenth holding the word Replace All looks for.
 std::string MakeText(std::size_t nSize) {
     std::string s;
@@ -215,17 +228,8 @@ void MeasureLongLine(const char* pszClass, HWND hParent, int n, std::size_t nByt
         keys[VK_SHIFT] = bDown ? 0x80 : 0;
         ::SetKeyboardState(keys);
     };
-    // The median of n timings of act, each after prepare.
     auto median = [n](const std::function<void()>& prepare, const std::function<void()>& act) {
-        std::vector<double> v;
-        for (int i = 0; i < n; ++i) {
-            prepare();
-            auto t = CClock::now();
-            act();
-            v.push_back(Seconds(t));
-        }
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2] * 1000;
+        return MedianMs(n, prepare, act);
     };
     auto key = [h](WPARAM vk) {
         return [h, vk] {
@@ -338,15 +342,7 @@ void MeasureTypingRules(std::size_t nBytes) {
     ::SetWindowTextA(h, line.c_str());
     Pump();
     auto median = [](const std::function<void()>& prepare, const std::function<void()>& act) {
-        std::vector<double> v;
-        for (int i = 0; i < 21; ++i) {
-            prepare();
-            auto t = CClock::now();
-            act();
-            v.push_back(Seconds(t));
-        }
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2] * 1000;
+        return MedianMs(21, prepare, act);
     };
     // The caret at the end of the long line, which every Enter leaves as long as it was.
     auto atEnd = [h, nBytes] {

@@ -24,6 +24,18 @@ protected:
         return pWnd;
     }
     static void SetCaret(CQxFileEdit* pWnd, std::int32_t nPos) { pWnd->m_edit.SetSel(nPos, nPos); }
+    // Where Find from the top of the window selects find, as the dialog gives it (in the code page);
+    // (-1, -1) when it finds nothing.
+    static std::pair<std::int32_t, std::int32_t> FoundFromTheTop(CQxFileEdit* pWnd, CSearchState& state,
+                                                                 const char* find, bool bMatchCase) {
+        state.m_strFind = find;
+        state.m_bMatchCase = bMatchCase;
+        SetCaret(pWnd, 0);
+        if (!pWnd->SearchFor(state, false, 0, 100)) return {-1, -1};
+        std::int32_t s, e;
+        pWnd->m_edit.GetSel(s, e);
+        return {s, e};
+    }
 };
 
 TEST_F(Utf8WindowTest, OpensInTheFilesEncodingAndSavesEveryByte) {
@@ -112,13 +124,7 @@ TEST_F(Utf8WindowTest, FindTakesTheCodePagePatternToUtf8AndFoldsItsLetters) {
     };
     for (const Case& c : cases) {
         CSearchState state;
-        state.m_strFind = c.find;
-        state.m_bMatchCase = c.bMatchCase;
-        SetCaret(pWnd, 0);
-        bool bFound = pWnd->SearchFor(state, false, 0, 100);
-        std::int32_t s, e;
-        pWnd->m_edit.GetSel(s, e);
-        EXPECT_EQ(bFound ? std::make_pair(s, e) : std::make_pair(-std::int32_t{1}, -std::int32_t{1}), std::make_pair(c.start, c.end)) << c.find;
+        EXPECT_EQ(FoundFromTheTop(pWnd, state, c.find, c.bMatchCase), std::make_pair(c.start, c.end)) << c.find;
         EXPECT_EQ(state.m_strFind, c.find) << "the dialog's text is the dialog's again";
     }
     // What the user is told names the text as typed.
@@ -153,14 +159,7 @@ TEST_F(Utf8WindowTest, FindTakesWholeCharactersForDotsAndSets) {
     };
     for (const Case& c : cases) {
         CSearchState state;
-        state.m_strFind = c.find;
-        state.m_bMatchCase = c.bMatchCase;
-        SetCaret(pWnd, 0);
-        bool bFound = pWnd->SearchFor(state, false, 0, 100);
-        std::int32_t s, e;
-        pWnd->m_edit.GetSel(s, e);
-        EXPECT_EQ(bFound ? std::make_pair(s, e) : std::make_pair(-1, -1), std::make_pair(c.start, c.end))
-            << c.find;
+        EXPECT_EQ(FoundFromTheTop(pWnd, state, c.find, c.bMatchCase), std::make_pair(c.start, c.end)) << c.find;
     }
 }
 

@@ -83,11 +83,8 @@ void CQxTextWindow::SetEncoding(TextEncoding nEncoding) {
     if (IsActive()) m_host.SetEncodingField(EncodingFieldItem());
 }
 
-bool CQxTextWindow::WriteText(const std::string& strPath, LineEndFormat format) {
-    return WriteText(strPath, format, m_nEncoding);
-}
-
-bool CQxTextWindow::WriteText(const std::string& strPath, LineEndFormat format, TextEncoding nEncoding) {
+bool CQxTextWindow::WriteText(const std::string& strPath, LineEndFormat format, TextEncoding nEncoding,
+                              bool bWindowFollows) {
     try {
         std::string text = m_edit.GetText();
         bool bConvert = IsUtf8Encoding(nEncoding) != IsUtf8Encoding(m_nEncoding);
@@ -103,7 +100,7 @@ bool CQxTextWindow::WriteText(const std::string& strPath, LineEndFormat format, 
         if (nEncoding == ENCODING_UTF8_BOM) data.insert(0, UTF8_BOM);
         CSaveResult saved = WriteFileSafely(strPath, data, (m_host.Settings().m_lFlags & FLAG_MAKE_BAK) != 0);
         if (saved.BackupFailed()) m_host.ReportFileError(saved.strBackup, saved.backupCause, MB_ICONEXCLAMATION);
-        if (nEncoding != m_nEncoding) {
+        if (bWindowFollows && nEncoding != m_nEncoding) {
             // The window now holds what the file holds, in its encoding; the old bytes cannot be undone to.
             SetEncoding(nEncoding);
             if (bConvert) {

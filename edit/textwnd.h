@@ -40,11 +40,11 @@ protected:
                      std::string& strPath, TextEncoding* pEncoding = nullptr);
     // Writes the text to strPath with the line ends of format, safely and with a backup when the
     // settings ask for one; a failure is reported and leaves the old file. False when nothing
-    // was written. In another encoding than the window's the text is converted, and the window
-    // takes the written text and its encoding; characters the code page lacks are lost only when
-    // the user agrees.
-    bool WriteText(const std::string& strPath, LineEndFormat format);
-    bool WriteText(const std::string& strPath, LineEndFormat format, TextEncoding nEncoding);
+    // was written. In another encoding than the window's the text is converted (characters the code
+    // page lacks are lost only when the user agrees), and with bWindowFollows the window takes the
+    // written text and its encoding.
+    bool WriteText(const std::string& strPath, LineEndFormat format, TextEncoding nEncoding,
+                   bool bWindowFollows = true);
     // Adds the selection to the clipboard's text; false (with the alert) without a selection.
     bool CopyAppend();
     void OnMarkClean(UINT);

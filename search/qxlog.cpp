@@ -6,7 +6,6 @@
 #include "resources/resource.h"
 #include "text/textfile.h"
 #include "text/utf8text.h"
-#include "ui/safesave.h"
 
 #include <algorithm>
 
@@ -162,25 +161,17 @@ void CQxLog::OnHelp(UINT) {
 void CQxLog::OnSaveAs(UINT) {
     LineEndFormat format = LINEEND_DOS;
     std::string path;
+    TextEncoding nEncoding = ENCODING_ANSI;
     try {
-        std::string text = m_edit.GetText();
         bool bLost = false;
-        std::string ansi = AnsiFromUtf8(text, &bLost);
-        TextEncoding nEncoding = bLost ? ENCODING_UTF8 : ENCODING_ANSI;
-        if (!AskSaveName(CQxChild::GetTitle(), {}, format, path, &nEncoding)) return;
-        if (!IsUtf8Encoding(nEncoding) && bLost &&
-            m_host.Ask(MB_YESNO | MB_ICONEXCLAMATION, IDS_SAVE_LOSES_CHARACTERS, path.c_str()) != IDYES)
-            return;
-        std::string data = FromControlText(IsUtf8Encoding(nEncoding) ? text : ansi, format);
-        if (nEncoding == ENCODING_UTF8_BOM) data.insert(0, UTF8_BOM);
-        CSaveResult saved = WriteFileSafely(path, data, (m_host.Settings().m_lFlags & FLAG_MAKE_BAK) != 0);
-        if (saved.BackupFailed()) m_host.ReportFileError(saved.strBackup, saved.backupCause, MB_ICONEXCLAMATION);
-        m_host.AddRecentFile(path);
-    } catch (const CFileException& e) {
-        m_host.ReportFileError(path, e.m_cause);
+        AnsiFromUtf8(m_edit.GetText(), &bLost);
+        if (bLost) nEncoding = ENCODING_UTF8;
     } catch (const std::bad_alloc&) {
-        m_host.MemoryAlert(); // nothing was written: the old file stands
+        m_host.MemoryAlert();
+        return;
     }
+    if (!AskSaveName(CQxChild::GetTitle(), {}, format, path, &nEncoding)) return;
+    if (WriteText(path, format, nEncoding, false)) m_host.AddRecentFile(path);
 }
 
 LRESULT CQxLog::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {

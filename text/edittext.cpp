@@ -283,12 +283,6 @@ CBraceMatch MatchBrace(std::string_view text, std::int32_t nSelStart, bool bSele
     return r;
 }
 
-std::string AppendClipboardText(std::string_view clipData, std::string_view selected) {
-    std::string r(clipData.substr(0, clipData.find('\0')));
-    r.append(selected);
-    return r;
-}
-
 std::int32_t GotoLineDefault(std::string_view text, std::int32_t nPrevPos) {
     Pos p = Clamp(text, nPrevPos);
     std::int32_t lLine = 1;

@@ -58,9 +58,6 @@ struct CBraceMatch {
 // from just after a partner that precedes it up to the brace.
 CBraceMatch MatchBrace(std::string_view text, std::int32_t nSelStart, bool bSelectTo);
 
-// The new clipboard text: the old text (up to its terminating zero, the block may be longer) and
-// the selected text after it.
-std::string AppendClipboardText(std::string_view clipData, std::string_view selected);
 
 // The 1-based line Goto Line offers: the line of the position before the last jump.
 std::int32_t GotoLineDefault(std::string_view text, std::int32_t nPrevPos);

@@ -214,10 +214,7 @@ TEST(EditText, MatchBrace) {
     EXPECT_FALSE(MatchBrace("", 0, true).bFound);
 }
 
-TEST(EditText, ClipboardAndGotoLine) {
-    EXPECT_EQ(AppendClipboardText(std::string_view("old\0\0\0", 6), "new"), "oldnew");
-    EXPECT_EQ(AppendClipboardText("", "new"), "new");
-
+TEST(EditText, GotoLineDefault) {
     const std::string text = "a\r\nb\r\nc";
     EXPECT_EQ(GotoLineDefault(text, 0), 1);
     EXPECT_EQ(GotoLineDefault(text, 3), 2);

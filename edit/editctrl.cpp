@@ -1229,9 +1229,15 @@ LRESULT CALLBACK EditWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+void* ReserveTextPages(std::size_t nBytes) { return ::VirtualAlloc(nullptr, nBytes, MEM_RESERVE, PAGE_NOACCESS); }
+bool CommitTextPages(void* p, std::size_t nBytes) { return ::VirtualAlloc(p, nBytes, MEM_COMMIT, PAGE_READWRITE) != nullptr; }
+void ReleaseTextPages(void* p, std::size_t) { ::VirtualFree(p, 0, MEM_RELEASE); }
+const CTextPages SYSTEM_TEXT_PAGES{ReserveTextPages, CommitTextPages, ReleaseTextPages};
+
 } // namespace
 
 bool RegisterEditWindowClass() {
+    SetTextPages(&SYSTEM_TEXT_PAGES); // large texts grow in place
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
     wc.lpfnWndProc = EditWndProc;

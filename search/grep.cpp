@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <set>
 
@@ -50,18 +51,23 @@ std::int64_t CountLineEnds(const char* p, std::size_t n) {
 
 // The files of each directory below the search directory that the bare-name words match, then the
 // directories below it, in name order. Each directory is listed once: its files and its subdirectories
-// come from the same listing.
+// come from the same listing. A file the set or a directory before named already is not named again.
 class CSubdirectoryWalk {
 public:
-    CSubdirectoryWalk(CFileSystem& fs, std::vector<std::string> patterns, std::vector<std::string>& names)
-        : m_fs(fs), m_patterns(std::move(patterns)), m_names(names), m_seen(names.begin(), names.end()) {}
+    CSubdirectoryWalk(CFileSystem& fs, std::vector<std::string> patterns, const std::vector<std::string>& names)
+        : m_fs(fs), m_patterns(std::move(patterns)), m_given(names.begin(), names.end()) {}
 
-    // The search directory's own files came from the file set: only what lies below it is added.
-    void WalkBelow(const std::string& strDir) { WalkBelow(strDir, m_fs.ListDirectory(JoinPath(strDir, "")), 0); }
+    // The search directory's own files came from the file set: only what lies below it is found.
+    void WalkBelow(const std::string& strDir, const GrepFilesFound& found) {
+        m_pFound = &found;
+        m_bStopped = false;
+        m_seen = m_given; // each walk finds the same files
+        WalkBelow(strDir, m_fs.ListDirectory(JoinPath(strDir, "")), 0);
+    }
 
 private:
     void WalkBelow(const std::string& strDir, const std::vector<CDirEntry>& entries, int nDepth) {
-        if (nDepth >= GREP_DEPTH_LIMIT) return;
+        if (nDepth >= GREP_DEPTH_LIMIT || m_bStopped) return;
         std::vector<std::pair<std::string, std::string>> dirs; // lower-case name for the order, path
         for (const CDirEntry& entry : entries) {
             if (!(entry.m_nAttributes & DOSATTR_DIRECTORY) ||
@@ -73,6 +79,7 @@ private:
         }
         std::sort(dirs.begin(), dirs.end());
         for (const auto& [name, path] : dirs) {
+            if (m_bStopped) return;
             std::vector<CDirEntry> below = m_fs.ListDirectory(JoinPath(path, ""));
             AddFilesOf(path, below);
             WalkBelow(path, below, nDepth + 1);
@@ -90,14 +97,17 @@ private:
                 break;
             }
         }
+        if (found.empty() || m_bStopped) return;
         std::sort(found.begin(), found.end());
-        m_names.insert(m_names.end(), found.begin(), found.end());
+        if (!(*m_pFound)(std::move(found))) m_bStopped = true;
     }
 
     CFileSystem& m_fs;
     std::vector<std::string> m_patterns;
-    std::vector<std::string>& m_names;
+    std::set<std::string> m_given; // the file set's own names
     std::set<std::string> m_seen;
+    const GrepFilesFound* m_pFound = nullptr;
+    bool m_bStopped = false;
 };
 
 class CSteadyClock : public CGrepClock {
@@ -131,6 +141,19 @@ int CompileGrepUtf8Pattern(std::string_view text, bool bMatchCase, bool bWholeWo
 
 std::vector<std::string> GrepFileSet(CFileSystem& fs, const std::string& strDir, const std::string& strFiles,
                                      bool bSubdirectories) {
+    GrepWalk walk;
+    std::vector<std::string> names = GrepFileSet(fs, strDir, strFiles, bSubdirectories, walk);
+    if (walk)
+        walk([&names](std::vector<std::string> found) {
+            names.insert(names.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+            return true;
+        });
+    return names;
+}
+
+std::vector<std::string> GrepFileSet(CFileSystem& fs, const std::string& strDir, const std::string& strFiles,
+                                     bool bSubdirectories, GrepWalk& walk) {
+    walk = nullptr;
     CFileDir set(fs);
     // Quoted, so a directory with blanks in its name stays one word.
     const std::string dirWord = strDir.empty() ? std::string() : "\"" + strDir + "\"";
@@ -148,7 +171,8 @@ std::vector<std::string> GrepFileSet(CFileSystem& fs, const std::string& strDir,
     for (const std::string& word : words.GetWords())
         if (word.find_first_of("\\/:") == std::string::npos) patterns.push_back(word);
     if (patterns.empty()) return names;
-    CSubdirectoryWalk(fs, std::move(patterns), names).WalkBelow(base);
+    auto pWalk = std::make_shared<CSubdirectoryWalk>(fs, std::move(patterns), names);
+    walk = [pWalk, base](const GrepFilesFound& found) { pWalk->WalkBelow(base, found); };
     return names;
 }
 
@@ -268,8 +292,11 @@ void CGrepSearch::LogMatches() {
         m_lCounted = lLine;
         ++m_lCount;
         if (!m_options.m_bListLines) continue;
-        // A UTF-8 file's line goes to the log as it is, behind its name in UTF-8.
-        std::string line = m_bUtf8File ? m_strUtf8Name : QuoteReferenceName(strName);
+        // A UTF-8 file's line goes to the log as it is, behind its name in UTF-8. One string serves
+        // every line: a common word lists hundreds of thousands.
+        std::string& line = m_strLine;
+        if (m_strLogName.empty()) m_strLogName = QuoteReferenceName(strName);
+        line = m_bUtf8File ? m_strUtf8Name : m_strLogName;
         line += '(';
         line += std::to_string(lLine);
         line += "): ";
@@ -319,6 +346,7 @@ std::int64_t CGrepSearch::SearchSource(const std::string& strPath,
     std::size_t nHave = 0; // bytes in the block: what the last search left, then what was read
     std::optional<CFileException::Cause> failure; // a read that failed, reported after the lines before it
     m_bUtf8File = false;
+    m_strLogName.clear(); // made at the file's first hit
     bool bDetected = false;
     for (bool bEnd = false, bFailed = false; !bEnd;) {
         // A full block, or the end of the file: then the last line needs no LF.
@@ -370,14 +398,34 @@ std::int64_t CGrepSearch::SearchSource(const std::string& strPath,
     return m_lCount;
 }
 
-CGrepResult CGrepSearch::SearchFiles(const std::vector<std::string>& names) {
+CGrepResult CGrepSearch::SearchFiles(const std::vector<std::string>& names, GrepWalk walk) {
     m_result = {};
     try {
-        CGrepReader reader(m_host.Files(), names);
+        CGrepReader reader(m_host.Files(), names, std::move(walk));
         const std::function<void()> waiting = [this] { m_out.Waiting(); };
-        for (const std::string& path : names) {
+        for (;;) {
+            std::string path;
+            std::unique_ptr<CByteSource> source;
+            std::exception_ptr openFailed;
+            try {
+                source = reader.Next(path, waiting, GREP_PUMP_INTERVAL);
+                if (!source) break;
+            } catch (const CFileException&) {
+                openFailed = std::current_exception(); // logged in the file's turn, after its name shows
+            }
+            // A cancel or a full log ends the reading before the file given up frees its block.
+            struct CStopOnThrow {
+                CGrepReader& reader;
+                int nUncaught = std::uncaught_exceptions();
+                ~CStopOnThrow() {
+                    if (std::uncaught_exceptions() > nUncaught) reader.Stop();
+                }
+            } stopOnThrow{reader};
             m_out.BeginFile(path);
-            m_result.m_lTotal += SearchSource(path, [&] { return reader.Next(waiting, GREP_PUMP_INTERVAL); });
+            m_result.m_lTotal += SearchSource(path, [&] {
+                if (openFailed) std::rethrow_exception(openFailed);
+                return std::move(source);
+            });
         }
         Log("");
         Log(m_host.Format(IDS_GREP_TOTAL, static_cast<long long>(m_result.m_lTotal)));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/host.h"
+#include "search/grepreader.h"
 #include "search/linesearch.h"
 #include "text/regex.h"
 #include "text/utf8text.h"
@@ -47,6 +48,11 @@ void MarkGrepMatches(PatternBuffer& buffer, std::string_view line, std::uint8_t*
 // Throws std::bad_alloc.
 std::vector<std::string> GrepFileSet(CFileSystem& fs, const std::string& strDir, const std::string& strFiles,
                                      bool bSubdirectories);
+// The same, with the walk below the directory left to the caller: the names the file set gives,
+// and in walk (empty without subdirectories or bare names) what finds the rest when run, using only
+// the file system's ListDirectory and LowerCase, on any thread while fs lives.
+std::vector<std::string> GrepFileSet(CFileSystem& fs, const std::string& strDir, const std::string& strFiles,
+                                     bool bSubdirectories, GrepWalk& walk);
 
 // The name a result line gives a file: relative to the log's directory when the file lies below it
 // (the directory and a backslash, compared exactly), else the full name.
@@ -108,7 +114,8 @@ public:
     // Searches every file in turn, then writes the total line, unless cancelled or the log is full.
     // The files are read ahead on a second thread, through the host's file system, while the search
     // goes through those before them. A memory failure passes on (std::bad_alloc); what was logged stays.
-    CGrepResult SearchFiles(const std::vector<std::string>& names);
+    // With a walk (GrepFileSet's), the files it finds follow the names, listed on the reading thread.
+    CGrepResult SearchFiles(const std::vector<std::string>& names, GrepWalk walk = {});
     // Searches one file and logs what it finds: each matching line once, numbered as the editor
     // numbers lines (CR LF and LF end a line, the CR is no part of it; a Ctrl+Z is an ordinary
     // character), or its count line; a file that cannot be read and a line the pattern gave up on
@@ -158,5 +165,7 @@ private:
     bool m_bFoldUtf8 = false;
     bool m_bUtf8File = false; // the file being searched
     std::string m_strUtf8Name; // its name as the log gives it, in UTF-8
+    std::string m_strLogName;  // its name as the log gives it, once asked for
+    std::string m_strLine;     // the line being logged
     std::string m_strFolded;  // its block folded, when it is searched so
 };

@@ -182,9 +182,10 @@ void CGrepDialog::Search() {
             CQxLog* pLog = nullptr;
             try {
                 std::vector<std::string> names;
+                GrepWalk walk; // the directories below are listed as the search reads
                 {
                     CHostWait wait(m_host, true);
-                    names = GrepFileSet(m_host.Files(), m_strDirectory, m_strFiles, m_bSubdirectories);
+                    names = GrepFileSet(m_host.Files(), m_strDirectory, m_strFiles, m_bSubdirectories, walk);
                     pLog = CQxLog::Create(m_host, m_host.Format(IDS_GREP_TITLE, m_strText.c_str()), true);
                 }
                 if (!pLog) throw std::bad_alloc(); // a window that could not be made: out of resources
@@ -203,7 +204,7 @@ void CGrepDialog::Search() {
                                        &clock);
                     search.SetUtf8Pattern(utf8Buffer, !m_bMatchCase);
                     try {
-                        result = search.SearchFiles(names);
+                        result = search.SearchFiles(names, std::move(walk));
                     } catch (const std::bad_alloc&) {
                         result = search.Result();
                         result.m_bLogFull = true; // what was found stays; the memory alert follows

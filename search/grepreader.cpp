@@ -71,49 +71,85 @@ private:
     std::exception_ptr m_error;
 };
 
-CGrepReader::CGrepReader(CFileSystem& fs, std::vector<std::string> names) : m_fs(fs), m_names(std::move(names)) {
+CGrepReader::CGrepReader(CFileSystem& fs, std::vector<std::string> names, GrepWalk walk)
+    : m_fs(fs), m_names(std::move(names)), m_walk(std::move(walk)) {
     m_blocks.reserve(GREP_READ_AHEAD_BLOCKS);
     try {
         m_thread = std::thread(&CGrepReader::Run, this);
         m_bThreaded = true;
     } catch (const std::system_error&) {
-        // No thread to be had: the search reads each file itself, as slowly as ever but as well.
+        // No thread to be had: the search lists and reads each file itself, as slowly as ever but
+        // as well.
+        if (m_walk)
+            m_walk([this](std::vector<std::string> found) {
+                for (std::string& name : found) m_names.push_back(std::move(name));
+                return true;
+            });
     }
 }
 
 CGrepReader::~CGrepReader() {
+    Stop();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void CGrepReader::Stop() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bStop = true;
     }
     m_readerWakes.notify_all();
-    if (m_thread.joinable()) m_thread.join();
 }
 
-std::unique_ptr<CByteSource> CGrepReader::Next(const std::function<void()>& wait, std::uint32_t nIntervalMs) {
-    if (!m_bThreaded) return m_fs.OpenRead(m_names.at(m_nNext++));
+std::unique_ptr<CByteSource> CGrepReader::Next(std::string& strName, const std::function<void()>& wait,
+                                               std::uint32_t nIntervalMs) {
+    if (!m_bThreaded) {
+        if (m_nNext >= m_names.size()) return nullptr;
+        strName = m_names[m_nNext];
+        return m_fs.OpenRead(m_names[m_nNext++]);
+    }
     CPiece first = Take(m_nNext, wait, nIntervalMs);
+    if (first.bEndOfList) return nullptr;
     const std::size_t nFile = m_nNext++;
+    strName = std::move(first.strName);
     if (first.bOpenFailed) std::rethrow_exception(first.error);
     return std::make_unique<CSource>(*this, nFile, first, wait, nIntervalMs);
 }
 
 void CGrepReader::Run() {
-    for (std::size_t nFile = 0; nFile < m_names.size(); ++nFile) {
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_readerWakes.wait(lock, [this] { return m_bStop || m_nFilesAhead < GREP_READ_AHEAD_FILES; });
-            if (m_bStop) return;
-        }
-        ReadFile(nFile);
-        if (m_bStop) return;
-    }
+    std::size_t nFile = 0;
+    for (; nFile < m_names.size(); ++nFile)
+        if (!ReadNext(nFile)) return;
+    if (m_walk)
+        m_walk([&](std::vector<std::string> found) {
+            for (std::string& name : found) {
+                m_names.push_back(std::move(name));
+                if (!ReadNext(nFile++)) return false;
+            }
+            return !m_bStop;
+        });
+    if (m_bStop) return;
+    CPiece end;
+    end.nFile = nFile;
+    end.bLast = end.bEndOfList = true;
+    Publish(std::move(end));
     Hand();
+}
+
+bool CGrepReader::ReadNext(std::size_t nFile) {
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_readerWakes.wait(lock, [this] { return m_bStop || m_nFilesAhead < GREP_READ_AHEAD_FILES; });
+        if (m_bStop) return false;
+    }
+    ReadFile(nFile);
+    return !m_bStop;
 }
 
 void CGrepReader::ReadFile(std::size_t nFile) {
     CPiece piece;
     piece.nFile = nFile;
+    piece.strName = m_names[nFile];
     std::unique_ptr<CByteSource> source;
     try {
         source = m_fs.OpenRead(m_names[nFile]);
@@ -149,6 +185,7 @@ void CGrepReader::ReadFile(std::size_t nFile) {
         m_nFilled += nRead;
         Publish(piece);
         if (piece.bLast) return;
+        piece.strName.clear(); // the first piece told it
     }
 }
 

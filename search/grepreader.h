@@ -24,21 +24,33 @@ inline constexpr std::size_t GREP_READ_BLOCK_SIZE = 1 << 20;
 // opened take no room in a block).
 inline constexpr std::size_t GREP_READ_AHEAD_FILES = 256;
 
+// Takes the files of one directory, in the order they are to be searched; false stops the walk.
+using GrepFilesFound = std::function<bool(std::vector<std::string>)>;
+// Goes through the directories below a search's directory, handing each one's files to found.
+using GrepWalk = std::function<void(const GrepFilesFound& found)>;
+
 class CGrepReader {
 public:
-    // Starts reading the files in their order. The file system must serve OpenRead and the reads of
-    // its sources from another thread; nothing else of it is used. Throws std::bad_alloc.
-    CGrepReader(CFileSystem& fs, std::vector<std::string> names);
+    // Starts reading the files in their order, then those the walk finds, listing the directories
+    // on the reader's thread too, so the first files are searched while the last are still being
+    // found. The file system must serve OpenRead, the reads of its sources and what the walk uses
+    // from another thread. Throws std::bad_alloc.
+    CGrepReader(CFileSystem& fs, std::vector<std::string> names, GrepWalk walk = {});
     // Stops the reader at its next read and waits for it: what it had open is closed on return.
     ~CGrepReader();
+    // Tells the reader to stop at its next read, so that what the search gives up frees no room for
+    // it to read more; Next must not be called after it.
+    void Stop();
     CGrepReader(const CGrepReader&) = delete;
     CGrepReader& operator=(const CGrepReader&) = delete;
 
-    // The next file of the list as a source of its bytes, which gives them as the reader delivers
-    // them, or throws what a read threw at the point where it threw it. Throws what opening the file
-    // threw (CFileException, std::bad_alloc). While the reader has not caught up, wait is called every
-    // nIntervalMs milliseconds (by the system's steady clock); what it throws passes on.
-    std::unique_ptr<CByteSource> Next(const std::function<void()>& wait, std::uint32_t nIntervalMs);
+    // The next file of the list, its name in strName, as a source of its bytes, which gives them as
+    // the reader delivers them, or throws what a read threw at the point where it threw it; null
+    // after the last file. Throws what opening the file threw (CFileException, std::bad_alloc), the
+    // name set. While the reader has not caught up, wait is called every nIntervalMs milliseconds
+    // (by the system's steady clock); what it throws passes on.
+    std::unique_ptr<CByteSource> Next(std::string& strName, const std::function<void()>& wait,
+                                      std::uint32_t nIntervalMs);
 
 private:
     // A run of one file's bytes in a block, or how the file ended.
@@ -49,11 +61,15 @@ private:
         std::size_t nLength = 0;
         bool bLast = false;       // the file's last piece
         bool bOpenFailed = false; // error is what opening threw
+        bool bEndOfList = false;  // no file is left: nFile is the count of files
         std::exception_ptr error; // what a read threw after the bytes before it (bLast)
+        std::string strName;      // the file's name, in its first piece
     };
     class CSource;
 
     void Run();
+    // Waits for room among the files ahead, then reads file nFile. False when told to stop.
+    bool ReadNext(std::size_t nFile);
     void ReadFile(std::size_t nFile);
     // Makes sure the block being filled has room, handing what the reader holds to the search before
     // it starts another; waits for a block to come free. False when told to stop.
@@ -69,7 +85,9 @@ private:
     bool HasFreeBlock() const;
 
     CFileSystem& m_fs;
-    const std::vector<std::string> m_names;
+    // The reader's alone once it runs: the names given, then those the walk found so far.
+    std::vector<std::string> m_names;
+    GrepWalk m_walk;
     std::mutex m_mutex;
     std::condition_variable m_readerWakes; // a block came free, files were taken, or stop
     std::condition_variable m_searchWakes; // pieces came

@@ -6,8 +6,64 @@
 #include <new>
 #include <utility>
 
+#ifndef _WIN32
+#include <sys/mman.h>
+#endif
+
 namespace {
 constexpr std::size_t GAP_MIN = 4096;
+// Blocks from this size on go into pages of their own; smaller texts, the many, stay on the heap.
+constexpr std::size_t PAGES_FROM = 1 << 20;
+// Address space set aside for a block in pages: room for the largest text and its gap, which costs
+// nothing until used. Only where addresses are 64 bits wide.
+constexpr std::size_t PAGES_RESERVED = std::size_t{4} << 30;
+
+#ifndef _WIN32
+void* MapReserve(std::size_t n) {
+    void* p = ::mmap(nullptr, n, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+bool MapCommit(void* p, std::size_t n) { return ::mprotect(p, n, PROT_READ | PROT_WRITE) == 0; }
+void MapRelease(void* p, std::size_t n) { ::munmap(p, n); }
+const CTextPages MAPPED_PAGES{MapReserve, MapCommit, MapRelease};
+const CTextPages* g_pPages = &MAPPED_PAGES;
+#else
+const CTextPages* g_pPages = nullptr;
+#endif
+} // namespace
+
+void SetTextPages(const CTextPages* pPages) { g_pPages = pPages; }
+const CTextPages* TextPages() { return g_pPages; }
+
+CEditChars::CEditChars(std::size_t nSize) : m_p(nSize ? new char[nSize] : nullptr), m_nSize(nSize) {}
+
+CEditChars::~CEditChars() {
+    if (m_pPages)
+        m_pPages->pfnRelease(m_p, m_nReserved);
+    else
+        delete[] m_p;
+}
+
+CEditChars CEditChars::Growable(std::size_t nSize) {
+    if (sizeof(void*) >= 8 && nSize >= PAGES_FROM && nSize <= PAGES_RESERVED && g_pPages) {
+        if (void* p = g_pPages->pfnReserve(PAGES_RESERVED)) {
+            CEditChars chars;
+            chars.m_p = static_cast<char*>(p);
+            chars.m_nReserved = PAGES_RESERVED;
+            chars.m_pPages = g_pPages;
+            if (g_pPages->pfnCommit(p, nSize)) {
+                chars.m_nSize = nSize;
+                return chars;
+            }
+        }
+    }
+    return CEditChars(nSize);
+}
+
+bool CEditChars::GrowInPlace(std::size_t nSize) {
+    if (!m_pPages || nSize > m_nReserved || !m_pPages->pfnCommit(m_p, nSize)) return false;
+    m_nSize = std::max(m_nSize, nSize);
+    return true;
 }
 
 CEditBuffer::CEditBuffer() = default;
@@ -94,12 +150,20 @@ void CEditBuffer::Replace(std::size_t nStart, std::size_t nEnd, std::string_view
         if (v->capacity() < nNeed) v->reserve(std::max(nNeed, 2 * v->capacity()));
     if (nNewLength > m_buf.size()) {
         // Half as much again: a text that keeps growing (a log filling up, pastes one after another)
-        // is copied a few times in all, not once every sixteenth of its length.
-        CEditChars grown(nNewLength + std::max(GAP_MIN, nNewLength / 2));
-        std::size_t nTail = m_nLength - nEnd;
-        CopyTo(grown.data(), 0, nStart);
-        CopyTo(grown.data() + grown.size() - nTail, nEnd, nTail);
-        m_buf.swap(grown);
+        // grows a few times in all, not once every sixteenth of its length.
+        const std::size_t nSize = nNewLength + std::max(GAP_MIN, nNewLength / 2);
+        const std::size_t nTail = m_nLength - nEnd;
+        const std::size_t nOldSize = m_buf.size();
+        MoveGap(nEnd);
+        if (m_buf.GrowInPlace(nSize)) {
+            // Only what follows the change moves, to the new end.
+            std::memmove(m_buf.data() + nSize - nTail, m_buf.data() + nOldSize - nTail, nTail);
+        } else {
+            CEditChars grown = CEditChars::Growable(nSize);
+            CopyTo(grown.data(), 0, nStart);
+            CopyTo(grown.data() + grown.size() - nTail, nEnd, nTail);
+            m_buf.swap(grown);
+        }
         m_nGapStart = nStart;
     } else {
         MoveGap(nEnd);
@@ -161,7 +225,7 @@ unsigned CEditBuffer::SetText(std::string_view text) {
     try {
         if (text.size() > m_nMaxLength) throw std::bad_alloc();
         // The caret starts at the top, so the gap goes there: the first keys move nothing.
-        CEditChars buf(text.size() + std::max(GAP_MIN, text.size() / 16));
+        CEditChars buf = CEditChars::Growable(text.size() + std::max(GAP_MIN, text.size() / 16));
         std::size_t nGap = buf.size() - text.size();
         if (!text.empty()) std::memcpy(buf.data() + nGap, text.data(), text.size());
         std::vector<std::uint32_t> after;

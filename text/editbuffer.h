@@ -20,22 +20,52 @@ inline std::size_t FindLineBreak(std::string_view text, std::size_t nFrom = 0) {
 }
 constexpr std::size_t LINE_BREAK_LENGTH = 2;
 
-// Characters in one block that is never cleared: a text that grows is copied once into its new block,
-// and clearing the block first would cost as much again. What is not written yet holds garbage.
+// The system's pages for a text that grows large: address space set aside once and taken into use
+// as the text grows, so that growing never copies the text into a new block, nor touches fresh memory
+// for each copy (a log taking tens of megabytes spent most of its time there).
+struct CTextPages {
+    void* (*pfnReserve)(std::size_t nBytes);       // address space, none of it usable; null if refused
+    bool (*pfnCommit)(void* p, std::size_t nBytes); // the first nBytes of a reservation made usable
+    void (*pfnRelease)(void* p, std::size_t nBytes);
+};
+// The pages texts take from now on; null: the heap, where each growth is a copy. Natively the C
+// library's mappings are in use from the start; the program puts the system's in place.
+void SetTextPages(const CTextPages* pPages);
+const CTextPages* TextPages();
+
+// Characters in one block that is never cleared: clearing it first would cost as much again as
+// copying the text in. What is not written yet holds garbage.
 class CEditChars {
 public:
     CEditChars() = default;
-    explicit CEditChars(std::size_t nSize) : m_p(nSize ? new char[nSize] : nullptr), m_nSize(nSize) {}
+    // From the heap. Throws std::bad_alloc.
+    explicit CEditChars(std::size_t nSize);
+    ~CEditChars();
+    CEditChars(const CEditChars&) = delete;
+    CEditChars& operator=(const CEditChars&) = delete;
+    // A block that may grow in place later: in reserved pages when they are to be had and the block is
+    // large (a small one stays on the heap). Throws std::bad_alloc.
+    static CEditChars Growable(std::size_t nSize);
+    CEditChars(CEditChars&& other) noexcept { swap(other); }
+
     std::size_t size() const { return m_nSize; }
-    char* data() { return m_p.get(); }
-    const char* data() const { return m_p.get(); }
+    char* data() { return m_p; }
+    const char* data() const { return m_p; }
     char& operator[](std::size_t n) { return m_p[n]; }
     char operator[](std::size_t n) const { return m_p[n]; }
-    void swap(CEditChars& other) noexcept { m_p.swap(other.m_p), std::swap(m_nSize, other.m_nSize); }
+    void swap(CEditChars& other) noexcept {
+        std::swap(m_p, other.m_p), std::swap(m_nSize, other.m_nSize), std::swap(m_nReserved, other.m_nReserved);
+        std::swap(m_pPages, other.m_pPages);
+    }
+    // Grows the block to nSize where it lies, its bytes kept; false (nothing changed) when it cannot.
+    bool GrowInPlace(std::size_t nSize);
+    bool InPages() const { return m_pPages != nullptr; } // for tests
 
 private:
-    std::unique_ptr<char[]> m_p;
+    char* m_p = nullptr;
     std::size_t m_nSize = 0;
+    std::size_t m_nReserved = 0;
+    const CTextPages* m_pPages = nullptr; // what the block's pages came from; null: the heap
 };
 
 class CEditBuffer {
@@ -68,6 +98,7 @@ public:
     void Replace(std::size_t nStart, std::size_t nEnd, std::string_view text);
     // Characters the text can grow to before its block is copied into a larger one.
     std::size_t Capacity() const { return m_buf.size(); }
+    bool InPages() const { return m_buf.InPages(); } // for tests
 
     // The selection as the control keeps it: the caret is at m_nSelEnd, which may precede m_nSelStart.
     std::size_t m_nSelStart = 0;

@@ -787,6 +787,10 @@ CLexState LexLine(ELanguage nLang, const CLexState& st, std::string_view line, s
     }
 }
 
+bool LanguageCarriesState(ELanguage nLang) {
+    return nLang == LANG_C || nLang == LANG_RC || nLang == LANG_MAKE;
+}
+
 ESyntaxClass ClassifyMessageLine(std::string_view line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
         char c = Lower(line[i]);

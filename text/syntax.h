@@ -61,6 +61,9 @@ struct CLexState {
 // Colours one line (without its line break) that starts in state st; pClasses, when given, receives
 // one ESyntaxClass per byte. Answers the state the next line starts in.
 CLexState LexLine(ELanguage nLang, const CLexState& st, std::string_view line, std::uint8_t* pClasses);
+// Whether a line of the language can start in another state than the first line: false when every line
+// is coloured on its own, so no line above it needs lexing to colour it.
+bool LanguageCarriesState(ELanguage nLang);
 
 // A compiler's message line (gcc, clang and MSVC forms): SYN_ERROR, SYN_WARNING or SYN_TEXT.
 ESyntaxClass ClassifyMessageLine(std::string_view line);

@@ -2,7 +2,8 @@
 #include "text/syntaxlines.h"
 
 CLexState CSyntaxLines::StateAt(const CSyntaxSource& src, std::size_t nLine) {
-    if (m_nLang == LANG_NONE) return CLexState{};
+    // A log of hundreds of thousands of lines is painted at its end without lexing them all first.
+    if (!LanguageCarriesState(m_nLang)) return CLexState{};
     nLine = std::min(nLine, src.LineCount());
     std::size_t k = std::min(m_checkpoints.size() - 1, nLine / CHECKPOINT_LINES);
     std::size_t l = k * CHECKPOINT_LINES;

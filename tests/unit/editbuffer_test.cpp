@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 // Line starts found by scanning the whole text, to hold the kept index against.
@@ -242,6 +244,57 @@ TEST(EditBuffer, AppendsGrowTheTextGeometrically) {
     EXPECT_EQ(buf.Text(0, 2000), text.substr(0, 2000));
     EXPECT_EQ(buf.Text(text.size() - 2000, text.size()), text.substr(text.size() - 2000));
     EXPECT_EQ(buf.LineCount(), 20002u);
+}
+
+// Pages that give up committing after a number of calls, as a system out of memory would: the
+// system's where pages are in use from the start, else a heap block standing in for a reservation.
+struct CRefusingPages {
+    static inline const CTextPages* s_pSystem = nullptr;
+    static inline int s_nCommitsLeft = 0;
+    static constexpr std::size_t HEAP_ROOM = std::size_t{32} << 20;
+    static void* Reserve(std::size_t n) { return s_pSystem ? s_pSystem->pfnReserve(n) : std::malloc(HEAP_ROOM); }
+    static bool Commit(void* p, std::size_t n) {
+        return s_nCommitsLeft-- > 0 && (s_pSystem ? s_pSystem->pfnCommit(p, n) : n <= HEAP_ROOM);
+    }
+    static void Release(void* p, std::size_t n) { s_pSystem ? s_pSystem->pfnRelease(p, n) : std::free(p); }
+};
+
+class CTextPagesHolder {
+public:
+    explicit CTextPagesHolder(const CTextPages* pPages) : m_pOld(TextPages()) { SetTextPages(pPages); }
+    ~CTextPagesHolder() { SetTextPages(m_pOld); }
+    CTextPagesHolder(const CTextPagesHolder&) = delete;
+    CTextPagesHolder& operator=(const CTextPagesHolder&) = delete;
+
+private:
+    const CTextPages* m_pOld;
+};
+
+// A large text lies in pages of its own and grows where it lies: an insertion in the middle moves
+// only what follows it. Pages refused on the way leave the text growing by copies, whole.
+TEST(EditBuffer, ALargeTextGrowsInPlaceAndByCopyWhenPagesAreRefused) {
+    CRefusingPages::s_pSystem = TextPages();
+    static const CTextPages refusing{CRefusingPages::Reserve, CRefusingPages::Commit, CRefusingPages::Release};
+    for (int nCommits : {1000, 3, 0}) {
+        CTextPagesHolder pages(&refusing);
+        CRefusingPages::s_nCommitsLeft = nCommits;
+        CEditBuffer buf;
+        std::string text, piece = "line of the log\r\n";
+        for (int i = 0; text.size() < (std::size_t{6} << 20); ++i) {
+            const std::string add = std::to_string(i) + piece;
+            // Now and then in the middle, so the tail moves as the block grows.
+            const std::size_t at = i % 1000 == 999 ? text.size() / 2 : text.size();
+            buf.Replace(at, at, add);
+            text.insert(at, add);
+        }
+        EXPECT_EQ(buf.InPages(), nCommits > 3) << nCommits;
+        ASSERT_EQ(buf.Text(), text) << nCommits;
+        const auto starts = ScanLineStarts(text);
+        ASSERT_EQ(buf.LineCount(), starts.size());
+        for (std::size_t l = 0; l < starts.size(); l += 997) EXPECT_EQ(buf.LineStart(l), starts[l]);
+        EXPECT_EQ(buf.SetText(text), unsigned(CEditBuffer::EDIT_CHANGED));
+        EXPECT_EQ(buf.Text(), text);
+    }
 }
 
 } // namespace

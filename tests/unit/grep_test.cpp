@@ -723,6 +723,50 @@ TEST_F(GrepTest, ManyFilesReadAheadAreLoggedInTheirOrderWithTheirFailures) {
 
 // A cancel while the reader is far ahead stops it: nothing stays open, and it had read no further than
 // its few blocks allow, however many files were left.
+// The directories below are listed on the reading thread as the search goes: the log is the one a
+// list made first would give, and a cancel stops the listing too.
+TEST_F(GrepTest, DirectoriesListedWhileSearchingLogAsAListMadeFirst) {
+    const int nDirs = 200;
+    for (int d = 0; d < nDirs; ++d) {
+        const std::string dir = "c:\\src\\d" + std::to_string(100 + d);
+        m_tree.AddDir(dir, d == 7 ? DOSATTR_DIRECTORY | DOSATTR_HIDDEN : DOSATTR_DIRECTORY);
+        for (int f = 0; f < 10; ++f) {
+            const std::string path = dir + "\\f" + std::to_string(f) + ".c";
+            m_tree.AddFile(path, "line\nhit " + std::to_string(d * 10 + f) + "\n");
+            if (d == 42 && f == 3) m_tree.m_openFails[m_tree.LowerCase(path)] = CFileException::sharingViolation;
+        }
+    }
+    m_tree.AddFile("c:\\src\\top.c", "hit top\n");
+    const char* const words = "*.c d105\\f1.c"; // a file named at the top is not searched again below
+    ASSERT_EQ(CompileGrepPattern("hit", true, false, m_buffer), REGEX_OK);
+    CGrepSearch first(m_host, m_buffer, CGrepOptions{true, "c:\\src"}, m_log, &m_clock);
+    CGrepResult r1 = first.SearchFiles(GrepFileSet(m_tree, "c:\\src", words, true));
+    const Lines listedFirst = m_log.m_lines;
+    ASSERT_EQ(r1.m_lTotal, 1 + (nDirs - 1) * 10 - 1);
+
+    m_log = CLog();
+    GrepWalk walk;
+    std::vector<std::string> names = GrepFileSet(m_tree, "c:\\src", words, true, walk);
+    EXPECT_EQ(names, (Lines{"c:\\src\\d105\\f1.c", "c:\\src\\top.c"}));
+    ASSERT_TRUE(walk);
+    m_tree.m_listings.clear();
+    CGrepSearch walking(m_host, m_buffer, CGrepOptions{true, "c:\\src"}, m_log, &m_clock);
+    CGrepResult r2 = walking.SearchFiles(names, walk);
+    EXPECT_EQ(m_log.m_lines, listedFirst);
+    EXPECT_EQ(r2.m_lTotal, r1.m_lTotal);
+    EXPECT_EQ(r2.m_lProblems, 1);
+    EXPECT_EQ(m_tree.m_listings.size(), static_cast<std::size_t>(nDirs)); // the search directory and all but the hidden one
+
+    m_log = CLog();
+    m_log.m_nCancelAtFile = 5;
+    m_tree.m_listings.clear();
+    CGrepSearch cancelled(m_host, m_buffer, CGrepOptions{true, "c:\\src"}, m_log, &m_clock);
+    EXPECT_TRUE(cancelled.SearchFiles(names, walk).m_bCancelled);
+    // The reader stops within the files it may hold ahead (some hundreds), far from the end of the tree.
+    EXPECT_LT(m_tree.m_listings.size(), static_cast<std::size_t>(nDirs / 2));
+    EXPECT_EQ(m_tree.m_nOpen, 0);
+}
+
 TEST_F(GrepTest, CancelWhileTheReaderIsAheadStopsIt) {
     CCountingHost host;
     CCountingTree& tree = host.m_counting;

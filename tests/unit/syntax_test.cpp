@@ -232,8 +232,11 @@ class CVectorSource : public CSyntaxSource {
 public:
     explicit CVectorSource(std::vector<std::string>& lines) : m_lines(lines) {}
     std::size_t LineCount() const override { return m_lines.size(); }
-    std::string_view Line(std::size_t n, std::string&) const override { return m_lines[n]; }
-    std::size_t m_nReads = 0;
+    std::string_view Line(std::size_t n, std::string&) const override {
+        ++m_nReads;
+        return m_lines[n];
+    }
+    mutable std::size_t m_nReads = 0;
 
 private:
     std::vector<std::string>& m_lines;
@@ -276,6 +279,25 @@ TEST(SyntaxLines, CheckpointsAgreeWithAFullLexAfterRandomEdits) {
                     << LanguageName(static_cast<ELanguage>(nLang)) << " step " << step << " line " << l;
             }
         }
+    }
+}
+
+TEST(SyntaxLines, OnlyLanguagesThatCarryStateLexTheLinesAbove) {
+    // The line-local languages answer at once, and that is right only while every line of them,
+    // whatever it holds, ends in the first line's state.
+    std::vector<std::string> lines;
+    for (const char* piece : PIECES) lines.push_back(std::string(piece) + "x" + piece);
+    lines.resize(5000, "/* \"R\"ab( \\");
+    for (int nLang = LANG_NONE; nLang < LANG_COUNT; ++nLang) {
+        const auto lang = static_cast<ELanguage>(nLang);
+        CVectorSource src(lines);
+        CSyntaxLines states;
+        states.SetLanguage(lang);
+        states.StateAt(src, lines.size() - 1);
+        EXPECT_EQ(src.m_nReads > 0, LanguageCarriesState(lang)) << LanguageName(lang);
+        if (LanguageCarriesState(lang)) continue;
+        for (const std::string& line : lines)
+            ASSERT_TRUE(LexLine(lang, CLexState{}, line, nullptr) == CLexState{}) << LanguageName(lang) << " " << line;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -46,6 +47,7 @@ public:
         if (m_fd < 0) Fail(path);
     }
     ~CFdSource() override { ::close(m_fd); }
+    int Fd() const { return m_fd; }
     std::size_t Read(char* p, std::size_t n) override {
         ssize_t r = ::read(m_fd, p, n);
         if (r < 0) Fail("read");
@@ -74,6 +76,7 @@ public:
         if (::close(m_fd) != 0) Fail("close");
         m_fd = -1;
     }
+    int Fd() const { return m_fd; }
 
 private:
     int m_fd;
@@ -93,6 +96,21 @@ public:
         if (fd < 0) Fail(dir);
         path = Ours(name);
         return std::make_unique<CFdSink>(fd);
+    }
+    // In the kernel, as cp does; where the file systems cannot (nothing copied yet), through the buffer.
+    bool CopyContents(CByteSource& in, CByteSink& out) override {
+        auto* pIn = dynamic_cast<CFdSource*>(&in);
+        auto* pOut = dynamic_cast<CFdSink*>(&out);
+        if (!pIn || !pOut) return false;
+        for (bool bAny = false;; bAny = true) {
+            const ssize_t n = ::copy_file_range(pIn->Fd(), nullptr, pOut->Fd(), nullptr, std::size_t{1} << 30, 0);
+            if (n == 0) return true;
+            if (n < 0) {
+                if (!bAny && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+                    return false;
+                Fail("copy");
+            }
+        }
     }
     void SetTimesAndAttributes(const std::string& path, const CManageStatus& st) override {
         timespec times[2] = {TimeOf(st.m_nAccessTime), TimeOf(st.m_nWriteTime)};

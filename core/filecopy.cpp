@@ -40,12 +40,14 @@ void CopyFileSafely(CManageFileOps& ops, const CManageStatus& source, const std:
     try {
         std::unique_ptr<CByteSink> out = ops.CreateTemp(dir, temp);
         try {
-            // One byte more than the file, so the read that finds its end needs no second pass; not
-            // cleared, as every byte is read before it is written.
-            const auto nBlock = static_cast<std::size_t>(
-                std::min<std::uint64_t>(source.m_nSize + 1, MANAGE_COPY_BLOCK));
-            std::unique_ptr<char[]> block(new char[nBlock]);
-            while (std::size_t n = in->Read(block.get(), nBlock)) out->Write(block.get(), n);
+            if (!ops.CopyContents(*in, *out)) {
+                // One byte more than the file, so the read that finds its end needs no second pass;
+                // not cleared, as every byte is read before it is written.
+                const auto nBlock = static_cast<std::size_t>(
+                    std::min<std::uint64_t>(source.m_nSize + 1, MANAGE_COPY_BLOCK));
+                std::unique_ptr<char[]> block(new char[nBlock]);
+                while (std::size_t n = in->Read(block.get(), nBlock)) out->Write(block.get(), n);
+            }
             out->Close();
             out.reset();
             in.reset();

@@ -41,6 +41,10 @@ public:
     virtual std::unique_ptr<CByteSource> OpenRead(const std::string& strPath) = 0;
     // Creates a file of a new name in a directory ("QXT" prefix); its path goes to strPath.
     virtual std::unique_ptr<CByteSink> CreateTemp(const std::string& strDir, std::string& strPath) = 0;
+    // Moves all of a source's bytes into a new file by the system's own means, where it has one
+    // for the two (in the kernel, without our buffer); false when it has none and nothing was
+    // moved, and the copy then goes through a buffer.
+    virtual bool CopyContents(CByteSource& /*in*/, CByteSink& /*out*/) { return false; }
     // Gives a file the times and attribute byte of a status.
     virtual void SetTimesAndAttributes(const std::string& strPath, const CManageStatus& status) = 0;
     virtual void Remove(const std::string& strPath) = 0;

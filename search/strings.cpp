@@ -3,8 +3,13 @@
 #include "core/fileref.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define ORBELD_SSE2 1
+#endif
 
 namespace {
 
@@ -88,6 +93,17 @@ CStringScanner::CStringScanner(PatternBuffer& buffer, const std::string& strPatt
                                std::string strGaveUp, bool bRunScan)
     : m_buffer(buffer), m_out(out), m_strGaveUp(std::move(strGaveUp)) {
     if (!bRunScan || m_buffer.m_bFoldCase || !FindRunPattern(strPattern, m_abRun, m_nRunMin)) m_nRunMin = 0;
+    if (m_nRunMin > 0) {
+        m_nRunProbe = std::min(m_nRunMin, 16);
+        const bool* pBegin = m_abRun;
+        const bool* pEnd = m_abRun + 256;
+        const bool* pLow = std::find(pBegin, pEnd, true);
+        const bool* pHigh = std::find(pLow, pEnd, false);
+        if (pLow != pEnd && std::find(pHigh, pEnd, true) == pEnd) {
+            m_nRunLow = static_cast<int>(pLow - pBegin);
+            m_nRunSpan = static_cast<int>(pHigh - pLow) - 1;
+        }
+    }
     if (!m_buffer.m_bMapValid) BuildFirstCharMap(m_buffer);
     if (bRunScan && m_nRunMin == 0 && !m_buffer.m_bFoldCase && !FindSetSequence(strPattern, m_sequence, m_bLastOptional))
         m_sequence.clear();
@@ -101,10 +117,64 @@ CStringScanner::CStringScanner(PatternBuffer& buffer, const std::string& strPatt
     }
 }
 
+uint64_t CStringScanner::RunMask(const unsigned char* q) const {
+    uint64_t nMask = 0;
+#ifdef ORBELD_SSE2
+    if (m_nRunLow >= 0) {
+        // In the range when the byte less its low end, taken unsigned, is at most the span.
+        const __m128i low = _mm_set1_epi8(static_cast<char>(m_nRunLow));
+        const __m128i span = _mm_set1_epi8(static_cast<char>(m_nRunSpan));
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k)), low);
+            const auto nIn = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, span), v)));
+            nMask |= static_cast<uint64_t>(nIn) << (16 * k);
+        }
+        return nMask;
+    }
+#endif
+    for (int i = 0; i < 64; ++i)
+        nMask |= static_cast<uint64_t>(m_abRun[q[i]]) << i;
+    return nMask;
+}
+
+int32_t CStringScanner::RunLength(const unsigned char* q, int32_t n) const {
+    int32_t nRun = 0;
+#ifdef ORBELD_SSE2
+    if (m_nRunLow >= 0) {
+        const __m128i low = _mm_set1_epi8(static_cast<char>(m_nRunLow));
+        const __m128i span = _mm_set1_epi8(static_cast<char>(m_nRunSpan));
+        for (; nRun + 16 <= n; nRun += 16) {
+            const __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + nRun)), low);
+            const auto nIn = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, span), v)));
+            if (nIn != 0xffff) return nRun + std::countr_zero(~nIn);
+        }
+    }
+#endif
+    while (nRun < n && m_abRun[q[nRun]])
+        ++nRun;
+    return nRun;
+}
+
 int32_t CStringScanner::SkipNoStart(const char* p, int32_t n) const {
     const auto* q = reinterpret_cast<const unsigned char*>(p);
     int32_t i = 0;
     if (m_nRunMin > 0) {
+        // A window of 64 bytes at a time, as a mask of the bytes in the set, narrowed to the bytes
+        // that begin m_nRunProbe of them; the first such is where a string may begin. Whatever run
+        // it passes over is shorter, and the byte before the one it finds is never in the set (that
+        // byte would begin a longer run), so it stops only where a run begins. A window answers for
+        // the places whose run it holds whole, so the next begins at the first it could not judge.
+        const int32_t nStep = 65 - m_nRunProbe;
+        for (; i + 64 <= n; i += nStep) {
+            uint64_t nStarts = RunMask(q + i);
+            int nHeld = 1;
+            for (; nHeld * 2 <= m_nRunProbe; nHeld *= 2)
+                nStarts &= nStarts >> nHeld;
+            if (nHeld < m_nRunProbe) nStarts &= nStarts >> (m_nRunProbe - nHeld);
+            if (nStarts != 0) return i + std::countr_zero(nStarts);
+        }
+        // The last bytes one at a time: a run met half-way is shorter than a string, and Match
+        // passes over it.
         while (i < n && !m_abRun[q[i]])
             ++i;
     } else if (!m_sequence.empty()) {
@@ -126,10 +196,7 @@ int32_t CStringScanner::SkipNoStart(const char* p, int32_t n) const {
 int32_t CStringScanner::Match(const char* p, int32_t n, int32_t& nSkip) {
     nSkip = 1;
     if (m_nRunMin > 0) {
-        int32_t nRun = 0;
-        const auto* q = reinterpret_cast<const unsigned char*>(p);
-        while (nRun < n && m_abRun[q[nRun]])
-            ++nRun;
+        const int32_t nRun = RunLength(reinterpret_cast<const unsigned char*>(p), n);
         if (nRun >= m_nRunMin) return nRun;
         // Every position up to the byte that ended the run starts a shorter run, or none.
         nSkip = std::min(nRun + 1, n);
@@ -155,10 +222,20 @@ int32_t CStringScanner::Match(const char* p, int32_t n, int32_t& nSkip) {
 }
 
 void CStringScanner::LogString(const std::string& strQuoted, uint64_t lOffset, const char* p, std::size_t n) {
+    // "(0x%.4llx): " without a formatter's cost on every line: at least four digits.
     char hex[24];
-    std::snprintf(hex, sizeof hex, "(0x%.4llx): ", static_cast<unsigned long long>(lOffset));
+    char* pAt = hex + sizeof hex;
+    *--pAt = ' ';
+    *--pAt = ':';
+    *--pAt = ')';
+    int nDigits = 0;
+    for (uint64_t l = lOffset; l != 0 || nDigits < 4; l >>= 4, ++nDigits)
+        *--pAt = "0123456789abcdef"[l & 15];
+    *--pAt = 'x';
+    *--pAt = '0';
+    *--pAt = '(';
     m_line.assign(strQuoted);
-    m_line += hex;
+    m_line.append(pAt, static_cast<std::size_t>(hex + sizeof hex - pAt));
     const std::size_t nAt = m_line.size();
     m_line.append(p, n);
     // A line end or a NUL would break the line; every control byte is shown alike.

@@ -49,6 +49,10 @@ private:
     int32_t Match(const char* p, int32_t n, int32_t& nSkip);
     // How many of the n bytes from p on cannot begin a string, counted up to the first that can.
     int32_t SkipNoStart(const char* p, int32_t n) const;
+    // For a run pattern: bit i tells whether q[i] is in the set, for the 64 bytes from q on.
+    uint64_t RunMask(const unsigned char* q) const;
+    // For a run pattern: how many of the n bytes from q on are in the set, counted up to the first not.
+    int32_t RunLength(const unsigned char* q, int32_t n) const;
     void LogString(const std::string& strQuoted, uint64_t lOffset, const char* p, std::size_t n);
 
     PatternBuffer& m_buffer;
@@ -60,6 +64,13 @@ private:
     // bytes of at least m_nRunMin: scanned through this table instead of the matcher. 0: not such.
     int32_t m_nRunMin = 0;
     bool m_abRun[256] = {};
+    // The set as one range of bytes, from m_nRunLow to m_nRunLow + m_nRunSpan, so that 16 bytes are
+    // tested at once by comparing; -1 when the set is not one range.
+    int m_nRunLow = -1;
+    int m_nRunSpan = 0;
+    // The run of set bytes the passing over looks for: a byte that begins no run this long begins no
+    // string (m_nRunMin, as long as one 64-byte window can show it).
+    int m_nRunProbe = 0;
     // Whether bytes that cannot begin a match are passed over in a tight loop (m_nFirstOnly: the one
     // byte every match begins with, found by memchr; -1 when there are more, or none is known).
     bool m_bSkip = false;

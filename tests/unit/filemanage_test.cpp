@@ -77,6 +77,8 @@ public:
     bool m_bRenameFails = false;
     std::uint64_t m_nNow = 1000;                   // the clock for Touch
     int m_nTemps = 0;
+    bool m_bOwnCopy = false;                       // the system moves a file's bytes by its own means
+    int m_nOwnCopies = 0;
 
     CMemDisk() { m_dirs = {"c:\\work", "c:\\work\\old", "c:\\other"}; }
 
@@ -161,6 +163,14 @@ public:
         strPath = strDir + "qxt" + std::to_string(++m_nTemps) + ".tmp";
         m_disk[Key(strPath)] = CMemFile{};
         return std::make_unique<CSink>(*this, Key(strPath));
+    }
+    // In pieces of its own size, meeting the same faults as reads and writes do.
+    bool CopyContents(CByteSource& in, CByteSink& out) override {
+        if (!m_bOwnCopy) return false;
+        ++m_nOwnCopies;
+        char piece[4099];
+        while (std::size_t n = in.Read(piece, sizeof piece)) out.Write(piece, n);
+        return true;
     }
     void SetTimesAndAttributes(const std::string& strPath, const CManageStatus& st) override {
         CMemFile& f = m_disk.at(Key(strPath));
@@ -302,18 +312,29 @@ TEST_F(ManageRun, CopyCarriesTimesAndAttributesAndTouchKeepsThem) {
 }
 
 // The buffer is as large as the file up to a limit: every size around the limit is copied whole.
+// Where the system copies the bytes by its own means, it does so in place of the buffer, and the
+// copy still carries the source's times and attributes and leaves no temporary file.
 TEST_F(ManageRun, CopiesAreWholeAtEverySizeAroundTheBlock) {
-    for (std::size_t nSize : {std::size_t{0}, std::size_t{1}, MANAGE_COPY_BLOCK - 1, MANAGE_COPY_BLOCK,
-                              MANAGE_COPY_BLOCK + 1, 2 * MANAGE_COPY_BLOCK + 3}) {
-        SCOPED_TRACE(nSize);
-        CManageHost h;
-        CMemDisk& d = h.m_mem;
-        std::string data(nSize, '\0');
-        for (std::size_t i = 0; i < nSize; ++i) data[i] = static_cast<char>('a' + i % 23);
-        d.Put("a.c", data);
-        RunFileOperation(h, d, EManageOp::copy, {"a.c"}, "b.c");
-        EXPECT_EQ(d.At("b.c").m_data, data);
-    }
+    for (bool bOwnCopy : {false, true})
+        for (std::size_t nSize : {std::size_t{0}, std::size_t{1}, MANAGE_COPY_BLOCK - 1, MANAGE_COPY_BLOCK,
+                                  MANAGE_COPY_BLOCK + 1, 2 * MANAGE_COPY_BLOCK + 3}) {
+            SCOPED_TRACE(testing::Message() << nSize << (bOwnCopy ? " by the system's own copy" : ""));
+            CManageHost h;
+            CMemDisk& d = h.m_mem;
+            d.m_bOwnCopy = bOwnCopy;
+            std::string data(nSize, '\0');
+            for (std::size_t i = 0; i < nSize; ++i) data[i] = static_cast<char>('a' + i % 23);
+            d.Put("a.c", data, DOSATTR_READONLY | DOSATTR_ARCHIVE);
+            d.m_disk.at("c:\\work\\a.c").m_nCreate = 111;
+            d.m_disk.at("c:\\work\\a.c").m_nWrite = 222;
+            RunFileOperation(h, d, EManageOp::copy, {"a.c"}, "b.c");
+            EXPECT_EQ(d.At("b.c").m_data, data);
+            EXPECT_EQ(d.At("b.c").m_nAttributes, DOSATTR_READONLY | DOSATTR_ARCHIVE);
+            EXPECT_EQ(d.At("b.c").m_nCreate, 111u);
+            EXPECT_EQ(d.At("b.c").m_nWrite, 222u);
+            EXPECT_EQ(d.m_nOwnCopies, bOwnCopy ? 1 : 0);
+            EXPECT_EQ(d.m_disk.size(), 2u) << "a temporary file was left";
+        }
 }
 
 // A copy over an existing file that fails at any point leaves that file as it was, removes what
@@ -332,21 +353,24 @@ TEST_F(ManageRun, FailedCopyOverExistingFileKeepsItAndLeavesNoTemporary) {
         {"source gone", [](CMemDisk& d) { d.m_bOpenFails = true; }, "error c:\\work\\a.c: not found"},
         {"last step refused", [](CMemDisk& d) { d.m_bRenameFails = true; }, "error c:\\work\\b.c: access denied"},
     };
-    for (const Fault& f : faults) {
-        SCOPED_TRACE(f.pszWhat);
-        CManageHost h;
-        CMemDisk& d = h.m_mem;
-        d.Put("a.c", big, DOSATTR_READONLY); // a read-only copy must still be cleared away
-        d.Put("b.c", "keep me");
-        f.arm(d);
-        h.m_answers = {ANSWER_YES, ANSWER_OK};
-        RunFileOperation(h, d, EManageOp::copy, {"a.c"}, "b.c");
-        EXPECT_EQ(d.At("b.c").m_data, "keep me");
-        EXPECT_EQ(d.At("b.c").m_nAttributes, static_cast<unsigned>(DOSATTR_ARCHIVE));
-        ASSERT_EQ(h.m_asked.size(), 2u);
-        EXPECT_EQ(h.m_asked[1], f.pszReport);
-        EXPECT_EQ(d.m_disk.size(), 2u) << "a partial copy was left";
-    }
+    // The same whether the bytes go through the buffer or by the system's own copy.
+    for (bool bOwnCopy : {false, true})
+        for (const Fault& f : faults) {
+            SCOPED_TRACE(testing::Message() << f.pszWhat << (bOwnCopy ? ", by the system's own copy" : ""));
+            CManageHost h;
+            CMemDisk& d = h.m_mem;
+            d.m_bOwnCopy = bOwnCopy;
+            d.Put("a.c", big, DOSATTR_READONLY); // a read-only copy must still be cleared away
+            d.Put("b.c", "keep me");
+            f.arm(d);
+            h.m_answers = {ANSWER_YES, ANSWER_OK};
+            RunFileOperation(h, d, EManageOp::copy, {"a.c"}, "b.c");
+            EXPECT_EQ(d.At("b.c").m_data, "keep me");
+            EXPECT_EQ(d.At("b.c").m_nAttributes, static_cast<unsigned>(DOSATTR_ARCHIVE));
+            ASSERT_EQ(h.m_asked.size(), 2u);
+            EXPECT_EQ(h.m_asked[1], f.pszReport);
+            EXPECT_EQ(d.m_disk.size(), 2u) << "a partial copy was left";
+        }
 }
 
 TEST_F(ManageRun, SeveralFilesNeedADirectoryOrAWildcard) {

@@ -8,6 +8,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +132,75 @@ TEST(ExtractStrings, TheTableScanAnswersAsTheMatcher) {
                 << pattern << " kind " << kind;
         }
     }
+}
+
+// The table scan judges 64 bytes at a time and stops only where a run long enough for a string
+// begins: runs exactly at the least length and one short of it at every place in a window, across
+// the refill's limit and the buffer's end, longer than a line's piece and than what a refill keeps,
+// broken by high bytes, DEL, tabs and NUL padding, must all be listed as the matcher lists them.
+TEST(ExtractStrings, TheWindowedTableScanAnswersAsTheMatcherOnRunsAtItsEdges) {
+    auto runs = [](std::size_t nFrom, std::size_t nTo, std::initializer_list<std::size_t> lengths,
+                   std::string gap) {
+        std::string data(nFrom, '\0');
+        for (std::size_t at = 0; data.size() < nTo; ++at)
+            for (std::size_t n : lengths) {
+                for (std::size_t i = 0; i < n; ++i)
+                    data += static_cast<char>('A' + (at + i) % 26);
+                data += gap[at % gap.size()];
+            }
+        return data;
+    };
+    std::string high;
+    for (int c = 0; c < 256; ++c)
+        high += std::string(3 + c % 4, 'h') + static_cast<char>(c) + std::string(c % 3, '\x80');
+    std::mt19937 rng(5);
+    std::string sparse(300000, '\0');
+    for (char& c : sparse) {
+        const unsigned r = rng();
+        c = r % 8 < 3 ? static_cast<char>(' ' + r % 95) : static_cast<char>(r >> 8);
+    }
+    std::vector<std::pair<std::string, std::string>> inputs = {
+        {"runs of three to five at every place in a window", runs(0, 20000, {3, 4, 5, 1, 2, 4}, "\x01\x7f")},
+        {"runs at every place after 1 to 64 NULs", runs(0, 40000, {4, 3, 63, 64, 65, 16, 17}, std::string(40, '\0'))},
+        {"high bytes, DEL and controls between runs", high + high + high},
+        {"tabs within and NUL padding", runs(5, 30000, {2, 4, 6}, std::string("\t\0\0\t\t\0", 6))},
+        {"runs longer than a piece and than what a refill keeps",
+         runs(1, 200000, {127, 128, 129, 1023, 1024, 1025, 5000}, "\xff")},
+        {"code-like bytes, three in eight printable", sparse},
+        {"a file shorter than a window", "ab\x01"
+                                         "abcd\x01\x01"
+                                         "abc"},
+    };
+    // A run beginning at each place from 70 bytes before the limit of the passing over (0x8000, where
+    // 1 KB is left for the refill) and before the buffer's end (0x8400) on, of lengths about the least.
+    for (std::size_t nEdge : {std::size_t{0x8000}, std::size_t{0x8400}})
+        for (std::size_t nLength : {3u, 4u, 5u, 200u})
+            for (std::size_t nAt = nEdge - 70; nAt <= nEdge + 5; ++nAt)
+                inputs.emplace_back("a run of " + std::to_string(nLength) + " at " + std::to_string(nAt),
+                                    std::string(nAt, nLength == 200 ? '\x90' : '\0') + std::string(nLength, 'e') +
+                                        "\x01xy" + std::string(1100, '\0'));
+    // The default set is one range of bytes (compared 16 at a time); one across 0x80; sets of more
+    // ranges go by the table; a least length beyond what a window is searched for; a run of one.
+    const std::string twenty = [] {
+        std::string p;
+        for (int i = 0; i < 20; ++i) p += "[ -~]";
+        return p + "+";
+    }();
+    const std::string patterns[] = {STRINGS_DEFAULT_PATTERN, "[~-\xa0][~-\xa0][~-\xa0][~-\xa0]+",
+                                    "[ -~\t][ -~\t][ -~\t][ -~\t]+", "[^\x01][^\x01][^\x01]+", twenty,
+                                    "[A-Z]*", "[e]+"};
+    for (const std::string& pattern : patterns) {
+        PatternBuffer probe;
+        CLines sink;
+        ASSERT_EQ(CompilePattern(pattern.data(), static_cast<int32_t>(pattern.size()), probe), REGEX_OK) << pattern;
+        ASSERT_TRUE(CStringScanner(probe, pattern, sink, GAVE_UP).UsesRunScan()) << pattern;
+        for (const auto& [name, data] : inputs)
+            EXPECT_EQ(Scan(data, pattern, true), Scan(data, pattern, false, 4093)) << pattern << ": " << name;
+    }
+    // Not vacuous: the default pattern lists what it should from these.
+    EXPECT_EQ(Scan(inputs[6].second), "f.exe(0x0003): abcd\n");
+    EXPECT_EQ(Scan(inputs[0].second).rfind("f.exe(0x0004): ABCD\nf.exe(0x0009): ABCDE\nf.exe(0x0014): ABCD\n", 0),
+              0u);
 }
 
 // Any other pattern passes over the bytes that cannot begin a match (by its first-character map, or

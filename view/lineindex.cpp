@@ -91,6 +91,39 @@ CLineIndex::CLine CLineIndex::Line(std::uint64_t n) const {
     return line;
 }
 
+void CLineIndex::CCursor::Next() {
+    m_bValid = m_nLine < m_index.m_nCount;
+    if (!m_bValid) return;
+    unsigned i = m_nLine % LINES_PER_BLOCK;
+    if (i == 0) {
+        const CBlock& block = m_index.m_blocks[m_nLine / LINES_PER_BLOCK];
+        if (m_nKind == KIND_MIXED) ++m_nMixed; // the mixed blocks are listed in order
+        m_nEnd = block.m_nStart;
+        m_pLength = m_index.m_lengths.data() + (block.m_nPacked >> 2);
+        m_nKind = block.m_nPacked & 3;
+    }
+    m_nEnd += DecodeLength(m_pLength);
+    unsigned nKind = m_nKind == KIND_MIXED ? m_index.m_mixed[m_nMixed].m_abKinds[i / 4] >> (i % 4 * 2) & 3 : m_nKind;
+    m_nEndKind = static_cast<LineEndFormat>(nKind);
+    ++m_nLine;
+}
+
+void CLineIndex::AppendFrom(CCursor& cursor, std::uint64_t nUntil, std::uint64_t& nLongest, LineEndFormat& nOtherKind) {
+    // Grown once for all of them, still by doubling so that many small joins stay cheap.
+    auto grow = [](auto& v, std::size_t nMore) {
+        if (v.capacity() - v.size() < nMore) v.reserve(std::max(v.size() + nMore, 2 * v.capacity()));
+    };
+    grow(m_lengths, cursor.m_index.m_lengths.size());
+    grow(m_blocks, cursor.m_index.m_blocks.size() + 1);
+    for (; cursor.m_bValid && cursor.m_nEnd <= nUntil; cursor.Next()) {
+        LineEndFormat nEndKind = cursor.m_nEndKind;
+        std::uint64_t nLength = cursor.m_nEnd - m_nLastEnd - (nEndKind == LINEEND_DOS ? 2 : 1);
+        if (nLength > nLongest) nLongest = nLength;
+        if (nEndKind != LINEEND_DOS) nOtherKind = nEndKind;
+        Append(cursor.m_nEnd, nEndKind);
+    }
+}
+
 void CLineIndex::Trim() {
     m_blocks.shrink_to_fit();
     m_lengths.shrink_to_fit();

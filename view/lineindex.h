@@ -63,6 +63,7 @@ public:
         std::uint64_t m_nEnd = 0;
         LineEndFormat m_nEndKind = LINEEND_DOS;
         const std::uint8_t* m_pLength = nullptr; // the next line's length in m_lengths
+        const std::uint8_t* m_pAt = nullptr;     // the current line's
         unsigned m_nKind = 0;                    // the block's kind
         std::size_t m_nMixed = 0;                // the block's entry in m_mixed when mixed, else the next one's
     };
@@ -84,6 +85,7 @@ private:
     static constexpr unsigned KIND_MIXED = 3;
 
     void AppendSlow(std::uint64_t nEnd, LineEndFormat nEndKind);
+    bool AppendBlocks(CCursor& cursor, std::uint64_t& nLongest, LineEndFormat& nOtherKind);
     void SetKind(std::uint64_t nLine, LineEndFormat nEndKind);
     void PushLength(std::uint64_t nLength) {
         m_nLastLengthAt = m_lengths.size();

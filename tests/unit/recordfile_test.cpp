@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -625,6 +626,62 @@ TEST(LineIndex, CursorWalksEveryLine) {
         ASSERT_EQ(cursor.EndKind(), index.Line(n).nEndKind) << n;
     }
     EXPECT_FALSE(cursor.Valid());
+}
+
+// An index of a later part of a file appended to one of the part before is the index of the whole,
+// wherever the cut falls against the blocks: uniform blocks copied whole, mixed ones, long lengths.
+TEST(LineIndex, AppendFromJoinsAsOne) {
+    std::vector<std::pair<std::uint64_t, LineEndFormat>> lines; // end and kind
+    std::uint64_t nEnd = 0;
+    for (int i = 0; i < 2048; ++i) { // the last block too may be copied whole
+        nEnd += 2 + static_cast<std::uint64_t>(i) * 7919 % (i % 50 == 3 ? 40000 : 100);
+        LineEndFormat nKind = i < 700 ? LINEEND_UNIX : i < 900 ? (i % 3 ? LINEEND_DOS : LINEEND_MAC)
+                            : i < 1500 ? LINEEND_DOS : i == 1700 ? LINEEND_UNIX : LINEEND_DOS;
+        lines.emplace_back(nEnd, nKind);
+    }
+    auto longest = [&](std::size_t nFrom, std::size_t nTo) {
+        std::uint64_t n = 0;
+        for (std::size_t i = nFrom; i < nTo; ++i)
+            n = std::max(n, lines[i].first - (i ? lines[i - 1].first : 0) - (lines[i].second == LINEEND_DOS ? 2 : 1));
+        return n;
+    };
+    CLineIndex whole;
+    for (const auto& [nLineEnd, nKind] : lines) whole.Append(nLineEnd, nKind);
+    for (std::size_t nSplit : {0, 1, 100, 127, 128, 129, 255, 256, 600, 700, 701, 820, 1000, 1023, 2047}) {
+        for (std::uint64_t nUntil : {UINT64_MAX, lines[std::min<std::size_t>(nSplit + 300, 2047)].first}) {
+            SCOPED_TRACE(testing::Message() << "split " << nSplit << ", until " << nUntil);
+            CLineIndex first, second;
+            for (std::size_t i = 0; i < nSplit; ++i) first.Append(lines[i].first, lines[i].second);
+            second.StartAt(first.LastEnd() + 1); // the cut falls inside the line
+            for (std::size_t i = nSplit; i < lines.size(); ++i) second.Append(lines[i].first, lines[i].second);
+            std::uint64_t nLongest = longest(0, nSplit);
+            LineEndFormat nOther = LINEEND_DOS;
+            CLineIndex::CCursor cursor(second);
+            first.AppendFrom(cursor, nUntil, nLongest, nOther);
+            std::size_t nCount = 0;
+            while (nCount < lines.size() && lines[nCount].first <= nUntil) ++nCount;
+            ASSERT_EQ(first.Count(), nCount);
+            EXPECT_EQ(cursor.Valid(), nCount < lines.size());
+            if (cursor.Valid()) {
+                EXPECT_EQ(cursor.End(), lines[nCount].first);
+            }
+            for (std::uint64_t n = 0; n < nCount; ++n) {
+                CLineIndex::CLine a = first.Line(n), b = whole.Line(n);
+                ASSERT_EQ(a.nStart, b.nStart) << n;
+                ASSERT_EQ(a.nEnd, b.nEnd) << n;
+                ASSERT_EQ(a.nEndKind, b.nEndKind) << n;
+            }
+            EXPECT_EQ(nLongest, longest(0, nCount));
+            LineEndFormat nExpectedOther = LINEEND_DOS;
+            for (std::size_t i = nSplit; i < nCount; ++i)
+                if (lines[i].second != LINEEND_DOS) nExpectedOther = lines[i].second;
+            EXPECT_EQ(nOther, nExpectedOther);
+            if (nCount == 0) continue;
+            first.AmendLast(first.LastEnd() + 5, LINEEND_MAC); // its last length is found again
+            EXPECT_EQ(first.Line(nCount - 1).nStart, whole.Line(nCount - 1).nStart);
+            EXPECT_EQ(first.Line(nCount - 1).nEnd, lines[nCount - 1].first + 5);
+        }
+    }
 }
 
 namespace {

@@ -250,6 +250,47 @@ TEST(LineFile, RealFileThroughStdReader) {
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
 }
 
+// The file system's reader gives the second thread a reader of its own on the same file, open beside
+// the first; a real file indexed in two threads gets the one-thread index.
+TEST(LineFile, RealFileInTwoThreads) {
+    struct CTempFile {
+        std::string path = testing::TempDir() + "orbeld_recordfile_split.txt";
+        ~CTempFile() { std::remove(path.c_str()); }
+    } temp;
+    std::string data;
+    for (int i = 0; data.size() < 3 * INDEX_READ_SIZE / 2; ++i)
+        data += std::string(static_cast<std::size_t>(i % 90), 'x') + (i % 11 == 0 ? "\n" : i % 101 == 0 ? "\r" : "\r\n");
+    {
+        std::FILE* p = std::fopen(temp.path.c_str(), "wb");
+        ASSERT_NE(p, nullptr);
+        std::fwrite(data.data(), 1, data.size(), p);
+        std::fclose(p);
+    }
+    std::unique_ptr<CFileReader> pFirst = MakeStdFileReader();
+    pFirst->Open(temp.path);
+    std::unique_ptr<CFileReader> pSecond = pFirst->NewReader();
+    ASSERT_NE(pSecond, nullptr);
+    pSecond->Open(temp.path);
+    char a[8] = {}, b[8] = {};
+    EXPECT_EQ(pSecond->ReadAt(1000, b, sizeof b), sizeof b);
+    EXPECT_EQ(pFirst->ReadAt(1000, a, sizeof a), sizeof a);
+    EXPECT_EQ(std::string(a, sizeof a), std::string(b, sizeof b));
+
+    CLineFile one(8), two(8);
+    one.m_nSplitMinimum = UINT64_MAX;
+    two.m_nSplitMinimum = 1;
+    two.m_nSplitAt = INDEX_READ_SIZE / 2 + 1;
+    ASSERT_TRUE(one.Open(temp.path));
+    ASSERT_TRUE(two.Open(temp.path));
+    ASSERT_EQ(two.m_nRecordCount, one.m_nRecordCount);
+    EXPECT_EQ(two.m_nMaxRecordLength, one.m_nMaxRecordLength);
+    EXPECT_EQ(two.m_nTerminatorKind, one.m_nTerminatorKind);
+    for (std::int64_t n = 0; n < one.m_nRecordCount; ++n) {
+        ASSERT_EQ(two.LineStart(n), one.LineStart(n)) << n;
+        ASSERT_EQ(two.LineEnd(n), one.LineEnd(n)) << n;
+    }
+}
+
 // Stepping backwards line by line reads the file once per backward fill, not once per line.
 TEST(LineFile, BackwardStepsStayInsideTheBuffer) {
     std::string data;

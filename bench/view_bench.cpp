@@ -119,7 +119,6 @@ int main(int argc, char** argv) {
     unsigned long long nWcLines = 0;
     TimeWc(strPath, nWcLines); // warms the page cache
     double tWc = 1e9;
-    for (int i = 0; i < RUNS; ++i) tWc = std::min(tWc, TimeWc(strPath, nWcLines));
 
     // The floor under any indexing through the reader: the same 1 MiB reads and nothing else.
     double tRead = 1e9;
@@ -140,7 +139,8 @@ int main(int argc, char** argv) {
     std::size_t nIndexBytes = 0;
     std::uint64_t nChecksum = 0;
     for (int i = 0; i < RUNS; ++i) {
-        // The one-thread index takes its turn beside the two-thread one, under the same load.
+        // wc -l and the one-thread index take their turns beside the two-thread one, under the same load.
+        tWc = std::min(tWc, TimeWc(strPath, nWcLines));
         CLineFile single(8);
         single.m_nSplitMinimum = UINT64_MAX;
         auto t0 = CClock::now();

@@ -109,13 +109,21 @@ void CLineIndex::CCursor::Next() {
     ++m_nLine;
 }
 
+namespace {
+// Grows by doubling at least, so that many small reserves stay cheap.
+template <class V> void Grow(V& v, std::size_t nMore) {
+    if (v.capacity() - v.size() < nMore) v.reserve(std::max(v.size() + nMore, 2 * v.capacity()));
+}
+} // namespace
+
+void CLineIndex::Reserve(std::uint64_t nLines) {
+    Grow(m_lengths, static_cast<std::size_t>(nLines));
+    Grow(m_blocks, static_cast<std::size_t>(nLines / LINES_PER_BLOCK + 1));
+}
+
 void CLineIndex::AppendFrom(CCursor& cursor, std::uint64_t nUntil, std::uint64_t& nLongest, LineEndFormat& nOtherKind) {
-    // Grown once for all of them, still by doubling so that many small joins stay cheap.
-    auto grow = [](auto& v, std::size_t nMore) {
-        if (v.capacity() - v.size() < nMore) v.reserve(std::max(v.size() + nMore, 2 * v.capacity()));
-    };
-    grow(m_lengths, cursor.m_index.m_lengths.size());
-    grow(m_blocks, cursor.m_index.m_blocks.size() + 1);
+    Grow(m_lengths, cursor.m_index.m_lengths.size()); // once for all of them
+    Grow(m_blocks, cursor.m_index.m_blocks.size() + 1);
     while (cursor.m_bValid && cursor.m_nEnd <= nUntil) {
         // The other index's first line starts where it was begun, not where this one ends: its length is
         // never copied.

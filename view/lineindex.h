@@ -43,6 +43,9 @@ public:
     std::uint64_t Count() const { return m_nCount; }
     std::uint64_t LastEnd() const { return m_nLastEnd; } // 0 when there is no line
     CLine Line(std::uint64_t n) const;                   // n < Count()
+    // Makes room for nLines more lines of under 128 bytes, so that storage grown as the lines come need
+    // not be copied (an untouched reserve costs no memory yet; Trim gives back what stays unused).
+    void Reserve(std::uint64_t nLines);
     void Trim();                                        // gives back the spare capacity
     std::size_t MemoryBytes() const;
 

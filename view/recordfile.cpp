@@ -361,8 +361,11 @@ bool CLineFile::ScanSplit(std::uint64_t nFrom, std::uint64_t nTo, std::uint64_t&
     }
     if (!pReader) return m_scan.Range(Reader(), nFrom, nTo, nAt, nullptr);
 
+    // Room for both halves' lines at typical lengths, so that joining them need not copy the first.
+    m_scan.m_index.Reserve(std::min((nTo - nFrom) / TYPICAL_LINE, RESERVE_LINES));
     CScanner second;
     second.m_index.StartAt(nCut);
+    second.m_index.Reserve(std::min((nTo - nCut) / TYPICAL_LINE, RESERVE_LINES));
     second.m_bAsked = m_scan.m_bAsked;
     second.m_bWideVectors = m_scan.m_bWideVectors;
     std::uint64_t nSecondAt = nCut;

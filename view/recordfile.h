@@ -174,6 +174,9 @@ private:
     bool ScanTo(std::uint64_t nTo);
     bool Scan(std::uint64_t nFrom, std::uint64_t nTo);
     bool ScanSplit(std::uint64_t nFrom, std::uint64_t nTo, std::uint64_t& nAt);
+    // The room reserved before a split scan: a line of this many bytes, and no more lines than that.
+    static constexpr std::uint64_t TYPICAL_LINE = 64;
+    static constexpr std::uint64_t RESERVE_LINES = 1 << 26;
     void UpdateCounts();
     // A file rewritten in place, even longer than before, shows in the bytes already indexed: a few
     // samples of them (the start, the end and places between) are kept and compared by Extend.

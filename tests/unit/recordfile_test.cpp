@@ -600,7 +600,8 @@ TEST(LineFile, TwoThreadsIndexAsOneOnLargeFiles) {
         while (data.size() < 2 * INDEX_READ_SIZE + 300000) {
             data.append(rng() % (round == 2 ? 3000 : 120), static_cast<char>('a' + rng() % 26));
             unsigned r = rng() % 5000;
-            data += r == 0 && round > 0 ? "\r" : r == 1 && round == 1 && data.size() > INDEX_READ_SIZE ? "\x01" : rng() % 3 ? "\n" : "\r\n";
+            bool bLF = round == 0 ? rng() % 500 != 0 : rng() % 3 != 0; // round 0: most blocks end alike
+            data += r == 0 && round > 0 ? "\r" : r == 1 && round == 1 && data.size() > INDEX_READ_SIZE ? "\x01" : bLF ? "\n" : "\r\n";
         }
         std::size_t nCRLF = data.find("\r\n", data.size() / 2);
         std::vector<std::uint64_t> cuts = {INDEX_READ_SIZE, INDEX_READ_SIZE + 1, 64 * 1024 - 1, 64 * 1024 * 20 + 63,

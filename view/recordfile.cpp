@@ -351,10 +351,13 @@ bool CLineFile::Scan(std::uint64_t nFrom, std::uint64_t nTo) {
 // asked here at the join, after the lines before that character.
 bool CLineFile::ScanSplit(std::uint64_t nFrom, std::uint64_t nTo, std::uint64_t& nAt) {
     std::uint64_t nCut = m_nSplitAt > nFrom && m_nSplitAt <= nTo ? m_nSplitAt : nFrom + (nTo - nFrom) / 2;
+    // A file renamed away since it was opened leaves its name to another one, shorter perhaps: only a
+    // reader that sees at least the bytes to scan is taken.
     std::unique_ptr<CFileReader> pReader = Reader().NewReader();
     if (pReader) {
         try {
             pReader->Open(m_strFileName);
+            if (pReader->Size() < nTo) pReader.reset();
         } catch (const CFileException&) {
             pReader.reset();
         }

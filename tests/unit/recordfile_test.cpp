@@ -591,6 +591,29 @@ TEST(LineFile, TwoThreadsIndexAsOne) {
     }
 }
 
+// A second reader opened by name may find another file there (the first renamed away, a shorter one
+// written in its place): it is not used, and the index is the one-thread one.
+TEST(LineFile, TwoThreadsNeedTheSameFile) {
+    class CRenamedReader : public CMemoryReader {
+    public:
+        CRenamedReader(std::shared_ptr<CMemoryFile> pFile, std::shared_ptr<CMemoryFile> pOther)
+            : CMemoryReader(std::move(pFile)), m_pOther(std::move(pOther)) {}
+        std::unique_ptr<CFileReader> NewReader() const override { return std::make_unique<CMemoryReader>(m_pOther); }
+
+    private:
+        std::shared_ptr<CMemoryFile> m_pOther;
+    };
+    auto pFile = std::make_shared<CMemoryFile>(), pOther = std::make_shared<CMemoryFile>();
+    pFile->m_data = "first line\nsecond line\nthird line\n";
+    pOther->m_data = "new\n";
+    CLineFile file(8, std::make_unique<CRenamedReader>(pFile, pOther));
+    file.m_nSplitMinimum = 1;
+    ASSERT_TRUE(file.Open("c:\\logs\\x.log"));
+    EXPECT_EQ(file.m_nRecordCount, 3);
+    EXPECT_EQ(file.GetRecordLength(2), 10);
+    EXPECT_EQ(pOther->m_nReads, 0u);
+}
+
 // The same over megabytes, where the vector scan does most of the work and the cut falls inside its
 // blocks, at the reads' and pieces' edges, inside CR LF and beside rare lone CRs and control characters.
 TEST(LineFile, TwoThreadsIndexAsOneOnLargeFiles) {

@@ -119,7 +119,6 @@ int main(int argc, char** argv) {
     unsigned long long nWcLines = 0;
     TimeWc(strPath, nWcLines); // warms the page cache
     double tWc = 1e9;
-    for (int i = 0; i < RUNS; ++i) tWc = std::min(tWc, TimeWc(strPath, nWcLines));
 
     // The floor under any indexing through the reader: the same 1 MiB reads and nothing else.
     double tRead = 1e9;
@@ -135,13 +134,26 @@ int main(int argc, char** argv) {
         }
     }
 
-    double tOpen = 1e9, tFirst = 1e9, tEnd = 1e9;
-    std::int64_t nLines = 0;
+    double tOpen = 1e9, tOneThread = 1e9, tFirst = 1e9, tEnd = 1e9;
+    std::int64_t nLines = 0, nOneThreadLines = 0;
     std::size_t nIndexBytes = 0;
     std::uint64_t nChecksum = 0;
     for (int i = 0; i < RUNS; ++i) {
-        CLineFile file(8);
+        // wc -l and the one-thread index take their turns beside the two-thread one, under the same load.
+        tWc = std::min(tWc, TimeWc(strPath, nWcLines));
+        CLineFile single(8);
+        single.m_nSplitMinimum = UINT64_MAX;
         auto t0 = CClock::now();
+        if (!single.Open(strPath)) {
+            std::printf("cannot open %s\n", strPath.c_str());
+            return 1;
+        }
+        tOneThread = std::min(tOneThread, Seconds(t0));
+        nOneThreadLines = single.m_nRecordCount;
+        single.Close();
+
+        CLineFile file(8);
+        t0 = CClock::now();
         if (!file.Open(strPath)) {
             std::printf("cannot open %s\n", strPath.c_str());
             return 1;
@@ -164,11 +176,14 @@ int main(int argc, char** argv) {
                 static_cast<long long>(nLines), nWcLines);
     std::printf("wc -l:            %8.3f s  %6.2f GiB/s\n", tWc, dGiB / tWc);
     std::printf("reading alone:    %8.3f s  %6.2f GiB/s  (1 MiB reads, the floor)\n", tRead, dGiB / tRead);
-    std::printf("index (open):     %8.3f s  %6.2f GiB/s  ratio to wc -l %.2f\n", tOpen, dGiB / tOpen, tOpen / tWc);
+    std::printf("index, one thread:%8.3f s  %6.2f GiB/s  ratio to wc -l %.2f\n", tOneThread, dGiB / tOneThread,
+                tOneThread / tWc);
+    std::printf("index (open):     %8.3f s  %6.2f GiB/s  ratio to wc -l %.2f  (two threads)\n", tOpen, dGiB / tOpen,
+                tOpen / tWc);
     std::printf("first screen:     %8.4f s  (open indexing 1 MiB, %d lines read)\n", tFirst, SCREEN_LINES);
     std::printf("jump to the end:  %8.6f s  (last %d lines, index complete)\n", tEnd, SCREEN_LINES);
     std::printf("index memory:     %zu bytes, %.3f bytes a line\n", nIndexBytes,
                 nLines ? static_cast<double>(nIndexBytes) / static_cast<double>(nLines) : 0.0);
     std::printf("(checksum %llu)\n", static_cast<unsigned long long>(nChecksum));
-    return static_cast<unsigned long long>(nLines) == nWcLines ? 0 : 2;
+    return static_cast<unsigned long long>(nLines) == nWcLines && nOneThreadLines == nLines ? 0 : 2;
 }

@@ -67,6 +67,7 @@ public:
         }
         return nDone;
     }
+    std::unique_ptr<CFileReader> NewReader() const override { return std::make_unique<CPosixFileReader>(); }
 
 private:
     int m_fd = -1;         // the open file, -1 when closed
@@ -98,6 +99,8 @@ public:
         if (n < nCount && std::ferror(m_pFile)) throw CFileException(CFileException::hardIO, errno, m_strPath);
         return n;
     }
+    // Files opened by the C library share reading and writing with other handles.
+    std::unique_ptr<CFileReader> NewReader() const override { return std::make_unique<CStdioFileReader>(); }
 
 private:
     std::FILE* m_pFile = nullptr; // the open file, null when closed

@@ -18,6 +18,9 @@ public:
     virtual std::uint64_t Size() = 0;
     // Reads up to nCount bytes at nOffset; fewer only at the end of the file. Throws CFileException.
     virtual std::size_t ReadAt(std::uint64_t nOffset, void* pBuffer, std::size_t nCount) = 0;
+    // A reader of the same kind, not yet open, so that another thread can read the same file at the same
+    // time; null when there is none.
+    virtual std::unique_ptr<CFileReader> NewReader() const { return nullptr; }
 };
 
 // The C library's files (POSIX pread where there is one): native tests and benchmarks use it, and the

@@ -91,6 +91,99 @@ CLineIndex::CLine CLineIndex::Line(std::uint64_t n) const {
     return line;
 }
 
+void CLineIndex::CCursor::Next() {
+    m_bValid = m_nLine < m_index.m_nCount;
+    if (!m_bValid) return;
+    unsigned i = m_nLine % LINES_PER_BLOCK;
+    if (i == 0) {
+        const CBlock& block = m_index.m_blocks[m_nLine / LINES_PER_BLOCK];
+        if (m_nKind == KIND_MIXED) ++m_nMixed; // the mixed blocks are listed in order
+        m_nEnd = block.m_nStart;
+        m_pLength = m_index.m_lengths.data() + (block.m_nPacked >> 2);
+        m_nKind = block.m_nPacked & 3;
+    }
+    m_pAt = m_pLength;
+    m_nEnd += DecodeLength(m_pLength);
+    unsigned nKind = m_nKind == KIND_MIXED ? m_index.m_mixed[m_nMixed].m_abKinds[i / 4] >> (i % 4 * 2) & 3 : m_nKind;
+    m_nEndKind = static_cast<LineEndFormat>(nKind);
+    ++m_nLine;
+}
+
+namespace {
+// Grows by doubling at least, so that many small reserves stay cheap.
+template <class V> void Grow(V& v, std::size_t nMore) {
+    if (v.capacity() - v.size() < nMore) v.reserve(std::max(v.size() + nMore, 2 * v.capacity()));
+}
+} // namespace
+
+void CLineIndex::Reserve(std::uint64_t nLines) {
+    Grow(m_lengths, static_cast<std::size_t>(nLines));
+    Grow(m_blocks, static_cast<std::size_t>(nLines / LINES_PER_BLOCK + 1));
+}
+
+void CLineIndex::AppendFrom(CCursor& cursor, std::uint64_t nUntil, std::uint64_t& nLongest, LineEndFormat& nOtherKind) {
+    Grow(m_lengths, cursor.m_index.m_lengths.size()); // once for all of them
+    Grow(m_blocks, cursor.m_index.m_blocks.size() + 1);
+    while (cursor.m_bValid && cursor.m_nEnd <= nUntil) {
+        // The other index's first line starts where it was begun, not where this one ends: its length is
+        // never copied.
+        if (nUntil == UINT64_MAX && m_nCount % LINES_PER_BLOCK == 0 && cursor.m_nLine > 1 &&
+            AppendBlocks(cursor, nLongest, nOtherKind))
+            continue;
+        LineEndFormat nEndKind = cursor.m_nEndKind;
+        std::uint64_t nLength = cursor.m_nEnd - m_nLastEnd - (nEndKind == LINEEND_DOS ? 2 : 1);
+        if (nLength > nLongest) nLongest = nLength;
+        if (nEndKind != LINEEND_DOS) nOtherKind = nEndKind;
+        Append(cursor.m_nEnd, nEndKind);
+        cursor.Next();
+    }
+}
+
+// Whole blocks of lines that all end one way go in as their lengths' bytes, copied; the lines need not
+// be decoded one by one into Append. False when the next block's lines do not all end alike.
+bool CLineIndex::AppendBlocks(CCursor& cursor, std::uint64_t& nLongest, LineEndFormat& nOtherKind) {
+    const CLineIndex& other = cursor.m_index;
+    std::uint64_t nLine = cursor.m_nLine - 1; // the line the cursor is on
+    const std::uint8_t* p = cursor.m_pAt;
+    bool bAny = false;
+    while (other.m_nCount - nLine >= LINES_PER_BLOCK) {
+        // The lines lie in at most two of the other index's blocks, which are uniform when they agree.
+        unsigned nKind = other.m_blocks[nLine / LINES_PER_BLOCK].m_nPacked & 3;
+        if (nKind == KIND_MIXED || nKind != (other.m_blocks[(nLine + LINES_PER_BLOCK - 1) / LINES_PER_BLOCK].m_nPacked & 3))
+            break;
+        const std::uint8_t* q = p;
+        const std::uint8_t* pLast = p;
+        std::uint64_t nSum = 0, nMax = 0;
+        for (std::uint64_t i = 0; i < LINES_PER_BLOCK; ++i) {
+            pLast = q;
+            std::uint64_t n = DecodeLength(q);
+            nSum += n;
+            nMax = std::max(nMax, n);
+        }
+        m_blocks.push_back({m_nLastEnd, static_cast<std::uint64_t>(m_lengths.size()) << 2 | nKind});
+        m_nLastLengthAt = m_lengths.size() + static_cast<std::size_t>(pLast - p);
+        m_lengths.insert(m_lengths.end(), p, q);
+        m_nLastEnd += nSum;
+        m_nCount += LINES_PER_BLOCK;
+        m_nBlockKind = nKind;
+        std::uint64_t nTerminator = nKind == LINEEND_DOS ? 2 : 1;
+        if (nMax - nTerminator > nLongest) nLongest = nMax - nTerminator;
+        if (nKind != LINEEND_DOS) nOtherKind = static_cast<LineEndFormat>(nKind);
+        p = q;
+        nLine += LINES_PER_BLOCK;
+        bAny = true;
+    }
+    if (!bAny) return false;
+    // The cursor goes on from the first line left; the blocks passed were uniform, so its place among
+    // the mixed ones holds.
+    cursor.m_nLine = nLine;
+    cursor.m_pLength = p;
+    cursor.m_nEnd = m_nLastEnd;
+    if (nLine % LINES_PER_BLOCK != 0) cursor.m_nKind = other.m_blocks[nLine / LINES_PER_BLOCK].m_nPacked & 3;
+    cursor.Next();
+    return true;
+}
+
 void CLineIndex::Trim() {
     m_blocks.shrink_to_fit();
     m_lengths.shrink_to_fit();

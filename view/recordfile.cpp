@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <exception>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <immintrin.h>
@@ -234,15 +237,11 @@ CLineFile::~CLineFile() { CLineFile::Close(); }
 
 void CLineFile::Close() {
     CRecordFile::Close();
-    m_index.Clear();
-    m_index.Trim();
+    m_scan.Reset();
     m_nScanned = 0;
     m_nIndexTarget = 0;
-    m_bPendingCR = false;
     m_bCRAtEnd = false;
-    m_bAsked = false;
     m_nKindBeforeCR = LINEEND_DOS;
-    m_nLongest = 0;
     m_samples.clear();
     m_nSampledLength = 0;
     m_nMaxRecordLength = 0;
@@ -253,7 +252,7 @@ void CLineFile::OpenRecords() {
     m_nIndexTarget = m_nFileLength;
     std::uint64_t nTo = m_nOpenIndexLimit ? std::min(m_nOpenIndexLimit, m_nFileLength) : m_nFileLength;
     if (!ScanTo(nTo)) throw CFileException(CFileException::generic, -1, m_strFileName);
-    if (IsIndexComplete()) m_index.Trim();
+    if (IsIndexComplete()) m_scan.m_index.Trim();
     m_nSampledLength = m_nScanned;
     m_samples = ReadSamples();
 }
@@ -262,7 +261,7 @@ bool CLineFile::IndexMore(std::uint64_t nBytes) {
     if (IsIndexComplete()) return true;
     bool bAccepted = ScanTo(m_nIndexTarget - m_nScanned > nBytes ? m_nScanned + nBytes : m_nIndexTarget);
     if (!bAccepted) m_nIndexTarget = m_nScanned;
-    if (IsIndexComplete()) m_index.Trim();
+    if (IsIndexComplete()) m_scan.m_index.Trim();
     return bAccepted;
 }
 
@@ -313,53 +312,156 @@ bool CLineFile::ScanTo(std::uint64_t nTo) {
         m_bCRAtEnd = false;
         char c = 0;
         if (Reader().ReadAt(nFrom, &c, 1) == 1 && c == '\n') {
-            m_index.AmendLast(nFrom + 1, LINEEND_DOS);
-            m_nTerminatorKind = m_nKindBeforeCR;
+            m_scan.m_index.AmendLast(nFrom + 1, LINEEND_DOS);
+            m_scan.m_nTerminatorKind = m_nKindBeforeCR;
             m_nScanned = ++nFrom;
         }
     }
     return Scan(nFrom, nTo);
 }
 
-// Indexes [nFrom, nTo) in large reads. On a refused control character the lines before it stay.
+// Indexes [nFrom, nTo), a long range in two threads. On a refused control character the lines before it stay.
 bool CLineFile::Scan(std::uint64_t nFrom, std::uint64_t nTo) {
-    std::unique_ptr<unsigned char[]> pChunk(new unsigned char[INDEX_READ_SIZE]);
-    bool bAccepted = true;
+    m_scan.m_bWideVectors = m_bWideVectors;
+    m_scan.m_pQuestion = &m_question;
+    m_scan.m_pFileName = &m_strFileName;
     std::uint64_t nAt = nFrom;
-    while (nAt < nTo) {
-        std::size_t nWant = static_cast<std::size_t>(std::min<std::uint64_t>(INDEX_READ_SIZE, nTo - nAt));
-        std::size_t n = Reader().ReadAt(nAt, pChunk.get(), nWant);
-        if (n == 0) break; // the file was cut while we read: index what there was
-        if (!ScanChunk(pChunk.get(), n, nAt)) {
-            bAccepted = false;
-            m_bPendingCR = false;
-            nAt = m_index.LastEnd();
-            break;
-        }
-        nAt += n;
+    bool bAccepted = nTo - nFrom >= m_nSplitMinimum ? ScanSplit(nFrom, nTo, nAt)
+                                                     : m_scan.Range(Reader(), nFrom, nTo, nAt, nullptr);
+    if (!bAccepted) {
+        m_scan.m_bPendingCR = false;
+        nAt = m_scan.m_index.LastEnd();
     }
     m_nScanned = nAt;
-    if (m_bPendingCR) {
+    if (m_scan.m_bPendingCR) {
         // The file ends in CR for now: a line of its own, which a later LF may still join.
-        m_bPendingCR = false;
-        m_nKindBeforeCR = m_nTerminatorKind;
-        Commit(nAt, LINEEND_MAC);
+        m_scan.m_bPendingCR = false;
+        m_nKindBeforeCR = m_scan.m_nTerminatorKind;
+        m_scan.Commit(nAt, LINEEND_MAC);
         m_bCRAtEnd = true;
     }
     UpdateCounts();
     return bAccepted;
 }
 
+// The scan is the cost of indexing, more than the reads: the second half of the range is scanned on a
+// thread of its own, through a reader of its own, into an index of its own, while this thread scans the
+// first. Its lines are then appended to these as if this thread had gone on, so the index is the same as
+// one pass gives. It asks nothing: the question, when its part has the first control character, is
+// asked here at the join, after the lines before that character.
+bool CLineFile::ScanSplit(std::uint64_t nFrom, std::uint64_t nTo, std::uint64_t& nAt) {
+    std::uint64_t nCut = m_nSplitAt > nFrom && m_nSplitAt <= nTo ? m_nSplitAt : nFrom + (nTo - nFrom) / 2;
+    // A file renamed away since it was opened leaves its name to another one, shorter perhaps: only a
+    // reader that sees at least the bytes to scan is taken.
+    std::unique_ptr<CFileReader> pReader = Reader().NewReader();
+    if (pReader) {
+        try {
+            pReader->Open(m_strFileName);
+            if (pReader->Size() < nTo) pReader.reset();
+        } catch (const CFileException&) {
+            pReader.reset();
+        }
+    }
+    if (!pReader) return m_scan.Range(Reader(), nFrom, nTo, nAt, nullptr);
+
+    // Room for both halves' lines at typical lengths, so that joining them need not copy the first.
+    m_scan.m_index.Reserve(std::min((nTo - nFrom) / TYPICAL_LINE, RESERVE_LINES));
+    CScanner second;
+    second.m_index.StartAt(nCut);
+    second.m_index.Reserve(std::min((nTo - nCut) / TYPICAL_LINE, RESERVE_LINES));
+    second.m_bAsked = m_scan.m_bAsked;
+    second.m_bWideVectors = m_scan.m_bWideVectors;
+    std::uint64_t nSecondAt = nCut;
+    std::exception_ptr pError;
+    std::atomic<bool> bStop{false};
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            try {
+                second.Range(*pReader, nCut, nTo, nSecondAt, &bStop);
+            } catch (...) {
+                pError = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        return m_scan.Range(Reader(), nFrom, nTo, nAt, nullptr);
+    }
+    // The worker ends before this returns or throws, at once when the first half fails.
+    struct CJoin {
+        std::thread& thread;
+        std::atomic<bool>& bStop;
+        ~CJoin() {
+            bStop = true;
+            if (thread.joinable()) thread.join();
+        }
+    } join{worker, bStop};
+
+    if (!m_scan.Range(Reader(), nFrom, nCut, nAt, nullptr)) return false;
+    if (nAt < nCut) return true; // the file was cut while we read: one pass would stop here too
+    worker.join();
+
+    CLineIndex::CCursor cursor(second.m_index);
+    if (m_scan.m_bPendingCR && nSecondAt > nCut) {
+        // The first half ended in CR: an LF at the cut makes it CR LF, anything else leaves it alone.
+        m_scan.m_bPendingCR = false;
+        if (cursor.Valid() && cursor.End() == nCut + 1 && cursor.EndKind() == LINEEND_UNIX) {
+            m_scan.Commit(cursor.End(), LINEEND_DOS);
+            cursor.Next();
+        } else {
+            m_scan.Commit(nCut, LINEEND_MAC);
+        }
+    }
+    CLineIndex& index = m_scan.m_index;
+    if (!m_scan.m_bAsked && second.m_nControlAt != CScanner::NO_CONTROL) {
+        index.AppendFrom(cursor, second.m_nControlAt, m_scan.m_nLongest, m_scan.m_nTerminatorKind);
+        m_scan.m_bAsked = true;
+        if (m_question && !m_question(second.m_nControlByte, m_strFileName)) return false;
+    }
+    index.AppendFrom(cursor, UINT64_MAX, m_scan.m_nLongest, m_scan.m_nTerminatorKind);
+    if (pError) std::rethrow_exception(pError);
+    if (nSecondAt > nCut) {
+        m_scan.m_bPendingCR = second.m_bPendingCR;
+        nAt = nSecondAt;
+    }
+    return true;
+}
 
 void CLineFile::UpdateCounts() {
     // While the index is partial only whole lines count: the last one may still grow.
-    std::uint64_t nTail = IsIndexComplete() ? m_nScanned - m_index.LastEnd() : 0;
-    m_nRecordCount = static_cast<std::int64_t>(m_index.Count() + (nTail > 0 ? 1 : 0));
-    m_nMaxRecordLength = Clamp32(std::max(m_nLongest, nTail));
+    std::uint64_t nTail = IsIndexComplete() ? m_nScanned - m_scan.m_index.LastEnd() : 0;
+    m_nRecordCount = static_cast<std::int64_t>(m_scan.m_index.Count() + (nTail > 0 ? 1 : 0));
+    m_nMaxRecordLength = Clamp32(std::max(m_scan.m_nLongest, nTail));
+    m_nTerminatorKind = m_scan.m_nTerminatorKind;
+}
+
+// ---- CLineFile::CScanner ----
+
+void CLineFile::CScanner::Reset() {
+    m_index.Clear();
+    m_index.Trim();
+    m_nLongest = 0;
+    m_nTerminatorKind = LINEEND_DOS;
+    m_bPendingCR = false;
+    m_bAsked = false;
+    m_nControlAt = NO_CONTROL;
+    m_nControlByte = 0;
+}
+
+bool CLineFile::CScanner::Range(CFileReader& reader, std::uint64_t nFrom, std::uint64_t nTo, std::uint64_t& nAt,
+                                const std::atomic<bool>* pStop) {
+    std::unique_ptr<unsigned char[]> pChunk(new unsigned char[INDEX_READ_SIZE]);
+    for (nAt = nFrom; nAt < nTo && !(pStop && *pStop);) {
+        std::size_t nWant = static_cast<std::size_t>(std::min<std::uint64_t>(INDEX_READ_SIZE, nTo - nAt));
+        std::size_t n = reader.ReadAt(nAt, pChunk.get(), nWant);
+        if (n == 0) break; // the file was cut while we read: index what there was
+        if (!ScanChunk(pChunk.get(), n, nAt)) return false;
+        nAt += n;
+    }
+    return true;
 }
 
 // The chunk goes in pieces small enough for their line-end positions to stay in the cache.
-bool CLineFile::ScanChunk(const unsigned char* p, std::size_t n, std::uint64_t nBase) {
+bool CLineFile::CScanner::ScanChunk(const unsigned char* p, std::size_t n, std::uint64_t nBase) {
     for (std::size_t nAt = 0; nAt < n; nAt += SCAN_PIECE) {
         std::size_t nPiece = std::min(SCAN_PIECE, n - nAt);
         std::size_t i = 0;
@@ -380,7 +482,7 @@ bool CLineFile::ScanChunk(const unsigned char* p, std::size_t n, std::uint64_t n
 // Most pieces hold LF or CR LF line ends only (and no control character the user has not already
 // accepted): their LF positions are gathered without a branch per line and committed in one loop.
 // Any other piece goes byte by byte through ScanBytes.
-bool CLineFile::ScanPiece(const unsigned char* p, std::size_t n, std::uint64_t nBase, std::size_t i) {
+bool CLineFile::CScanner::ScanPiece(const unsigned char* p, std::size_t n, std::uint64_t nBase, std::size_t i) {
 #ifdef ORBELD_SSE2
     if (n - i < 64) return ScanBytes(p, n, nBase, i);
     m_positions.resize(SCAN_PIECE + 64);
@@ -397,7 +499,7 @@ bool CLineFile::ScanPiece(const unsigned char* p, std::size_t n, std::uint64_t n
 }
 
 // Byte by byte from i: only bytes below 32 matter, line ends and control characters.
-bool CLineFile::ScanBytes(const unsigned char* p, std::size_t n, std::uint64_t nBase, std::size_t i) {
+bool CLineFile::CScanner::ScanBytes(const unsigned char* p, std::size_t n, std::uint64_t nBase, std::size_t i) {
     for (; i < n; ++i) {
         unsigned char c = p[i];
         if (c >= 0x20) continue;
@@ -410,7 +512,9 @@ bool CLineFile::ScanBytes(const unsigned char* p, std::size_t n, std::uint64_t n
                 Commit(nBase + i + 1, LINEEND_MAC);
         } else if ((c < '\t' || c > '\r') && !m_bAsked) {
             m_bAsked = true;
-            if (m_question && !m_question(c, m_strFileName)) return false;
+            m_nControlAt = nBase + i;
+            m_nControlByte = c;
+            if (m_pQuestion && *m_pQuestion && !(*m_pQuestion)(c, *m_pFileName)) return false;
         }
     }
     return true;
@@ -419,14 +523,14 @@ bool CLineFile::ScanBytes(const unsigned char* p, std::size_t n, std::uint64_t n
 CLineFile::CFullLine CLineFile::Line(std::int64_t nLine) const {
     CFullLine line{};
     std::uint64_t n = static_cast<std::uint64_t>(nLine);
-    if (n < m_index.Count()) {
-        static_cast<CLineIndex::CLine&>(line) = m_index.Line(n);
+    if (n < m_scan.m_index.Count()) {
+        static_cast<CLineIndex::CLine&>(line) = m_scan.m_index.Line(n);
         line.nTextLength = line.nEnd - line.nStart - TerminatorBytes(line.nEndKind);
     } else {
         // The unterminated last line, or (at the record count) the empty place after the last line.
-        line.nStart = m_index.LastEnd();
-        line.nEnd = n == m_index.Count() ? m_nScanned : line.nStart;
-        line.nEndKind = m_nTerminatorKind;
+        line.nStart = m_scan.m_index.LastEnd();
+        line.nEnd = n == m_scan.m_index.Count() ? m_nScanned : line.nStart;
+        line.nEndKind = m_scan.m_nTerminatorKind;
         line.nTextLength = line.nEnd - line.nStart;
     }
     return line;

@@ -5,6 +5,7 @@
 #include "view/filereader.h"
 #include "view/lineindex.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,8 @@ inline constexpr std::int32_t LINE_DISPLAY_LIMIT = 32767;
 inline constexpr std::size_t RECORD_BUFFER_SIZE = 4096;   // the read buffer behind ReadRecord
 inline constexpr std::size_t RECORD_BACKWARD_FILL = 2048; // bytes before the target when seeking backwards
 inline constexpr std::size_t INDEX_READ_SIZE = 1 << 20;   // one read of the indexing pass
+// A range of the file at least this long is indexed in two threads, each scanning one half.
+inline constexpr std::uint64_t INDEX_SPLIT_MINIMUM = 8 << 20;
 
 // A file of records read from a current record on. Nothing is ever written through it.
 class CRecordFile {
@@ -111,33 +114,69 @@ public:
     // Offset of a line's first byte, and of the byte after its terminator.
     std::uint64_t LineStart(std::int64_t nLine) const { return Line(nLine).nStart; }
     LineEndFormat LineEnd(std::int64_t nLine) const { return Line(nLine).nEndKind; }
-    std::size_t IndexBytes() const { return m_index.MemoryBytes(); }
+    std::size_t IndexBytes() const { return m_scan.m_index.MemoryBytes(); }
 
     int m_nTabSize;
     bool m_bWideVectors = true; // tests turn it off to check the 16-byte scan on a processor with 32-byte vectors
     // LINEEND_DOS until a line ending in a lone LF or CR is seen, then the kind of the last such line.
     LineEndFormat m_nTerminatorKind = LINEEND_DOS;
+    // Tests set both to index small files in two threads, cut where they choose, or in one for reference.
+    std::uint64_t m_nSplitMinimum = INDEX_SPLIT_MINIMUM;
+    std::uint64_t m_nSplitAt = 0; // the file offset where the second thread begins; 0 for the middle
 
 protected:
     void OpenRecords() override;
 
 private:
+    // One indexing pass over consecutive bytes: the lines it finds, and what the bytes so far leave open.
+    // A range indexed in two threads has a second pass for its second half, joined to the first after.
+    class CScanner {
+    public:
+        static constexpr std::uint64_t NO_CONTROL = UINT64_MAX;
+
+        void Reset();
+        // Indexes [nFrom, nTo) read in large blocks; nAt follows the bytes done, so it tells where a
+        // short file or an exception stopped. False when the user refused a control character (the
+        // lines before it stay). Stops early when *pStop turns true.
+        bool Range(CFileReader& reader, std::uint64_t nFrom, std::uint64_t nTo, std::uint64_t& nAt,
+                   const std::atomic<bool>* pStop);
+        void Commit(std::uint64_t nEnd, LineEndFormat nEndKind) {
+            std::uint64_t nLength = nEnd - m_index.LastEnd() - (nEndKind == LINEEND_DOS ? 2 : 1);
+            if (nLength > m_nLongest) m_nLongest = nLength;
+            if (nEndKind != LINEEND_DOS) m_nTerminatorKind = nEndKind;
+            m_index.Append(nEnd, nEndKind);
+        }
+
+        CLineIndex m_index;             // the lines that have a terminator
+        std::uint64_t m_nLongest = 0;   // longest terminated line, without its terminator
+        LineEndFormat m_nTerminatorKind = LINEEND_DOS; // of the last line not ending in CR LF
+        bool m_bPendingCR = false;      // the last byte scanned was a CR whose follower is not yet read
+        bool m_bAsked = false;          // the first control character was met (and accepted, when asked)
+        bool m_bWideVectors = true;
+        // Asked at the first control character; a pass without one only notes where that is.
+        const ControlCharQuestion* m_pQuestion = nullptr;
+        const std::string* m_pFileName = nullptr;
+        std::uint64_t m_nControlAt = NO_CONTROL; // the first control character's offset
+        unsigned char m_nControlByte = 0;
+
+    private:
+        bool ScanChunk(const unsigned char* p, std::size_t n, std::uint64_t nBase);
+        bool ScanPiece(const unsigned char* p, std::size_t n, std::uint64_t nBase, std::size_t i);
+        bool ScanBytes(const unsigned char* p, std::size_t n, std::uint64_t nBase, std::size_t i);
+        static constexpr std::size_t SCAN_PIECE = 64 * 1024;
+        std::vector<std::uint32_t> m_positions; // LF positions in the piece being scanned
+    };
+
     struct CFullLine : CLineIndex::CLine {
         std::uint64_t nTextLength; // without the terminator
     };
     CFullLine Line(std::int64_t nLine) const;
     bool ScanTo(std::uint64_t nTo);
     bool Scan(std::uint64_t nFrom, std::uint64_t nTo);
-    bool ScanChunk(const unsigned char* p, std::size_t n, std::uint64_t nBase);
-    bool ScanPiece(const unsigned char* p, std::size_t n, std::uint64_t nBase, std::size_t i);
-    bool ScanBytes(const unsigned char* p, std::size_t n, std::uint64_t nBase, std::size_t i);
-    void Commit(std::uint64_t nEnd, LineEndFormat nEndKind) {
-        std::uint64_t nLength = nEnd - m_index.LastEnd() - (nEndKind == LINEEND_DOS ? 2 : 1);
-        if (nLength > m_nLongest) m_nLongest = nLength;
-        if (nEndKind != LINEEND_DOS) m_nTerminatorKind = nEndKind;
-        m_index.Append(nEnd, nEndKind);
-    }
-    static constexpr std::size_t SCAN_PIECE = 64 * 1024;
+    bool ScanSplit(std::uint64_t nFrom, std::uint64_t nTo, std::uint64_t& nAt);
+    // The room reserved before a split scan: a line of this many bytes, and no more lines than that.
+    static constexpr std::uint64_t TYPICAL_LINE = 64;
+    static constexpr std::uint64_t RESERVE_LINES = 1 << 26;
     void UpdateCounts();
     // A file rewritten in place, even longer than before, shows in the bytes already indexed: a few
     // samples of them (the start, the end and places between) are kept and compared by Extend.
@@ -147,18 +186,14 @@ private:
     std::string m_samples; // the sampled bytes of the first m_nSampledLength bytes
     std::uint64_t m_nSampledLength = 0;
 
-    CLineIndex m_index;             // the lines that have a terminator
+    CScanner m_scan;                // the index and the state of its scan
     std::uint64_t m_nScanned = 0;   // bytes indexed; past the last terminator they form one more line
     std::uint64_t m_nIndexTarget = 0; // the length the index is complete at
     std::uint64_t m_nOpenIndexLimit = 0; // bytes indexed by Open, 0 for all
-    bool m_bPendingCR = false;      // the last byte scanned was a CR whose follower is not yet read
     bool m_bCRAtEnd = false;        // the last line ends in a lone CR at m_nScanned: a later LF joins it
     LineEndFormat m_nKindBeforeCR = LINEEND_DOS; // the terminator kind to go back to when it does
-    bool m_bAsked = false;          // the control-character question was answered
-    std::uint64_t m_nLongest = 0;   // longest terminated line, without its terminator
     ControlCharQuestion m_question; // none: control characters are accepted silently
     std::vector<char> m_raw;        // one line's bytes for ReadExpandedRecord
-    std::vector<std::uint32_t> m_positions; // LF positions in the piece being scanned
 };
 
 // A file cut into records of one size; the last one may be short.

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -248,6 +250,47 @@ TEST(LineFile, RealFileThroughStdReader) {
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
 }
 
+// The file system's reader gives the second thread a reader of its own on the same file, open beside
+// the first; a real file indexed in two threads gets the one-thread index.
+TEST(LineFile, RealFileInTwoThreads) {
+    struct CTempFile {
+        std::string path = testing::TempDir() + "orbeld_recordfile_split.txt";
+        ~CTempFile() { std::remove(path.c_str()); }
+    } temp;
+    std::string data;
+    for (int i = 0; data.size() < 3 * INDEX_READ_SIZE / 2; ++i)
+        data += std::string(static_cast<std::size_t>(i % 90), 'x') + (i % 11 == 0 ? "\n" : i % 101 == 0 ? "\r" : "\r\n");
+    {
+        std::FILE* p = std::fopen(temp.path.c_str(), "wb");
+        ASSERT_NE(p, nullptr);
+        std::fwrite(data.data(), 1, data.size(), p);
+        std::fclose(p);
+    }
+    std::unique_ptr<CFileReader> pFirst = MakeStdFileReader();
+    pFirst->Open(temp.path);
+    std::unique_ptr<CFileReader> pSecond = pFirst->NewReader();
+    ASSERT_NE(pSecond, nullptr);
+    pSecond->Open(temp.path);
+    char a[8] = {}, b[8] = {};
+    EXPECT_EQ(pSecond->ReadAt(1000, b, sizeof b), sizeof b);
+    EXPECT_EQ(pFirst->ReadAt(1000, a, sizeof a), sizeof a);
+    EXPECT_EQ(std::string(a, sizeof a), std::string(b, sizeof b));
+
+    CLineFile one(8), two(8);
+    one.m_nSplitMinimum = UINT64_MAX;
+    two.m_nSplitMinimum = 1;
+    two.m_nSplitAt = INDEX_READ_SIZE / 2 + 1;
+    ASSERT_TRUE(one.Open(temp.path));
+    ASSERT_TRUE(two.Open(temp.path));
+    ASSERT_EQ(two.m_nRecordCount, one.m_nRecordCount);
+    EXPECT_EQ(two.m_nMaxRecordLength, one.m_nMaxRecordLength);
+    EXPECT_EQ(two.m_nTerminatorKind, one.m_nTerminatorKind);
+    for (std::int64_t n = 0; n < one.m_nRecordCount; ++n) {
+        ASSERT_EQ(two.LineStart(n), one.LineStart(n)) << n;
+        ASSERT_EQ(two.LineEnd(n), one.LineEnd(n)) << n;
+    }
+}
+
 // Stepping backwards line by line reads the file once per backward fill, not once per line.
 TEST(LineFile, BackwardStepsStayInsideTheBuffer) {
     std::string data;
@@ -413,6 +456,300 @@ TEST(LineIndex, OffsetsPastFourGiB) {
 }
 
 namespace {
+// All a line file tells of its index and of how indexing went, to compare one thread with two.
+struct CIndexed {
+    bool bOpen = false;
+    bool bAccepted = false; // what IndexMore said
+    CFileException::Cause nCause = CFileException::none;
+    long lOsError = 0;
+    std::vector<int> asked; // the control characters asked about
+    std::int64_t nRecords = 0;
+    std::int32_t nLongest = 0;
+    LineEndFormat nTerminatorKind = LINEEND_DOS;
+    bool bComplete = false;
+    std::vector<std::tuple<std::uint64_t, std::int32_t, LineEndFormat>> lines; // start, length, end
+    std::size_t nOpens = 0; // readers opened on the file
+    bool bSplit = false;    // a long range was to be indexed in two threads
+};
+
+struct CIndexing {
+    std::uint64_t nOpenLimit = 0;   // 0: Open indexes it all; else Open this much and IndexMore the rest
+    std::uint64_t nCut = 0;         // where the second thread begins; 0 for one thread
+    bool bAccept = true;            // the answer to the control-character question
+    std::vector<std::uint64_t> failAt; // reads touching these fail
+    std::string appended;           // appended after, then Extend
+};
+
+CIndexed Index(const std::string& data, const CIndexing& how) {
+    COpenLineFile f(data);
+    f.pFile->m_failAt = how.failAt;
+    CIndexed r;
+    f.file.SetControlCharQuestion([&](unsigned char b, const std::string&) {
+        r.asked.push_back(b);
+        return how.bAccept;
+    });
+    auto split = [&] {
+        f.file.m_nSplitMinimum = how.nCut ? 1 : UINT64_MAX;
+        f.file.m_nSplitAt = how.nCut;
+        r.bSplit = how.nCut != 0;
+    };
+    f.file.m_nSplitMinimum = UINT64_MAX;
+    if (how.nOpenLimit == 0) split();
+    f.file.SetOpenIndexLimit(how.nOpenLimit);
+    CFileException error(CFileException::none);
+    r.bOpen = f.file.Open("c:\\logs\\x.log", &error);
+    try {
+        if (r.bOpen) {
+            split();
+            r.bAccepted = f.file.IndexMore(data.size());
+            if (!how.appended.empty()) {
+                f.pFile->m_data += how.appended;
+                r.bAccepted = f.file.Extend() && r.bAccepted;
+            }
+        }
+    } catch (const CFileException& e) {
+        error = e;
+    }
+    r.nCause = error.m_cause;
+    r.lOsError = error.m_lOsError;
+    r.nRecords = f.file.m_nRecordCount;
+    r.nLongest = f.file.m_nMaxRecordLength;
+    r.nTerminatorKind = f.file.m_nTerminatorKind;
+    r.bComplete = f.file.IsIndexComplete();
+    for (std::int64_t i = 0; i < r.nRecords; ++i)
+        r.lines.emplace_back(f.file.LineStart(i), f.file.GetRecordLength(i), f.file.LineEnd(i));
+    r.nOpens = f.pFile->m_nOpens;
+    return r;
+}
+
+void ExpectSameOutcome(const CIndexed& one, const CIndexed& two) {
+    EXPECT_EQ(two.bOpen, one.bOpen);
+    EXPECT_EQ(two.bAccepted, one.bAccepted);
+    EXPECT_EQ(two.nCause, one.nCause);
+    EXPECT_EQ(two.lOsError, one.lOsError);
+    EXPECT_EQ(two.asked, one.asked);
+    EXPECT_LE(one.asked.size(), 1u);
+    if (two.bSplit) {
+        EXPECT_GT(two.nOpens, one.nOpens); // a second thread had its own reader
+    }
+}
+
+void ExpectSameIndex(const CIndexed& one, const CIndexed& two) {
+    ExpectSameOutcome(one, two);
+    EXPECT_EQ(two.nRecords, one.nRecords);
+    EXPECT_EQ(two.nLongest, one.nLongest);
+    EXPECT_EQ(two.nTerminatorKind, one.nTerminatorKind);
+    EXPECT_EQ(two.bComplete, one.bComplete);
+    EXPECT_EQ(two.lines, one.lines);
+}
+} // namespace
+
+// A long range is indexed in two threads and joined; the index must be the one a single pass gives,
+// whatever falls at the cut. Each file is given as the bytes before and after the cut, indexed by Open
+// and by IndexMore after a first screen, with the control-character question accepted and refused.
+TEST(LineFile, TwoThreadsIndexAsOne) {
+    const std::string longA(70000, 'a'), longB(50000, 'b');
+    struct {
+        std::string first, second;
+        std::string appended = {};
+    } const cases[] = {
+        {"ab\r", "\ncd\r\n"},              // CR | LF
+        {"ab\r", "cd\n"},                  // a lone CR at the cut
+        {"ab\r", "\r\ncd"},                // a lone CR at the cut, CR LF after
+        {"ab", "\r\ncd\n"},                // CR LF just after the cut
+        {"ab", "\ncd\n"},                  // LF just after the cut
+        {"ab\n", "cd"},                    // LF just before it
+        {"ab\r\n", "\n\r\r"},
+        {"a\rb\r", "\nc\r\n"},             // the last line not in CR LF is before the cut
+        {"a\rb\r\n", "c\nd\r\ne\r\n"},     // ... and after it
+        {"x\n" + longA, longB + "\r\ny\n"}, // the longest line spans the cut
+        {"ab\ncd", "ef"},                  // no terminator at the end
+        {"ab\n", "cd\r"},                  // a CR at the very end
+        {"ab\n", "cd\r", "\nef\n"},        // ... which the file grows into CR LF
+        {"ab\r", ""},                      // nothing after the cut
+        {"ab\ncd", ""},
+        {"ab\ncd\r", "\nef\x01gh\ni\n"},   // a control character only after the cut
+        {"ab\n", "\x02" "cd\n"},
+        {"ab\r", "\x01" "cd\n"},
+        {"ab\r", "\x01\ncd\n"},
+        {"a\x01" "b\n", "c\x02\n"},        // on both sides
+        {"ab\r\n\x03", "\x04\r\n"},
+        {"\x05", "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.first) + " | " + testing::PrintToString(c.second));
+        std::string data = c.first + c.second;
+        for (std::uint64_t nOpenLimit : {std::uint64_t{0}, std::uint64_t{1}}) {
+            for (bool bAccept : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "open limit " << nOpenLimit << ", accept " << bAccept);
+                CIndexing how{nOpenLimit, 0, bAccept, {}, c.appended};
+                CIndexed one = Index(data, how);
+                how.nCut = c.first.size();
+                ExpectSameIndex(one, Index(data, how));
+            }
+        }
+    }
+}
+
+// A second reader opened by name may find another file there (the first renamed away, a shorter one
+// written in its place): it is not used, and the index is the one-thread one.
+TEST(LineFile, TwoThreadsNeedTheSameFile) {
+    class CRenamedReader : public CMemoryReader {
+    public:
+        CRenamedReader(std::shared_ptr<CMemoryFile> pFile, std::shared_ptr<CMemoryFile> pOther)
+            : CMemoryReader(std::move(pFile)), m_pOther(std::move(pOther)) {}
+        std::unique_ptr<CFileReader> NewReader() const override { return std::make_unique<CMemoryReader>(m_pOther); }
+
+    private:
+        std::shared_ptr<CMemoryFile> m_pOther;
+    };
+    auto pFile = std::make_shared<CMemoryFile>(), pOther = std::make_shared<CMemoryFile>();
+    pFile->m_data = "first line\nsecond line\nthird line\n";
+    pOther->m_data = "new\n";
+    CLineFile file(8, std::make_unique<CRenamedReader>(pFile, pOther));
+    file.m_nSplitMinimum = 1;
+    ASSERT_TRUE(file.Open("c:\\logs\\x.log"));
+    EXPECT_EQ(file.m_nRecordCount, 3);
+    EXPECT_EQ(file.GetRecordLength(2), 10);
+    EXPECT_EQ(pOther->m_nReads, 0u);
+}
+
+// The same over megabytes, where the vector scan does most of the work and the cut falls inside its
+// blocks, at the reads' and pieces' edges, inside CR LF and beside rare lone CRs and control characters.
+TEST(LineFile, TwoThreadsIndexAsOneOnLargeFiles) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 3; ++round) {
+        std::string data;
+        while (data.size() < 2 * INDEX_READ_SIZE + 300000) {
+            data.append(rng() % (round == 2 ? 3000 : 120), static_cast<char>('a' + rng() % 26));
+            unsigned r = rng() % 5000;
+            bool bLF = round == 0 ? rng() % 500 != 0 : rng() % 3 != 0; // round 0: most blocks end alike
+            data += r == 0 && round > 0 ? "\r" : r == 1 && round == 1 && data.size() > INDEX_READ_SIZE ? "\x01" : bLF ? "\n" : "\r\n";
+        }
+        std::size_t nCRLF = data.find("\r\n", data.size() / 2);
+        std::vector<std::uint64_t> cuts = {INDEX_READ_SIZE, INDEX_READ_SIZE + 1, 64 * 1024 - 1, 64 * 1024 * 20 + 63,
+                                           nCRLF + 1, data.size() / 2, data.size() - 1, 77777 + rng() % 1000000};
+        for (std::uint64_t nCut : cuts) {
+            for (bool bAccept : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "round " << round << ", cut " << nCut << ", accept " << bAccept);
+                CIndexing how{round == 1 ? 1000u : 0u, 0, bAccept, {}, {}};
+                CIndexed one = Index(data, how);
+                how.nCut = nCut;
+                ExpectSameIndex(one, Index(data, how));
+            }
+        }
+    }
+}
+
+// Read errors come as from one pass: the first in file order, and none past a control character the
+// user refused first.
+TEST(LineFile, TwoThreadsReportErrorsInFileOrder) {
+    const std::uint64_t MIB = INDEX_READ_SIZE;
+    std::string data;
+    while (data.size() < 3 * MIB) data += "a line of text\r\n";
+    std::string withControl = data;
+    withControl[MIB + MIB * 6 / 10] = '\x01'; // in the second half and in the second of one pass's reads
+    std::string controlFirst = data;
+    controlFirst[MIB / 2] = '\x02';
+    struct {
+        const std::string& data;
+        std::vector<std::uint64_t> failAt;
+    } const cases[] = {
+        {data, {MIB * 27 / 10}},                   // in the second half
+        {data, {MIB * 27 / 10, MIB / 2}},          // in both: the first half's
+        {data, {MIB * 14 / 10}},                   // in the first half, near the cut
+        {withControl, {MIB * 27 / 10}},            // after a control character
+        {controlFirst, {MIB * 27 / 10}},           // after one in the first half
+    };
+    for (const auto& c : cases) {
+        for (bool bAccept : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "fail at " << c.failAt[0] << ", accept " << bAccept);
+            CIndexing how{0, 0, bAccept, c.failAt, {}};
+            CIndexed one = Index(c.data, how);
+            EXPECT_FALSE(one.bOpen);
+            how.nCut = c.data.size() / 2;
+            ExpectSameOutcome(one, Index(c.data, how));
+        }
+    }
+}
+
+// The cursor walks the lines as Line finds them one by one: uniform and mixed blocks, an amended last line.
+TEST(LineIndex, CursorWalksEveryLine) {
+    CLineIndex index;
+    index.StartAt(1000);
+    std::uint64_t nEnd = 1000;
+    for (int i = 0; i < 700; ++i) {
+        nEnd += 1 + static_cast<std::uint64_t>(i) * 37 % 300;
+        index.Append(nEnd, i >= 128 && i < 256 ? LINEEND_UNIX : i % 97 == 5 ? LINEEND_MAC : LINEEND_DOS);
+    }
+    index.AmendLast(nEnd + 1, LINEEND_UNIX);
+    CLineIndex::CCursor cursor(index);
+    EXPECT_EQ(index.Line(0).nStart, 1000u);
+    for (std::uint64_t n = 0; n < index.Count(); ++n, cursor.Next()) {
+        ASSERT_TRUE(cursor.Valid()) << n;
+        ASSERT_EQ(cursor.End(), index.Line(n).nEnd) << n;
+        ASSERT_EQ(cursor.EndKind(), index.Line(n).nEndKind) << n;
+    }
+    EXPECT_FALSE(cursor.Valid());
+}
+
+// An index of a later part of a file appended to one of the part before is the index of the whole,
+// wherever the cut falls against the blocks: uniform blocks copied whole, mixed ones, long lengths.
+TEST(LineIndex, AppendFromJoinsAsOne) {
+    std::vector<std::pair<std::uint64_t, LineEndFormat>> lines; // end and kind
+    std::uint64_t nEnd = 0;
+    for (int i = 0; i < 2048; ++i) { // the last block too may be copied whole
+        nEnd += 2 + static_cast<std::uint64_t>(i) * 7919 % (i % 50 == 3 ? 40000 : 100);
+        LineEndFormat nKind = i < 700 ? LINEEND_UNIX : i < 900 ? (i % 3 ? LINEEND_DOS : LINEEND_MAC)
+                            : i < 1500 ? LINEEND_DOS : i == 1700 ? LINEEND_UNIX : LINEEND_DOS;
+        lines.emplace_back(nEnd, nKind);
+    }
+    auto longest = [&](std::size_t nFrom, std::size_t nTo) {
+        std::uint64_t n = 0;
+        for (std::size_t i = nFrom; i < nTo; ++i)
+            n = std::max(n, lines[i].first - (i ? lines[i - 1].first : 0) - (lines[i].second == LINEEND_DOS ? 2 : 1));
+        return n;
+    };
+    CLineIndex whole;
+    for (const auto& [nLineEnd, nKind] : lines) whole.Append(nLineEnd, nKind);
+    for (std::size_t nSplit : {0, 1, 100, 127, 128, 129, 255, 256, 600, 700, 701, 820, 1000, 1023, 2047}) {
+        for (std::uint64_t nUntil : {UINT64_MAX, lines[std::min<std::size_t>(nSplit + 300, 2047)].first}) {
+            SCOPED_TRACE(testing::Message() << "split " << nSplit << ", until " << nUntil);
+            CLineIndex first, second;
+            for (std::size_t i = 0; i < nSplit; ++i) first.Append(lines[i].first, lines[i].second);
+            second.StartAt(first.LastEnd() + 1); // the cut falls inside the line
+            for (std::size_t i = nSplit; i < lines.size(); ++i) second.Append(lines[i].first, lines[i].second);
+            std::uint64_t nLongest = longest(0, nSplit);
+            LineEndFormat nOther = LINEEND_DOS;
+            CLineIndex::CCursor cursor(second);
+            first.AppendFrom(cursor, nUntil, nLongest, nOther);
+            std::size_t nCount = 0;
+            while (nCount < lines.size() && lines[nCount].first <= nUntil) ++nCount;
+            ASSERT_EQ(first.Count(), nCount);
+            EXPECT_EQ(cursor.Valid(), nCount < lines.size());
+            if (cursor.Valid()) {
+                EXPECT_EQ(cursor.End(), lines[nCount].first);
+            }
+            for (std::uint64_t n = 0; n < nCount; ++n) {
+                CLineIndex::CLine a = first.Line(n), b = whole.Line(n);
+                ASSERT_EQ(a.nStart, b.nStart) << n;
+                ASSERT_EQ(a.nEnd, b.nEnd) << n;
+                ASSERT_EQ(a.nEndKind, b.nEndKind) << n;
+            }
+            EXPECT_EQ(nLongest, longest(0, nCount));
+            LineEndFormat nExpectedOther = LINEEND_DOS;
+            for (std::size_t i = nSplit; i < nCount; ++i)
+                if (lines[i].second != LINEEND_DOS) nExpectedOther = lines[i].second;
+            EXPECT_EQ(nOther, nExpectedOther);
+            if (nCount == 0) continue;
+            first.AmendLast(first.LastEnd() + 5, LINEEND_MAC); // its last length is found again
+            EXPECT_EQ(first.Line(nCount - 1).nStart, whole.Line(nCount - 1).nStart);
+            EXPECT_EQ(first.Line(nCount - 1).nEnd, lines[nCount - 1].first + 5);
+        }
+    }
+}
+
+namespace {
 // A file of 4.5 GiB made up as it is read: lines of LINE bytes, each starting with a letter for its number.
 class CHugeReader : public CFileReader {
 public:
@@ -433,6 +770,7 @@ public:
         }
         return nCount;
     }
+    std::unique_ptr<CFileReader> NewReader() const override { return std::make_unique<CHugeReader>(); }
 
 private:
     bool m_bOpen = false;

@@ -388,6 +388,22 @@ int main(int argc, char** argv) {
         for (std::size_t nSize : {10 * MB, 100 * MB}) MeasureEncodings(hParent, nSize);
         return 0;
     }
+    // --first-screen and the programs: only the 100 MB file from process start to the first screen,
+    // each program in turn, best of three.
+    if (argc > 2 && std::string(argv[1]) == "--first-screen") {
+        const std::string path = "c:\\edit_bench_first_screen.txt";
+        std::string text = MakeText(100 * MB);
+        HANDLE hFile = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD nWritten = 0;
+        ::WriteFile(hFile, text.data(), static_cast<DWORD>(text.size()), &nWritten, nullptr);
+        ::CloseHandle(hFile);
+        std::vector<double> best(static_cast<std::size_t>(argc), 1e9);
+        for (int nRound = 0; nRound < 3; ++nRound)
+            for (int i = 2; i < argc; ++i) best[static_cast<std::size_t>(i)] = std::min(best[static_cast<std::size_t>(i)], ProgramFirstScreen(argv[i], path));
+        for (int i = 2; i < argc; ++i) std::printf("%s: 100 MB to first screen %.3f s\n", argv[i], best[static_cast<std::size_t>(i)]);
+        ::DeleteFileA(path.c_str());
+        return 0;
+    }
     MeasureColouring(hParent);
     if (argc > 1 && std::string(argv[1]) == "--colouring") return 0;
     std::printf("%-22s      ours / system EDIT\n", "");

@@ -72,25 +72,38 @@ private:
 };
 
 CGrepReader::CGrepReader(CFileSystem& fs, std::vector<std::string> names, GrepWalk walk)
-    : m_fs(fs), m_names(std::move(names)), m_walk(std::move(walk)) {
+    : m_fs(fs), m_names(std::move(names)) {
     m_blocks.reserve(GREP_READ_AHEAD_BLOCKS);
+    m_bListed = !walk;
+    // The directories are listed on a thread of their own, while the reader reads what was found:
+    // listing and reading take about as long as each other on a large tree.
+    if (walk) {
+        try {
+            m_lister = std::thread(&CGrepReader::List, this, walk);
+        } catch (const std::system_error&) {
+            // Listed first, as the search did before it had threads.
+            walk([this](std::vector<std::string> found) {
+                for (std::string& name : found) m_names.push_back(std::move(name));
+                return true;
+            });
+            m_bListed = true;
+        }
+    }
     try {
         m_thread = std::thread(&CGrepReader::Run, this);
         m_bThreaded = true;
     } catch (const std::system_error&) {
-        // No thread to be had: the search lists and reads each file itself, as slowly as ever but
-        // as well.
-        if (m_walk)
-            m_walk([this](std::vector<std::string> found) {
-                for (std::string& name : found) m_names.push_back(std::move(name));
-                return true;
-            });
+        // No thread to be had: the search reads each file itself, as slowly as ever but as well.
+        if (m_lister.joinable()) m_lister.join(); // everything listed
+        for (std::string& name : m_listed) m_names.push_back(std::move(name));
+        m_listed.clear();
     }
 }
 
 CGrepReader::~CGrepReader() {
     Stop();
     if (m_thread.joinable()) m_thread.join();
+    if (m_lister.joinable()) m_lister.join();
 }
 
 void CGrepReader::Stop() {
@@ -116,18 +129,48 @@ std::unique_ptr<CByteSource> CGrepReader::Next(std::string& strName, const std::
     return std::make_unique<CSource>(*this, nFile, first, wait, nIntervalMs);
 }
 
+void CGrepReader::List(const GrepWalk& walk) {
+    walk([this](std::vector<std::string> found) {
+        bool bWake;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (std::string& name : found) m_listed.push_back(std::move(name));
+            bWake = m_bWaitingForNames;
+        }
+        // Only a reader that ran out of names is woken: each wake may be a call into the system.
+        if (bWake) m_readerWakes.notify_all();
+        return !m_bStop;
+    });
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bListed = true;
+    }
+    m_readerWakes.notify_all();
+}
+
+bool CGrepReader::TakeListed() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_listed.empty() && !m_bListed && !m_bStop) {
+        // What the reader holds goes to the search before it waits: the lister may be slow.
+        lock.unlock();
+        Hand();
+        lock.lock();
+        m_bWaitingForNames = true;
+        m_readerWakes.wait(lock, [this] { return m_bStop || m_bListed || !m_listed.empty(); });
+        m_bWaitingForNames = false;
+    }
+    if (m_bStop || m_listed.empty()) return false;
+    for (std::string& name : m_listed) m_names.push_back(std::move(name));
+    m_listed.clear();
+    return true;
+}
+
 void CGrepReader::Run() {
     std::size_t nFile = 0;
-    for (; nFile < m_names.size(); ++nFile)
+    for (;; ++nFile) {
+        if (nFile == m_names.size() && !TakeListed()) break;
         if (!ReadNext(nFile)) return;
-    if (m_walk)
-        m_walk([&](std::vector<std::string> found) {
-            for (std::string& name : found) {
-                m_names.push_back(std::move(name));
-                if (!ReadNext(nFile++)) return false;
-            }
-            return !m_bStop;
-        });
+    }
     if (m_bStop) return;
     CPiece end;
     end.nFile = nFile;

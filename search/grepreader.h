@@ -32,8 +32,8 @@ using GrepWalk = std::function<void(const GrepFilesFound& found)>;
 class CGrepReader {
 public:
     // Starts reading the files in their order, then those the walk finds, listing the directories
-    // on the reader's thread too, so the first files are searched while the last are still being
-    // found. The file system must serve OpenRead, the reads of its sources and what the walk uses
+    // on a thread of its own, so the first files are read and searched while the last are still
+    // being found. The file system must serve OpenRead, the reads of its sources and what the walk uses
     // from another thread. Throws std::bad_alloc.
     CGrepReader(CFileSystem& fs, std::vector<std::string> names, GrepWalk walk = {});
     // Stops the reader at its next read and waits for it: what it had open is closed on return.
@@ -68,6 +68,11 @@ private:
     class CSource;
 
     void Run();
+    // The lister's thread: the walk, its files handed to the reader a directory at a time.
+    void List(const GrepWalk& walk);
+    // Moves the names listed since the last call to the reader's, waiting for some while the lister
+    // goes on. False when no name is left, or when told to stop.
+    bool TakeListed();
     // Waits for room among the files ahead, then reads file nFile. False when told to stop.
     bool ReadNext(std::size_t nFile);
     void ReadFile(std::size_t nFile);
@@ -87,7 +92,11 @@ private:
     CFileSystem& m_fs;
     // The reader's alone once it runs: the names given, then those the walk found so far.
     std::vector<std::string> m_names;
-    GrepWalk m_walk;
+    // Under the mutex: names the lister found and the reader has not taken yet, whether the walk
+    // is over, and whether the reader waits for names.
+    std::deque<std::string> m_listed;
+    bool m_bListed = true;
+    bool m_bWaitingForNames = false;
     std::mutex m_mutex;
     std::condition_variable m_readerWakes; // a block came free, files were taken, or stop
     std::condition_variable m_searchWakes; // pieces came
@@ -108,4 +117,5 @@ private:
     std::atomic<bool> m_bStop{false};
     bool m_bThreaded = false; // else (no thread could be started) Next opens each file itself
     std::thread m_thread;
+    std::thread m_lister; // while the walk runs
 };

@@ -759,11 +759,41 @@ TEST_F(GrepTest, DirectoriesListedWhileSearchingLogAsAListMadeFirst) {
 
     m_log = CLog();
     m_log.m_nCancelAtFile = 5;
-    m_tree.m_listings.clear();
     CGrepSearch cancelled(m_host, m_buffer, CGrepOptions{true, "c:\\src"}, m_log, &m_clock);
     EXPECT_TRUE(cancelled.SearchFiles(names, walk).m_bCancelled);
-    // The reader stops within the files it may hold ahead (some hundreds), far from the end of the tree.
-    EXPECT_LT(m_tree.m_listings.size(), static_cast<std::size_t>(nDirs / 2));
+    EXPECT_EQ(m_tree.m_nOpen, 0);
+}
+
+// The walk runs on a thread of its own; told to stop, the reader stops it at its next directory.
+TEST_F(GrepTest, AStoppedReaderStopsTheWalk) {
+    for (int f = 0; f < 3; ++f) m_tree.AddFile("c:\\src\\f" + std::to_string(f) + ".c", "x\n");
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool bStopped = false;
+    int nDirs = 0;
+    GrepWalk walk = [&](const GrepFilesFound& found) {
+        for (int d = 0; d < 1000; ++d) {
+            if (d == 10) { // a slow directory: the reader is told to stop meanwhile
+                std::unique_lock<std::mutex> lock(mutex);
+                cv.wait(lock, [&] { return bStopped; });
+            }
+            if (!found({"c:\\src\\f" + std::to_string(d % 3) + ".c"})) return;
+            ++nDirs;
+        }
+    };
+    {
+        CGrepReader reader(m_tree, {}, walk);
+        std::string name;
+        ASSERT_TRUE(reader.Next(name, [] {}, 10));
+        EXPECT_EQ(name, "c:\\src\\f0.c");
+        reader.Stop();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            bStopped = true;
+        }
+        cv.notify_all();
+    }
+    EXPECT_EQ(nDirs, 10);
     EXPECT_EQ(m_tree.m_nOpen, 0);
 }
 

@@ -769,7 +769,7 @@ TEST_F(GrepTest, AStoppedReaderStopsTheWalk) {
     for (int f = 0; f < 3; ++f) m_tree.AddFile("c:\\src\\f" + std::to_string(f) + ".c", "x\n");
     std::mutex mutex;
     std::condition_variable cv;
-    bool bStopped = false;
+    bool bStopped = false, bRefused = false;
     int nDirs = 0;
     GrepWalk walk = [&](const GrepFilesFound& found) {
         for (int d = 0; d < 1000; ++d) {
@@ -777,7 +777,10 @@ TEST_F(GrepTest, AStoppedReaderStopsTheWalk) {
                 std::unique_lock<std::mutex> lock(mutex);
                 cv.wait(lock, [&] { return bStopped; });
             }
-            if (!found({"c:\\src\\f" + std::to_string(d % 3) + ".c"})) return;
+            if (!found({"c:\\src\\f" + std::to_string(d % 3) + ".c"})) {
+                bRefused = true;
+                return;
+            }
             ++nDirs;
         }
     };
@@ -793,7 +796,9 @@ TEST_F(GrepTest, AStoppedReaderStopsTheWalk) {
         }
         cv.notify_all();
     }
-    EXPECT_EQ(nDirs, 10);
+    // It stopped where it was when told to, at the slow directory at the latest.
+    EXPECT_TRUE(bRefused);
+    EXPECT_LE(nDirs, 10);
     EXPECT_EQ(m_tree.m_nOpen, 0);
 }
 

@@ -122,6 +122,9 @@ private:
     void SetSel(std::size_t nStart, std::size_t nEnd);
     void ReplaceSel(std::string_view text, bool bCanUndo);
     void AfterChange(unsigned nResult, const RECT* prcChanged = nullptr);
+    // A change put the lines [nFirst, nLast] in place: the widest of them, not only the caret's, may
+    // widen the text.
+    void Widen(std::size_t nFirst, std::size_t nLast);
     void Copy() const;
     void CopyUtf8(std::string_view text) const;
     void Paste();
@@ -560,7 +563,20 @@ void CEditWnd::ReplaceSel(std::string_view text, bool bCanUndo) {
                     : m_rcFormat.bottom + m_nLineHeight;
     // A change that opens or closes a comment or a string recolours every line below it in view.
     if (bColouring && !(NextLineState(static_cast<std::size_t>(nLast)) == stOldNext)) rc.bottom = m_rcFormat.bottom + m_nLineHeight;
+    // The caret's line is measured after the change anyway; a paste's lines above it are measured here.
+    if (std::size_t nCaretLine = m_buf.LineFromPos(m_buf.m_nSelEnd);
+        (nResult & CEditBuffer::EDIT_CHANGED) && nCaretLine > static_cast<std::size_t>(nFirstLine))
+        Widen(static_cast<std::size_t>(nFirstLine), nCaretLine - 1);
     AfterChange(nResult, &rc);
+}
+
+void CEditWnd::Widen(std::size_t nFirst, std::size_t nLast) {
+    // Past a few thousand lines (a results log's batch) the last ones alone: measuring every line of
+    // tens of megabytes would cost more than taking them in.
+    constexpr std::size_t MEASURED_LINES = 4096;
+    if (m_nTextWidth < 0) return; // measured whole when next asked
+    if (nLast - nFirst >= MEASURED_LINES) nFirst = nLast - MEASURED_LINES + 1;
+    for (std::size_t l = nFirst; l <= nLast; ++l) m_nTextWidth = std::max(m_nTextWidth, LineWidth(l));
 }
 
 void CEditWnd::AfterChange(unsigned nResult, const RECT* prcChanged) {
@@ -627,7 +643,7 @@ bool CEditWnd::Undo(bool bRedo) {
     std::size_t nLine = m_buf.LineFromPos(m_buf.SelMin()), nOffset = m_buf.SelMin() - m_buf.LineStart(nLine);
     MarksChanged(nLine, nOffset, nOffset, nOffset, -1, false);
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
-    m_nTextWidth = m_nTextWidth >= 0 ? std::max(m_nTextWidth, LineWidth(m_buf.LineFromPos(m_buf.m_nSelEnd))) : -1;
+    Widen(m_buf.LineFromPos(m_buf.SelMin()), m_buf.LineFromPos(m_buf.SelMax()));
     ScrollCaret();
     UpdateScrollBars();
     // The system control reports an undo twice: once for the replacement, once for the undo.

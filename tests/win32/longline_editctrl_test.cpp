@@ -205,4 +205,27 @@ TEST_F(LongLineEditControl, TextRangeReadsOnlyTheRangeAsked) {
     ::DestroyWindow(h);
 }
 
+// The horizontal range covers the widest line, also when a paste's widest line is not the one the caret
+// ends on: as wide as the same text set anew gives.
+TEST_F(LongLineEditControl, APastesWidestLineWidensTheTextWhereverItLies) {
+    HWND h = MakeEdit("short\r\nlines\r\nonly", false);
+    auto range = [h] {
+        SCROLLINFO si{sizeof si, SIF_RANGE, 0, 0, 0, 0, 0};
+        ::GetScrollInfo(h, SB_HORZ, &si);
+        return si.nMax;
+    };
+    const int nNarrow = range();
+    const std::string pasted = "x\r\n" + std::string(400, 'W') + "\r\ny";
+    ::SendMessageA(h, EM_SETSEL, 5, 5);
+    ::SendMessageA(h, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
+    const int nPasted = range();
+    HWND hFresh = MakeEdit(Text(h), false);
+    SCROLLINFO si{sizeof si, SIF_RANGE, 0, 0, 0, 0, 0};
+    ::GetScrollInfo(hFresh, SB_HORZ, &si);
+    EXPECT_GT(nPasted, nNarrow);
+    EXPECT_EQ(nPasted, si.nMax);
+    ::DestroyWindow(hFresh);
+    ::DestroyWindow(h);
+}
+
 } // namespace

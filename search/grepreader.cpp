@@ -122,7 +122,10 @@ std::unique_ptr<CByteSource> CGrepReader::Next(std::string& strName, const std::
         return m_fs.OpenRead(m_names[m_nNext++]);
     }
     CPiece first = Take(m_nNext, wait, nIntervalMs);
-    if (first.bEndOfList) return nullptr;
+    if (first.bEndOfList) {
+        if (first.error) std::rethrow_exception(first.error); // the walk failed after these files
+        return nullptr;
+    }
     const std::size_t nFile = m_nNext++;
     strName = std::move(first.strName);
     if (first.bOpenFailed) std::rethrow_exception(first.error);
@@ -130,19 +133,25 @@ std::unique_ptr<CByteSource> CGrepReader::Next(std::string& strName, const std::
 }
 
 void CGrepReader::List(const GrepWalk& walk) {
-    walk([this](std::vector<std::string> found) {
-        bool bWake;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            for (std::string& name : found) m_listed.push_back(std::move(name));
-            bWake = m_bWaitingForNames;
-        }
-        // Only a reader that ran out of names is woken: each wake may be a call into the system.
-        if (bWake) m_readerWakes.notify_all();
-        return !m_bStop;
-    });
+    std::exception_ptr failure;
+    try {
+        walk([this](std::vector<std::string> found) {
+            bool bWake;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                for (std::string& name : found) m_listed.push_back(std::move(name));
+                bWake = m_bWaitingForNames;
+            }
+            // Only a reader that ran out of names is woken: each wake may be a call into the system.
+            if (bWake) m_readerWakes.notify_all();
+            return !m_bStop;
+        });
+    } catch (...) {
+        failure = std::current_exception(); // raised after the files found before it
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_listFailure = failure;
         m_bListed = true;
     }
     m_readerWakes.notify_all();
@@ -166,17 +175,30 @@ bool CGrepReader::TakeListed() {
 }
 
 void CGrepReader::Run() {
-    std::size_t nFile = 0;
-    for (;; ++nFile) {
-        if (nFile == m_names.size() && !TakeListed()) break;
-        if (!ReadNext(nFile)) return;
+    try {
+        std::size_t nFile = 0;
+        for (;; ++nFile) {
+            if (nFile == m_names.size() && !TakeListed()) break;
+            if (!ReadNext(nFile)) return;
+        }
+        if (m_bStop) return;
+        CPiece end;
+        end.nFile = nFile;
+        end.bLast = end.bEndOfList = true;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            end.error = m_listFailure;
+        }
+        Publish(std::move(end));
+        Hand();
+    } catch (...) {
+        // Out of memory here: the search stops with it when it has taken what was handed over.
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_readFailure = std::current_exception();
+        }
+        m_searchWakes.notify_all();
     }
-    if (m_bStop) return;
-    CPiece end;
-    end.nFile = nFile;
-    end.bLast = end.bEndOfList = true;
-    Publish(std::move(end));
-    Hand();
 }
 
 bool CGrepReader::ReadNext(std::size_t nFile) {
@@ -293,6 +315,7 @@ CGrepReader::CPiece CGrepReader::Take(std::size_t nFile, const std::function<voi
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             while (m_pieces.empty()) {
+                if (m_readFailure) std::rethrow_exception(m_readFailure);
                 if (m_searchWakes.wait_for(lock, std::chrono::milliseconds(nIntervalMs)) == std::cv_status::timeout &&
                     m_pieces.empty()) {
                     lock.unlock();

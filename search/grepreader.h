@@ -47,7 +47,7 @@ public:
     // The next file of the list, its name in strName, as a source of its bytes, which gives them as
     // the reader delivers them, or throws what a read threw at the point where it threw it; null
     // after the last file. Throws what opening the file threw (CFileException, std::bad_alloc), the
-    // name set. While the reader has not caught up, wait is called every nIntervalMs milliseconds
+    // name set, and after the last file found what ended the walk early (std::bad_alloc). While the reader has not caught up, wait is called every nIntervalMs milliseconds
     // (by the system's steady clock); what it throws passes on.
     std::unique_ptr<CByteSource> Next(std::string& strName, const std::function<void()>& wait,
                                       std::uint32_t nIntervalMs);
@@ -97,6 +97,8 @@ private:
     std::deque<std::string> m_listed;
     bool m_bListed = true;
     bool m_bWaitingForNames = false;
+    std::exception_ptr m_listFailure; // what ended the walk early (memory), after the names it gave
+    std::exception_ptr m_readFailure; // what stopped the reader outside a file's reading (memory)
     std::mutex m_mutex;
     std::condition_variable m_readerWakes; // a block came free, files were taken, or stop
     std::condition_variable m_searchWakes; // pieces came

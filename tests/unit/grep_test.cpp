@@ -764,6 +764,22 @@ TEST_F(GrepTest, DirectoriesListedWhileSearchingLogAsAListMadeFirst) {
     EXPECT_EQ(m_tree.m_nOpen, 0);
 }
 
+// A walk that runs out of memory on its thread ends the search there, after the files it found, as it
+// did when the list was made first; nothing is left open.
+TEST_F(GrepTest, AWalkThatFailsEndsTheSearchAfterWhatItFound) {
+    for (int f = 0; f < 2; ++f) m_tree.AddFile("c:\\src\\f" + std::to_string(f) + ".c", "hit\n");
+    GrepWalk walk = [](const GrepFilesFound& found) {
+        found({"c:\\src\\f0.c"});
+        found({"c:\\src\\f1.c"});
+        throw std::bad_alloc();
+    };
+    ASSERT_EQ(CompileGrepPattern("hit", true, false, m_buffer), REGEX_OK);
+    CGrepSearch search(m_host, m_buffer, CGrepOptions{true, "c:\\src"}, m_log, &m_clock);
+    EXPECT_THROW(search.SearchFiles({}, walk), std::bad_alloc);
+    EXPECT_EQ(m_log.m_lines, (Lines{"f0.c(1): hit", "f1.c(1): hit"}));
+    EXPECT_EQ(m_tree.m_nOpen, 0);
+}
+
 // The walk runs on a thread of its own; told to stop, the reader stops it at its next directory.
 TEST_F(GrepTest, AStoppedReaderStopsTheWalk) {
     for (int f = 0; f < 3; ++f) m_tree.AddFile("c:\\src\\f" + std::to_string(f) + ".c", "x\n");

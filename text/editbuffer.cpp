@@ -154,8 +154,12 @@ void CEditBuffer::Replace(std::size_t nStart, std::size_t nEnd, std::string_view
         const std::size_t nSize = nNewLength + std::max(GAP_MIN, nNewLength / 2);
         const std::size_t nTail = m_nLength - nEnd;
         const std::size_t nOldSize = m_buf.size();
-        MoveGap(nEnd);
-        if (m_buf.GrowInPlace(nSize)) {
+        bool bInPlace = false;
+        if (m_buf.InPages()) {
+            MoveGap(nEnd); // the text after the change ends the block, to move along as it grows
+            bInPlace = m_buf.GrowInPlace(nSize);
+        }
+        if (bInPlace) {
             // Only what follows the change moves, to the new end.
             std::memmove(m_buf.data() + nSize - nTail, m_buf.data() + nOldSize - nTail, nTail);
         } else {

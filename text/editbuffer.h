@@ -59,7 +59,7 @@ public:
     }
     // Grows the block to nSize where it lies, its bytes kept; false (nothing changed) when it cannot.
     bool GrowInPlace(std::size_t nSize);
-    bool InPages() const { return m_pPages != nullptr; } // for tests
+    bool InPages() const { return m_pPages != nullptr; }
 
 private:
     char* m_p = nullptr;
